@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// A thin typed layer over the Firebird client's object interface. Database
+// files are opened by the embedded engine (a plain path, user SYSDBA, no
+// server). Every failure of the engine is raised as EDatabaseError carrying
+// the engine's own message.
+//
+// All members are called on the main thread.
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+class TKVConnection;
+
+// Points the embedded engine at a lock folder the user can write, unless the
+// environment already names one. Called before the client library is first
+// used; calling it again does nothing.
+void KVPrepareEmbeddedEngine();
+
+// The one transaction of a connection. Read-only transactions are read
+// committed and cost far less per unit of work than read-write ones.
+class TKVTransaction
+{
+public:
+    explicit TKVTransaction(TKVConnection &AConnection) : FConnection(AConnection) {}
+    ~TKVTransaction();
+    TKVTransaction(const TKVTransaction &) = delete;
+    TKVTransaction &operator=(const TKVTransaction &) = delete;
+
+    void Start(bool AReadOnly = false);
+    void Commit();
+    void Rollback();       // never raises; an inactive transaction is left alone
+    bool Active() const { return FHandle != nullptr; }
+    bool ReadOnly() const { return FReadOnly; }
+
+    Firebird::ITransaction *Handle() const { return FHandle; }
+
+private:
+    TKVConnection &FConnection;
+    Firebird::ITransaction *FHandle = nullptr;
+    bool FReadOnly = false;
+};
+
+class TKVConnection
+{
+public:
+    TKVConnection();
+    ~TKVConnection();
+    TKVConnection(const TKVConnection &) = delete;
+    TKVConnection &operator=(const TKVConnection &) = delete;
+
+    // Creates a new database file with UTF8 as its default character set and
+    // stays attached to it. An existing file is never overwritten.
+    void Create(const QString &AFileName, int APageSize = 8192);
+    void Attach(const QString &AFileName, const QString &AUserName = QStringLiteral("SYSDBA"));
+    void Detach();         // rolls back an open transaction first
+    bool Connected() const { return FAttachment != nullptr; }
+    const QString &FileName() const { return FFileName; }
+
+    TKVTransaction &Transaction() { return FTransaction; }
+
+    // Runs a statement without parameters (DDL, PSQL bodies) in the current
+    // transaction, which must be active. Colons are passed through untouched.
+    void ExecuteImmediate(const QString &ASql);
+
+    // Names of the user tables, system tables excluded, as stored.
+    QStringList UserTableNames();
+
+    Firebird::IAttachment *Handle() const { return FAttachment; }
+
+private:
+    Firebird::IAttachment *FAttachment = nullptr;
+    TKVTransaction FTransaction;
+    QString FFileName;
+};
+
+// A statement with named parameters (":VAR_NAME"; a name may occur several
+// times), prepared once and executed any number of times in the connection's
+// transaction. Values are converted to the types the engine describes for
+// each parameter; empty optional text should be bound with SetNull.
+//
+// Reading: after Open() (any statement) the first row, if any, is current;
+// Eof() tells whether there is none left. An EXECUTE PROCEDURE yields its one
+// output row the same way. Fields are read by column name or alias.
+class TKVQuery
+{
+public:
+    explicit TKVQuery(TKVConnection &AConnection);
+    TKVQuery(TKVConnection &AConnection, const QString &ASql);
+    ~TKVQuery();
+    TKVQuery(const TKVQuery &) = delete;
+    TKVQuery &operator=(const TKVQuery &) = delete;
+
+    void Prepare(const QString &ASql);
+    const QString &Sql() const { return FSql; }
+    bool Prepared() const { return FStatement != nullptr; }
+
+    bool HasParam(const QString &AName) const;
+    QStringList ParamNames() const;
+
+    void SetNull(const QString &AName);
+    void SetInt(const QString &AName, qint64 AValue);
+    void SetDouble(const QString &AName, double AValue);
+    void SetText(const QString &AName, const QString &AValue);
+    void SetTextOrNull(const QString &AName, const QString &AValue); // empty binds NULL
+    void SetDateTime(const QString &AName, const QDateTime &AValue); // invalid binds NULL
+    void SetDate(const QString &AName, const QDate &AValue);         // invalid binds NULL
+    void SetBlob(const QString &AName, const QByteArray &AValue);    // null array binds NULL
+    // Key references: an ID of 0 is "no reference" and binds NULL.
+    void SetRef(const QString &AName, quint32 AId);
+    // Sets from a QVariant: null variant → NULL, numbers, text, dates, bytes.
+    void SetValue(const QString &AName, const QVariant &AValue);
+    void ClearParams();    // every parameter NULL
+
+    void Open();           // executes; positions on the first row, if any
+    void Execute() { Open(); }
+    bool Eof() const { return FEof; }
+    void Next();
+    void Close();          // frees the cursor; the statement stays prepared
+    int RowsAffected() const { return FRowsAffected; }
+
+    int FieldCount() const;
+    QString FieldName(int AIndex) const;
+    int FieldIndex(const QString &AName) const;   // -1 when absent
+
+    bool IsNull(const QString &AName) const;
+    qint64 AsInt(const QString &AName) const;      // NULL reads 0
+    quint32 AsUInt(const QString &AName) const;    // NULL reads 0; INTEGER bits kept
+    quint16 AsUInt16(const QString &AName) const;  // SMALLINT bits read unsigned
+    double AsDouble(const QString &AName) const;   // NULL reads 0.0
+    QString AsString(const QString &AName) const;  // NULL reads ""
+    QDateTime AsDateTime(const QString &AName) const; // NULL reads invalid
+    QByteArray AsBlob(const QString &AName) const; // NULL reads a null array
+    QVariant AsVariant(const QString &AName) const; // NULL reads a null variant
+
+    QVariant Value(int AIndex) const;
+
+private:
+    struct TParamSlot;
+    struct TColumn;
+    int RequireField(const QString &AName) const;
+    void BindBytes(int APosition);
+    void FreeCursor();
+    void Fetch();
+    std::vector<int> Positions(const QString &AName) const;
+
+    TKVConnection &FConnection;
+    QString FSql;
+    Firebird::IStatement *FStatement = nullptr;
+    Firebird::IResultSet *FCursor = nullptr;
+    Firebird::IMessageMetadata *FInMeta = nullptr;
+    Firebird::IMessageMetadata *FOutMeta = nullptr;
+    std::vector<std::pair<QString, int>> FParamNames; // name → position, in order of occurrence
+    std::vector<unsigned char> FInBuffer;
+    std::vector<unsigned char> FOutBuffer;
+    std::vector<TColumn> FColumns;
+    std::vector<QVariant> FParamValues;
+    unsigned FStatementType = 0;
+    bool FEof = true;
+    bool FHasRow = false;
+    int FRowsAffected = 0;
+};

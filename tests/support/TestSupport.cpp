@@ -1,0 +1,20 @@
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QtGlobal>
+
+namespace KVTest {
+
+QTemporaryDir &TempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString TempPath(const QString &APrefix, const QString &ASuffix)
+{
+    static int counter = 0;
+    return QDir(TempDir().path()).filePath(QStringLiteral("%1-%2%3").arg(APrefix).arg(++counter).arg(ASuffix));
+}
+
+} // namespace KVTest
