@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kovrin needs to build, run and test.
+# Packages already present are left alone; nothing is fetched when all are.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake make g++ qt6-base-dev libgl-dev firebird-dev
+  # run: the embedded engine, Qt's platform plugins, Cyrillic fonts,
+  # Russian texts of Qt's own dialogs
+  libfbclient2 firebird3.0-server-core qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
+  # reading and writing spreadsheets
+  libfreexl-dev
+  # looking at the program under a virtual display
+  xvfb xauth x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
