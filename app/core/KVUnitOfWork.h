@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TKVConnection;
+class TKVQuery;
+class TKVMessageService;
+class TKVUnitOfWork;
+
+enum class TKVWorkMode {
+    ReadOnly,  // only reads: a read-only, read-committed transaction
+    ReadWrite, // changes data
+};
+
+// What a unit of work hands to its callback: prepared statements of the
+// connection and the mode of the transaction it runs in.
+class TKVWork
+{
+public:
+    // The statement for ASql, prepared once per connection and reused: it is
+    // closed and every parameter is NULL when handed out. Asking again for
+    // the same text within one unit of work gives the same statement; a
+    // nested unit of work gets its own, so a cursor of the outer work stays
+    // open. Raises EDatabaseError when the text does not prepare.
+    TKVQuery &Query(const QString &ASql);
+
+    TKVConnection &Connection() { return FConnection; }
+    // The mode of the transaction in force (that of the outermost work).
+    TKVWorkMode Mode() const { return FMode; }
+
+private:
+    friend class TKVUnitOfWork;
+    TKVWork(TKVUnitOfWork &AOwner, TKVConnection &AConnection, TKVWorkMode AMode)
+        : FOwner(AOwner), FConnection(AConnection), FMode(AMode) {}
+
+    TKVUnitOfWork &FOwner;
+    TKVConnection &FConnection;
+    TKVWorkMode FMode;
+    std::vector<int> FTaken; // indexes of the cache slots this work holds
+};
+
+using TKVWorkFunc = std::function<void(TKVWork &)>;
+
+// The one way the program reaches a database: require the connection to be
+// open, start its transaction, run the statements, commit. An error raised
+// by the work (any EKVError, or another std::exception) rolls the
+// transaction back, is shown once through the message service with the
+// name of its kind as caption, and the unit of work answers false; the
+// caller then leaves its data in memory as it was.
+//
+// Work that only reads runs in a read-only transaction, which costs a
+// fraction of a read-write one. A unit of work started inside another one
+// joins the outer transaction and neither commits nor reports: its errors
+// pass to the outer work, which rolls everything back. A read-write work
+// inside a read-only one is refused with an EDatabaseError.
+//
+// One instance per connection; everything on the main thread.
+class TKVUnitOfWork
+{
+public:
+    TKVUnitOfWork(TKVConnection &AConnection, TKVMessageService *AMessages = nullptr);
+    ~TKVUnitOfWork();
+    TKVUnitOfWork(const TKVUnitOfWork &) = delete;
+    TKVUnitOfWork &operator=(const TKVUnitOfWork &) = delete;
+
+    void SetMessageService(TKVMessageService *AMessages) { FMessages = AMessages; }
+    TKVMessageService *MessageService() const { return FMessages; }
+
+    bool Run(TKVWorkMode AMode, const TKVWorkFunc &AWork);
+    bool Read(const TKVWorkFunc &AWork) { return Run(TKVWorkMode::ReadOnly, AWork); }
+    bool Write(const TKVWorkFunc &AWork) { return Run(TKVWorkMode::ReadWrite, AWork); }
+
+    // Whether a unit of work is running now.
+    bool InWork() const { return FDepth > 0; }
+
+    // Frees every prepared statement. Called before the connection closes:
+    // statements belong to one attachment.
+    void ClearStatements();
+    int StatementCount() const { return int(FSlots.size()); }
+
+private:
+    friend class TKVWork;
+    struct TSlot
+    {
+        QString Sql;
+        std::unique_ptr<TKVQuery> Query;
+        bool Taken = false;
+    };
+
+    TKVQuery &Take(TKVWork &AWork, const QString &ASql);
+    void Release(TKVWork &AWork);
+    void Report(const QString &AKind, const QString &AMessage);
+
+    TKVConnection &FConnection;
+    TKVMessageService *FMessages;
+    std::vector<TSlot> FSlots;
+    QMultiHash<QString, int> FSlotsBySql;
+    int FDepth = 0;
+    TKVWorkMode FOuterMode = TKVWorkMode::ReadOnly;
+};

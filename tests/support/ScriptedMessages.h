@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/KVMessageService.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// A message service for tests: records every message and answers from a
+// queue of buttons, or with a default when the queue is empty. The default
+// is the first accepting button of the set (as the console service answers)
+// unless SetDefaultAnswer() names one.
+class TKVScriptedMessages : public TKVMessageService
+{
+public:
+    struct TMessage
+    {
+        QString Text;
+        TKVMessageType Type = mtMessage;
+        TKVButtons Buttons;
+        QString Caption;   // as given: empty when the type's caption applies
+        QString HelpTopic;
+        int Answer = 0;
+    };
+
+    int ShowMessage(const QString &AText, TKVMessageType AType, TKVButtons AButtons,
+                    const QString &ACaption = QString(), const QString &AHelpTopic = QString()) override;
+    QString GetOpenFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
+    QString GetSaveFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
+
+    void QueueAnswer(int AButton) { FAnswers.enqueue(AButton); }
+    void SetDefaultAnswer(int AButton) { FDefaultAnswer = AButton; }
+    void QueueFileName(const QString &AFileName) { FFileNames.enqueue(AFileName); }
+
+    const QList<TMessage> &Messages() const { return FMessages; }
+    int Count() const { return int(FMessages.size()); }
+    const TMessage &Last() const { return FMessages.constLast(); }
+    // Texts of all messages, "caption|text" per message, for readable failures.
+    QStringList Texts() const;
+    void Clear() { FMessages.clear(); }
+
+private:
+    QList<TMessage> FMessages;
+    QQueue<int> FAnswers;
+    QQueue<QString> FFileNames;
+    int FDefaultAnswer = -1;
+};
