@@ -1,7 +1,264 @@
+// kovrin-schema: makes and checks Kovrin database files.
+//
+//   kovrin-schema create FILE --dbid N [--description TEXT]
+//   kovrin-schema demo FILE
+//   kovrin-schema generate FILE --elements N [--params 10] [--dbid N]
+//   kovrin-schema check FILE
+//
+// A new file is built under a temporary name beside the target and renamed
+// into place only when complete; an existing file is never overwritten.
+
+#include "app/db/KVConnection.h"
+#include "app/schema/KVCatalogueGenerator.h"
+#include "app/schema/KVDemoData.h"
+#include "app/schema/KVSchema.h"
+#include "model/Errors.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 64;
+constexpr quint32 DefaultGenerateDBId = 1011;
+constexpr int MaxElementTypes = 1000000;
+constexpr int MaxParamsPerType = 100;
+
+void Print(const QString &AText)
+{
+    const QByteArray bytes = (AText + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void PrintError(const QString &AText)
+{
+    const QByteArray bytes = (AText + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+QString Usage()
+{
+    return QStringLiteral(
+        "Использование:\n"
+        "  kovrin-schema create ФАЙЛ --dbid N [--description ТЕКСТ]\n"
+        "      создать пустую базу данных с идентификатором N\n"
+        "  kovrin-schema demo ФАЙЛ\n"
+        "      создать демонстрационную базу данных (DBID 1000)\n"
+        "  kovrin-schema generate ФАЙЛ --elements N [--params 10] [--dbid N]\n"
+        "      создать базу данных с N типами элементов для проверки производительности\n"
+        "  kovrin-schema check ФАЙЛ\n"
+        "      проверить файл базы данных; код завершения: 0 - годна, 1 - файл не найден,\n"
+        "      2 - неизвестный тип или повреждена, 3 - неподдерживаемая версия\n"
+        "  kovrin-schema --help\n"
+        "      показать эту справку\n"
+        "Существующий файл никогда не перезаписывается.");
+}
+
+class TUsageError
+{
+public:
+    explicit TUsageError(QString AMessage) : Message(std::move(AMessage)) {}
+    QString Message;
+};
+
+// The arguments after the command: one file name and "--name value" options
+// (also "--name=value"), each allowed at most once and only if listed.
+struct TArguments
+{
+    QString File;
+    QMap<QString, QString> Options;
+
+    TArguments(const QStringList &AArgs, const QStringList &AAllowed)
+    {
+        for (int i = 0; i < AArgs.size(); ++i) {
+            const QString &arg = AArgs[i];
+            if (arg.startsWith(QLatin1String("--"))) {
+                QString name = arg;
+                QString value;
+                bool hasValue = false;
+                const int equals = arg.indexOf(QLatin1Char('='));
+                if (equals > 0) {
+                    name = arg.left(equals);
+                    value = arg.mid(equals + 1);
+                    hasValue = true;
+                }
+                if (!AAllowed.contains(name))
+                    throw TUsageError(QStringLiteral("Неизвестный параметр: %1").arg(name));
+                if (Options.contains(name))
+                    throw TUsageError(QStringLiteral("Параметр %1 указан дважды").arg(name));
+                if (!hasValue) {
+                    if (i + 1 >= AArgs.size())
+                        throw TUsageError(QStringLiteral("Для параметра %1 не указано значение").arg(name));
+                    value = AArgs[++i];
+                }
+                Options.insert(name, value);
+            } else if (File.isEmpty()) {
+                File = arg;
+            } else {
+                throw TUsageError(QStringLiteral("Лишний аргумент: %1").arg(arg));
+            }
+        }
+        if (File.isEmpty())
+            throw TUsageError(QStringLiteral("Не указан файл базы данных"));
+    }
+
+    quint32 DBId(const QString &AName, bool ARequired, quint32 ADefault) const
+    {
+        if (!Options.contains(AName)) {
+            if (ARequired)
+                throw TUsageError(QStringLiteral("Не указан обязательный параметр %1").arg(AName));
+            return ADefault;
+        }
+        bool ok = false;
+        const QString text = Options.value(AName).trimmed();
+        const qulonglong value = text.toULongLong(&ok);
+        if (!ok || text.startsWith(QLatin1Char('+')) || value > 0xFFFFFFFFull)
+            throw TUsageError(QStringLiteral("Неверное значение DBID: %1 (нужно целое число от 0 до 4294967295)")
+                                  .arg(Options.value(AName)));
+        return quint32(value);
+    }
+
+    int Count(const QString &AName, bool ARequired, int ADefault, int AMin, int AMax) const
+    {
+        if (!Options.contains(AName)) {
+            if (ARequired)
+                throw TUsageError(QStringLiteral("Не указан обязательный параметр %1").arg(AName));
+            return ADefault;
+        }
+        bool ok = false;
+        const int value = Options.value(AName).trimmed().toInt(&ok);
+        if (!ok || value < AMin || value > AMax)
+            throw TUsageError(QStringLiteral("Неверное значение параметра %1: %2 (нужно целое число от %3 до %4)")
+                                  .arg(AName, Options.value(AName))
+                                  .arg(AMin)
+                                  .arg(AMax));
+        return value;
+    }
+};
+
+QString Seconds(qint64 AMilliseconds)
+{
+    return QString::number(double(AMilliseconds) / 1000.0, 'f', 2);
+}
+
+void PrintRowCounts(const QString &AFileName)
+{
+    TKVConnection connection;
+    connection.Attach(AFileName);
+    connection.Transaction().Start(true);
+    for (const QString &table : KVRequiredTableNames()) {
+        TKVQuery count(connection, QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(table));
+        count.Open();
+        const qint64 rows = count.AsInt(QStringLiteral("N"));
+        if (rows > 0)
+            Print(QStringLiteral("  %1 %2").arg(table + QLatin1Char(':'), -20).arg(rows));
+    }
+    connection.Transaction().Commit();
+    connection.Detach();
+}
+
+int Create(const QStringList &AArgs)
+{
+    const TArguments args(AArgs, {QStringLiteral("--dbid"), QStringLiteral("--description")});
+    const quint32 dbid = args.DBId(QStringLiteral("--dbid"), true, 0);
+    KVCreateDatabase(args.File, dbid, args.Options.value(QStringLiteral("--description")));
+    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File).arg(dbid));
+    return 0;
+}
+
+int Demo(const QStringList &AArgs)
+{
+    const TArguments args(AArgs, {});
+    QElapsedTimer timer;
+    timer.start();
+    KVCreateDatabase(args.File, KVDemoDBId, KVDemoDescription(), KVFillDemoDatabase);
+    Print(QStringLiteral("Создана демонстрационная база данных %1 за %2 с").arg(args.File, Seconds(timer.elapsed())));
+    PrintRowCounts(args.File);
+    return 0;
+}
+
+int Generate(const QStringList &AArgs)
+{
+    const TArguments args(AArgs, {QStringLiteral("--elements"), QStringLiteral("--params"), QStringLiteral("--dbid")});
+    const int elements = args.Count(QStringLiteral("--elements"), true, 0, 1, MaxElementTypes);
+    const int params = args.Count(QStringLiteral("--params"), false, 10, 0, MaxParamsPerType);
+    const quint32 dbid = args.DBId(QStringLiteral("--dbid"), false, DefaultGenerateDBId);
+    QElapsedTimer timer;
+    timer.start();
+    TKVGenerateStats stats;
+    qint64 fillTime = 0;
+    KVCreateDatabase(args.File, dbid, QStringLiteral("Сгенерированный каталог: %1 типов элементов").arg(elements),
+                     [&](TKVConnection &AConnection) {
+                         QElapsedTimer fill;
+                         fill.start();
+                         stats = KVGenerateCatalogue(AConnection, elements, params);
+                         fillTime = fill.elapsed();
+                     });
+    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File).arg(dbid));
+    Print(QStringLiteral("Классов: %1, базовых параметров: %2, единиц: %3, корпусов: %4, производителей: %5")
+              .arg(stats.Classes).arg(stats.BaseParams).arg(stats.Units).arg(stats.Cases).arg(stats.Makers));
+    Print(QStringLiteral("Типов элементов: %1, параметров: %2").arg(stats.ElementTypes).arg(stats.Params));
+    Print(QStringLiteral("Заполнение: %1 с, всего: %2 с").arg(Seconds(fillTime), Seconds(timer.elapsed())));
+    return 0;
+}
+
+int Check(const QStringList &AArgs)
+{
+    const TArguments args(AArgs, {});
+    const TKVDatabaseFileInfo info = KVInspectDatabaseFile(args.File);
+    Print(QStringLiteral("Файл: %1").arg(args.File));
+    if (info.Result == kvdcOk || info.Result == kvdcUnsupportedVersion) {
+        Print(QStringLiteral("DBID: %1").arg(info.HasDBId ? QString::number(info.DBId) : QStringLiteral("не задан")));
+        Print(QStringLiteral("Описание: %1").arg(info.Description));
+        Print(QStringLiteral("Версия структуры: %1.%2.%3")
+                  .arg(info.MajorVersion).arg(info.MinorVersion).arg(info.BuildVersion));
+    }
+    if (!info.Detail.isEmpty())
+        Print(QStringLiteral("Сообщение сервера базы данных: %1").arg(info.Detail));
+    Print(info.Result == kvdcOk ? QStringLiteral("База данных пригодна для работы") : info.Message);
+    return info.Result;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        PrintError(QStringLiteral("Не указана команда\n") + Usage());
+        return ExitUsage;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        Print(Usage());
+        return 0;
+    }
+    try {
+        if (args.contains(QStringLiteral("--help"))) {
+            Print(Usage());
+            return 0;
+        }
+        if (command == QLatin1String("create"))
+            return Create(args);
+        if (command == QLatin1String("demo"))
+            return Demo(args);
+        if (command == QLatin1String("generate"))
+            return Generate(args);
+        if (command == QLatin1String("check"))
+            return Check(args);
+        throw TUsageError(QStringLiteral("Неизвестная команда: %1").arg(command));
+    } catch (const TUsageError &e) {
+        PrintError(e.Message + QLatin1Char('\n') + Usage());
+        return ExitUsage;
+    } catch (const EKVError &e) {
+        PrintError(QStringLiteral("Ошибка: %1").arg(e.Message()));
+        return ExitFailure;
+    }
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The statements that turn an empty database (default character set UTF8)
+// into a Kovrin database. They run in two groups, each committed before the
+// next: routines are compiled against committed tables only.
+//
+// Tables: the 21 tables with their keys, the generators, the indices on every
+// key and reference pair the program looks rows up by, the exception raised
+// when the database has no DBID.
+// Routines: UPCASE and UDF_KVF_GETBIT as database functions, the 17 insert
+// procedures and the triggers that number rows inserted without an ID.
+const QStringList &KVSchemaTableStatements();
+const QStringList &KVSchemaRoutineStatements();
+
+// UPCASE takes and returns text of at most this many characters: the longest
+// column it is applied to (type names and markings). A longer parameter makes
+// every call dearer, a shorter one fails on long names.
+constexpr int KVUpcaseTextLength = 128;
+
+// A generator and the table whose IDs it hands out.
+struct TKVGeneratorOf
+{
+    QString Generator;
+    QString Table;
+};
+const std::vector<TKVGeneratorOf> &KVSchemaGenerators();
