@@ -1,6 +1,10 @@
 #include "app/core/KVTermination.h"
 
+#include "app/db/KVConnection.h"
+#include "model/Errors.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -19,11 +23,17 @@ std::function<void(int)> &OnSignal()
     return handler;
 }
 
-// Only async-signal-safe calls here.
+// Only async-signal-safe calls here. A second signal while the first is
+// still being handled ends the program at once, the way the signal would
+// without a handler: a program stuck outside its event loop can still be
+// stopped.
 extern "C" void TerminationSignalHandler(int ASignal)
 {
     const int savedErrno = errno;
-    TerminationRequested.store(true);
+    if (TerminationRequested.exchange(true)) {
+        ::signal(ASignal, SIG_DFL);
+        ::raise(ASignal);
+    }
     const unsigned char number = static_cast<unsigned char>(ASignal);
     // A full pipe already holds a request; nothing is lost by dropping this one.
     [[maybe_unused]] const ssize_t written = ::write(SignalPipe[1], &number, 1);
@@ -46,6 +56,25 @@ void ReadSignals()
     }
 }
 
+// The engine installs its handlers at the first attach, even one that fails,
+// and never again. Its handler shuts the engine down from a thread of its own
+// while the program goes on: the connection is dead before the program can
+// close it, and the engine's unloaded code may then be called at exit. So the
+// engine is made to install its handlers first, and ours replace them.
+void LetTheEngineInstallItsHandlers()
+{
+    KVPrepareEmbeddedEngine();
+    const QString nowhere = QDir::temp().filePath(
+        QStringLiteral("kovrin-no-such-folder-%1/none.fdb").arg(QCoreApplication::applicationPid()));
+    TKVConnection probe;
+    try {
+        probe.Attach(nowhere);
+        probe.Detach();
+    } catch (const EKVError &) {
+        // Expected: there is no such file.
+    }
+}
+
 } // namespace
 
 bool KVInstallTerminationHandlers(std::function<void(int ASignal)> AOnSignal)
@@ -61,6 +90,7 @@ bool KVInstallTerminationHandlers(std::function<void(int ASignal)> AOnSignal)
     auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { ReadSignals(); });
 
+    LetTheEngineInstallItsHandlers();
     struct sigaction action = {};
     action.sa_handler = TerminationSignalHandler;
     sigemptyset(&action.sa_mask);

@@ -2,13 +2,18 @@
 
 #include <functional>
 
-// Clean ending on SIGINT and SIGTERM. The embedded database engine installs
-// handlers of its own for these signals when a database is first attached;
-// handlers installed before that are still called. Ours only write the
-// signal number to a pipe; a notifier on the main thread reads it and asks
-// the application to quit, so the program leaves its event loop and takes
-// the normal way out: the connection is closed, the lock file removed, the
-// options written.
+// Clean ending on SIGINT and SIGTERM. Our handlers only write the signal
+// number to a pipe; a notifier on the main thread reads it and asks the
+// application to quit, so the program leaves its event loop and takes the
+// normal way out: the connection is closed, the lock file removed, the
+// options written. A second signal before the program has ended ends it at
+// once.
+//
+// The embedded database engine installs handlers of its own for these
+// signals when a database is first attached, and shuts itself down from
+// another thread when they fire, under the program's feet. Ours replace
+// them: the engine is made to install its handlers here (by a failing attach
+// to a file that does not exist) before ours are set.
 //
 // Call once, on the main thread, after the application object exists and
 // before the first database is attached. AOnSignal runs on the main thread
