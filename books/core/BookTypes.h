@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+// Shared types and rules of the reference books: what a select dialog hands
+// back, the two filter types, how changes reach open lists, how columns
+// compare, and the text of the count panel.
+
+// The record chosen in a select dialog of a catalogue book. Select is false
+// when the dialog was cancelled or no row was selected.
+struct TKVSelectedItemDBData
+{
+    bool Select = false;
+    quint32 DBId = 0;
+    quint32 Id = 0;
+    qint32 Tag = 0;   // 0 unless a book gives it a meaning
+    QString Name;     // at most 128 characters
+};
+
+// The same for the local books (storages, stock, suppliers, projects).
+struct TKVSelectedLocalItemDBData
+{
+    bool Select = false;
+    quint32 Id = 0;
+    qint32 Tag = 0;
+    QString Name;
+};
+
+enum TFilterType : int {
+    ftStarting = 0,   // the text starts with the filter
+    ftContaining = 1, // the text contains the filter
+};
+
+// What happened to a record that an open list is told about.
+enum TKVItemActionType : int {
+    iatChange = 0,
+    iatDelete = 1,
+};
+
+// How the cells of a column compare when the list is sorted by it.
+enum TKVSortKind : int {
+    skText = 0,    // ignoring case
+    skInteger = 1, // a cell that is not a number counts as 0
+    skReal = 2,    // decimal comma; unreadable counts as 0
+    skDate = 3,    // dd.MM.yyyy; unreadable counts as 0
+};
+
+// Whether a record keyed by (DBID, ID) or by ID alone.
+enum TKVBookKeyKind : int {
+    bkkCatalogue = 0,
+    bkkLocal = 1,
+};
+
+// Numbers and dates of the program follow the Russian regional settings
+// whatever the machine's locale.
+QLocale KVBookLocale();
+
+// The filter text as stored by a list: trimmed and upper-cased.
+QString KVNormalizeFilter(const QString &AText);
+
+// Whether AText passes the filter AFilterUpper (already normalised). An
+// empty filter passes everything.
+bool KVFilterPasses(const QString &AText, const QString &AFilterUpper, TFilterType AFilterType);
+
+// Compares two cells by the column's kind: negative, 0 or positive.
+int KVCompareCells(TKVSortKind AKind, const QString &ALeft, const QString &ARight);
+
+// The cell read as the column's kind would read it (0 when unreadable);
+// a date gives its Julian day.
+qint64 KVCellInteger(const QString &ACell);
+double KVCellReal(const QString &ACell);
+qint64 KVCellDate(const QString &ACell);
+
+// "Нет записей " for an empty view, else "Записей %d ".
+QString KVCountPanelText(int ACount);
