@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/DataBaseRecords.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+class T_frmOkCancel;
+class TKVDataBase;
+class TKVMessageService;
+class TdmMain;
+
+// The ordinary connection dialog: the user picks a named account (alias) or
+// types or browses for a database file. It does not test the file; the
+// connection does.
+class TfrmConnect : public QDialog
+{
+    Q_OBJECT
+public:
+    // AAliases fill the account list in their order; the file field starts
+    // with ALastConnectDataBase. The file-open dialog goes through AMessages.
+    TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString &ALastConnectDataBase,
+                TKVMessageService &AMessages, QWidget *AParent = nullptr);
+
+    // Shows the dialog with the accounts of ADataBase. On OK answers true and
+    // sets AFileName to the trimmed, non-empty file name; on cancel answers
+    // false and leaves AFileName alone.
+    static bool Execute(const TKVDataBase &ADataBase, const QString &ALastConnectDataBase,
+                        TKVMessageService &AMessages, QString &AFileName, QWidget *AParent = nullptr);
+
+    // The same with the accounts, the last file and the message service of
+    // the data module. The confirmed file is also handed to the
+    // data module, which stores it as LastConnectDataBase after the next
+    // successful connection.
+    static bool Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent = nullptr);
+
+    // The file name confirmed by the last OK of this dialog.
+    const QString &FileName() const { return FFileName; }
+
+public slots:
+    void AliasComboBoxActivated(int AIndex);
+    void BrowseButtonClick();
+    void OkButtonClick();
+
+private:
+    TKVMessageService &FMessages;
+    QComboBox *FAliasComboBox;
+    QLineEdit *FDataBaseEdit;
+    QToolButton *FBrowseButton;
+    T_frmOkCancel *FButtons;
+    QString FFileName;
+};
+
+// The file-open dialog of the connection dialogs: the chosen file, or an
+// empty string when cancelled. An empty ADirectory leaves the start folder
+// to the dialog.
+QString KVBrowseDataBaseFile(TKVMessageService &AMessages, const QString &ADirectory);
