@@ -87,7 +87,10 @@ void KVWriteSst(TKVBiffStream &AStream, const QStringList &AStrings, quint32 ATo
 {
     // Bodies of the SST record and its CONTINUE records. A string's count
     // and flags never part; its characters may, and the part that goes on
-    // in the next record starts with the flags byte again.
+    // in the next record starts with the flags byte again. A string that
+    // does not fit the rest of a record starts the next one, so that it
+    // breaks as seldom as it can: some readers cannot follow a string over
+    // more than one record break.
     QVector<QByteArray> bodies;
     QByteArray body;
     TKVBiffData head;
@@ -103,8 +106,10 @@ void KVWriteSst(TKVBiffStream &AStream, const QStringList &AStrings, quint32 ATo
         const QString &text = AStrings.at(s);
         const bool compressed = IsCompressible(text);
         const int charSize = compressed ? 1 : 2;
-        // The header and the first character stay together.
-        if (body.size() + 3 + charSize > KVBiffMaxRecordData) {
+        const int stringSize = 3 + int(text.size()) * charSize;
+        const bool fitsHere = body.size() + stringSize <= KVBiffMaxRecordData;
+        const bool holdsStrings = body.size() > (bodies.isEmpty() ? head.Size() : 0);
+        if (!fitsHere && holdsStrings) {
             bodies.append(body);
             body.clear();
         }
