@@ -11,20 +11,13 @@ namespace {
 void Database(TIconCanvas &c, int AX = 1, int AW = 12)
 {
     const THue &h = Pal::Blue;
-    QPainterPath body;
-    body.moveTo(AX, 3);
-    body.lineTo(AX, 12);
-    body.arcTo(QRectF(AX, 10, AW - 1, 4), 180, 180);
-    body.lineTo(AX + AW - 1, 3);
-    body.closeSubpath();
-    c.Path(body, h.Dark, h.Mid);
-    c.Arc(AX + (AW - 1) / 2.0, 6.5, (AW - 1) / 2.0, 180, 180, h.Light, 1.0);
-    c.Arc(AX + (AW - 1) / 2.0, 10, (AW - 1) / 2.0, 200, 140, h.Light, 1.0);
-    c.Painter().save();
-    c.Painter().setPen(QPen(h.Dark, 1.0));
-    c.Painter().setBrush(h.Light);
-    c.Painter().drawEllipse(QRectF(AX + 0.5, 1.5, AW - 1, 4));
-    c.Painter().restore();
+    const int right = AX + AW - 1;
+    c.Ellipse(AX, 10, AW, 5, h.Dark, h.Mid);
+    c.Fill(AX + 1, 3, AW - 2, 10, h.Mid);
+    c.Line(AX, 3, AX, 12, h.Dark);
+    c.Line(right, 3, right, 12, h.Dark);
+    c.Arc(AX + (AW - 1) / 2.0, 6, (AW - 1) / 2.0 - 0.5, 200, 140, h.Light, 1.0);
+    c.Ellipse(AX, 1, AW, 5, h.Dark, h.Light);
 }
 
 void Window(TIconCanvas &c, int AX, int AY, int AW, int AH, const QColor &ATitle = Pal::Blue.Mid)
