@@ -55,9 +55,6 @@ public:
     virtual QList<TKVBookColumn> Columns() const = 0;
     // Whether a click on a column header sorts (tree books do not sort).
     virtual bool Sortable() const { return true; }
-    // The kind used when the list is re-sorted after a load, a filter or a
-    // refresh; by default the column's own kind.
-    virtual TKVSortKind ResortKind(int AColumn) const { return Columns().value(AColumn).SortKind; }
 
     // Local view configuration: the key of the book window (ASelect false)
     // or of the select dialog, the size set before the stored one is read,
@@ -98,6 +95,8 @@ public:
     // tells which), brNotFound (the caller removes it), brFailed.
     virtual TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) = 0;
     virtual bool RemoveByKey(TKVPKey AKey) = 0;
+    // Frees every row.
+    virtual void Clear() = 0;
 
     // Deletion: the existence tests run in order with the key bound (any row
     // returned refuses the deletion), then the delete statement.

@@ -27,6 +27,7 @@ public:
     bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
     TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) override;
     bool RemoveByKey(TKVPKey AKey) override { return FMakerList.DeleteByPKey(AKey); }
+    void Clear() override { FMakerList.Clear(); }
     QStringList DeleteReferenceTests() const override;
     QString DeleteSql() const override;
 

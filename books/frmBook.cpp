@@ -1,0 +1,625 @@
+#include "books/frmBook.h"
+
+#include "app/core/KVMessageService.h"
+#include "app/core/dmMain.h"
+#include "app/frmHelp.h"
+#include "app/frmOpenDataMode.h"
+#include "books/BookHost.h"
+#include "books/BookModel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shows the wait cursor while it lives.
+struct TWaitCursor
+{
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWidget *AParent)
+    : QWidget(AParent), FHost(AHost), FData(std::move(AData))
+{
+    FModel = new TKVBookModel(*FData, this);
+    FProxy = new TKVBookProxy(*FModel, this);
+    CreateActions();
+    CreateControls();
+}
+
+T_frmBook::~T_frmBook()
+{
+    // The view and the proxy go before the data they show.
+    delete FListView;
+    FListView = nullptr;
+    delete FProxy;
+    delete FModel;
+}
+
+void T_frmBook::CreateActions()
+{
+    const auto make = [this](const QString &AText, const QKeySequence &AKey, const QIcon &AIcon,
+                             void (T_frmBook::*ASlot)()) {
+        auto *action = new QAction(AIcon, AText, this);
+        if (!AKey.isEmpty()) {
+            action->setShortcut(AKey);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
+        connect(action, &QAction::triggered, this, ASlot);
+        return action;
+    };
+    FActCopyName = make(QStringLiteral("&Скопировать название"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                        KVToolIcon(mtiCopyName, QStyle::SP_FileLinkIcon), &T_frmBook::CopyName);
+    FActNew = make(QStringLiteral("&Добавить"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                   KVToolIcon(mtiAdd, QStyle::SP_FileIcon), &T_frmBook::NewItem);
+    FActCopy = make(QStringLiteral("&Копия"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                    KVToolIcon(mtiCopy, QStyle::SP_FileDialogNewFolder), &T_frmBook::CopyItem);
+    FActOpen = make(QStringLiteral("&Изменить"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                    KVToolIcon(mtiEdit, QStyle::SP_FileDialogDetailedView), &T_frmBook::OpenItem);
+    FActDelete = make(QStringLiteral("&Удалить"), QKeySequence(Qt::Key_Delete),
+                      KVToolIcon(mtiDelete, QStyle::SP_TrashIcon), &T_frmBook::DeleteItem);
+    FActRefresh = make(QStringLiteral("&Обновить"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                       KVToolIcon(mtiRefresh, QStyle::SP_BrowserReload), &T_frmBook::RefreshData);
+    FActExport = make(QStringLiteral("&Экспорт данных в файл..."), QKeySequence(),
+                      KVToolIcon(mtiExportFile, QStyle::SP_DialogSaveButton), &T_frmBook::ExportData);
+    FActItemInfo = make(QStringLiteral("Подробная информация о записи..."), QKeySequence(),
+                        KVToolIcon(mtiInfo, QStyle::SP_MessageBoxInformation), &T_frmBook::ItemInfo);
+    FActHelp = new QAction(KVToolIcon(mtiHelp, QStyle::SP_DialogHelpButton), QStringLiteral("&Помощь по справочнику"),
+                           this);
+    connect(FActHelp, &QAction::triggered, this, [this] { KVShowHelpTopic(FData->HelpTopic()); });
+    FActCopyName->setObjectName(QStringLiteral("CopyNameAction"));
+    FActNew->setObjectName(QStringLiteral("NewAction"));
+    FActCopy->setObjectName(QStringLiteral("CopyAction"));
+    FActOpen->setObjectName(QStringLiteral("OpenAction"));
+    FActDelete->setObjectName(QStringLiteral("DeleteAction"));
+    FActRefresh->setObjectName(QStringLiteral("RefreshAction"));
+    FActExport->setObjectName(QStringLiteral("ExportAction"));
+    FActItemInfo->setObjectName(QStringLiteral("ItemInfoAction"));
+    // Del deletes only while the list has the focus, never from the filter line.
+    FActDelete->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void T_frmBook::CreateControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    FToolBar = new QToolBar(this);
+    FToolBar->setObjectName(QStringLiteral("BookToolBar"));
+    FToolBar->setIconSize(QSize(16, 16));
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto button = [this](QAction *AAction, const QString &AText) {
+        QAction *shown = FToolBar->addAction(AAction->icon(), AText);
+        shown->setToolTip(QString(AAction->text()).remove(QLatin1Char('&')));
+        connect(shown, &QAction::triggered, AAction, &QAction::trigger);
+        connect(AAction, &QAction::changed, shown, [shown, AAction] { shown->setEnabled(AAction->isEnabled()); });
+        shown->setEnabled(AAction->isEnabled());
+    };
+    button(FActNew, QStringLiteral("Добавить"));
+    button(FActCopy, QStringLiteral("Копия"));
+    button(FActOpen, QStringLiteral("Изменить"));
+    button(FActDelete, QStringLiteral("Удалить"));
+    button(FActRefresh, QStringLiteral("Обновить"));
+    FExtraSeparator = FToolBar->addSeparator();
+    FExtraSeparator->setVisible(false);
+    layout->addWidget(FToolBar);
+
+    FFilterEdit = new QLineEdit(this);
+    FFilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    FFilterEdit->setPlaceholderText(QStringLiteral("Фильтр по названию"));
+    auto *filter = FFilterEdit->addAction(KVFilterIcon(fliFilter, QStyle::SP_ArrowRight), QLineEdit::TrailingPosition);
+    filter->setToolTip(QStringLiteral("Фильтровать"));
+    filter->setObjectName(QStringLiteral("FilterButton"));
+    auto *filterType = FFilterEdit->addAction(KVFilterIcon(fliFilterType, QStyle::SP_ArrowDown),
+                                              QLineEdit::TrailingPosition);
+    filterType->setToolTip(QStringLiteral("Тип фильтрации"));
+    filterType->setObjectName(QStringLiteral("FilterTypeButton"));
+    auto *reset = FFilterEdit->addAction(KVFilterIcon(fliFilterReset, QStyle::SP_LineEditClearButton),
+                                         QLineEdit::TrailingPosition);
+    reset->setToolTip(QStringLiteral("Сброс фильтра"));
+    reset->setObjectName(QStringLiteral("FilterResetButton"));
+    connect(filter, &QAction::triggered, this, &T_frmBook::ApplyFilter);
+    connect(reset, &QAction::triggered, this, &T_frmBook::ResetFilter);
+    connect(FFilterEdit, &QLineEdit::returnPressed, this, &T_frmBook::ApplyFilter);
+
+    FFilterTypeMenu = new QMenu(this);
+    auto *group = new QActionGroup(FFilterTypeMenu);
+    FFilterStartingAction = FFilterTypeMenu->addAction(KVFilterIcon(fliStarting, QStyle::SP_ArrowRight),
+                                                       QStringLiteral("&Начинается с"));
+    FFilterContainingAction = FFilterTypeMenu->addAction(KVFilterIcon(fliContaining, QStyle::SP_ArrowRight),
+                                                         QStringLiteral("&Содержит"));
+    for (QAction *action : {FFilterStartingAction, FFilterContainingAction}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    FFilterContainingAction->setChecked(true);
+    connect(FFilterStartingAction, &QAction::triggered, this, [this] { SetFilterType(ftStarting); });
+    connect(FFilterContainingAction, &QAction::triggered, this, [this] { SetFilterType(ftContaining); });
+    connect(filterType, &QAction::triggered, this, [this] {
+        FFilterTypeMenu->popup(FFilterEdit->mapToGlobal(QPoint(0, FFilterEdit->height())));
+    });
+    layout->addWidget(FFilterEdit);
+
+    FListView = new QTreeView(this);
+    FListView->setObjectName(QStringLiteral("ListView"));
+    FListView->setRootIsDecorated(false);
+    FListView->setItemsExpandable(false);
+    FListView->setUniformRowHeights(true);
+    FListView->setAllColumnsShowFocus(true);
+    FListView->setAlternatingRowColors(true);
+    FListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FListView->setModel(FProxy);
+    FListView->installEventFilter(this);
+    FListView->addAction(FActDelete);
+    QHeaderView *header = FListView->header();
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    const QList<TKVBookColumn> columns = FData->Columns();
+    for (int i = 0; i < columns.size(); ++i)
+        header->resizeSection(i, columns.at(i).Width);
+    if (FData->Sortable()) {
+        header->setSectionsClickable(true);
+        header->setSortIndicatorShown(false);
+        connect(header, &QHeaderView::sectionClicked, this, [this](int ASection) { SortByColumn(ASection + 1); });
+    }
+    connect(FListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &T_frmBook::CurrentRowChanged);
+    connect(FListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &T_frmBook::CurrentRowChanged);
+    connect(FListView, &QTreeView::doubleClicked, this, [this](const QModelIndex &AIndex) {
+        if (!AIndex.isValid())
+            return;
+        if (FActionState)
+            OpenDataModeItem();
+        else if (FSelectedItemDBData.Select)
+            emit RowChosen();
+    });
+    connect(FListView, &QWidget::customContextMenuRequested, this, &T_frmBook::ShowPopupMenu);
+    layout->addWidget(FListView, 1);
+
+    FCountPanel = new QLabel(this);
+    FCountPanel->setObjectName(QStringLiteral("CountPanel"));
+    FCountPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FCountPanel->setFrameShape(QFrame::StyledPanel);
+    FCountPanel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(FCountPanel);
+
+    FPopupMenu = new QMenu(this);
+    FPopupMenu->addAction(FActCopyName);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(FActNew);
+    FPopupMenu->addAction(FActCopy);
+    FPopupMenu->addAction(FActOpen);
+    FPopupMenu->addAction(FActDelete);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(FActRefresh);
+    FMenuExtraSeparator = FPopupMenu->addSeparator();
+    FMenuExtraSeparator->setVisible(false);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(FActExport);
+    FPopupMenu->addAction(FActItemInfo);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(FActHelp);
+}
+
+QAction *T_frmBook::AddExtraAction(const QString &AButtonText, const QString &AMenuText, const QKeySequence &AShortcut,
+                                   const QIcon &AIcon, bool ANeedsRow, std::function<bool()> AAvailable,
+                                   std::function<void()> ATriggered)
+{
+    auto *action = new QAction(AIcon, AMenuText, this);
+    if (!AShortcut.isEmpty()) {
+        action->setShortcut(AShortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, ATriggered, ANeedsRow, AAvailable] {
+        if (!FActionState || (ANeedsRow && !FSelectedItemDBData.Select) || (AAvailable && !AAvailable()))
+            return;
+        ATriggered();
+    });
+    FPopupMenu->insertAction(FMenuExtraSeparator, action);
+    FMenuExtraSeparator->setVisible(true);
+    QAction *button = FToolBar->addAction(AIcon, AButtonText);
+    button->setToolTip(QString(AMenuText).remove(QLatin1Char('&')));
+    connect(button, &QAction::triggered, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    FExtraSeparator->setVisible(true);
+    FExtraActions.append({action, ANeedsRow, std::move(AAvailable)});
+    return action;
+}
+
+void T_frmBook::Init(bool AActionState, bool ASelectDialog)
+{
+    FActionState = AActionState;
+    FSelectDialog = ASelectDialog;
+    SetFilterType(ftContaining);
+    AddExtraActions();
+    FToolBar->setVisible(AActionState);
+    for (QAction *action : FPopupMenu->actions()) {
+        if (!action->shortcut().isEmpty())
+            addAction(action);
+    }
+    if (!AActionState) {
+        // Without action state there is nothing to add, copy, change or delete.
+        for (QAction *action : FPopupMenu->actions())
+            removeAction(action);
+        FListView->removeAction(FActDelete);
+    }
+    FListView->setContextMenuPolicy(AActionState ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    FRBWinWidth = FData->DefaultSize().width();
+    FRBWinHeight = FData->DefaultSize().height();
+    UpdateActions();
+
+    IKVProgress &progress = FHost.Progress();
+    progress.ShowProgress();
+    LoadData();
+    FillView();
+    progress.HideProgress();
+    LoadRBLocalConfig();
+    FInitialized = true;
+}
+
+void T_frmBook::UnInit()
+{
+    if (!FInitialized)
+        return;
+    SaveRBLocalConfig();
+    FModel->BeginReload();
+    FData->Clear();
+    FInitialized = false;
+    FModel->EndReload();
+}
+
+void T_frmBook::SetRBWinSize(int AWidth, int AHeight)
+{
+    FRBWinWidth = AWidth;
+    FRBWinHeight = AHeight;
+}
+
+bool T_frmBook::Connected() const
+{
+    return FHost.Dm().GetDBConnected();
+}
+
+bool T_frmBook::ReadOnlyDataBase() const
+{
+    const TdmMain &dm = FHost.Dm();
+    return dm.Options().ReadOnlyInForce || dm.GetCurrentDBReadOnly();
+}
+
+bool T_frmBook::LoadData()
+{
+    FCountPanel->clear();
+    TWaitCursor wait;
+    FModel->BeginReload();
+    const bool ok = FData->LoadData(FHost.Dm(), FHost.Progress());
+    FModel->EndReload();
+    return ok;
+}
+
+void T_frmBook::FillView()
+{
+    TWaitCursor wait;
+    FHost.Progress().InitProgress(0, FData->Count(), witCreating, 0);
+    FProxy->SetFilter(FFilterStr, FFilterType);
+    ApplySort();
+    FHost.Progress().ChangeProgress(FData->Count());
+    UpdateCountPanel();
+    CurrentRowChanged();
+}
+
+void T_frmBook::ApplySort()
+{
+    QHeaderView *header = FListView->header();
+    const int column = qAbs(FSortedType) - 1;
+    if (FSortedType == 0 || column >= FModel->columnCount()) {
+        header->setSortIndicatorShown(false);
+        FProxy->SortByColumn(-1, Qt::AscendingOrder);
+        return;
+    }
+    const Qt::SortOrder order = FSortedType > 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    FProxy->SortByColumn(column, order);
+    header->setSortIndicator(column, order);
+    header->setSortIndicatorShown(true);
+}
+
+void T_frmBook::SortByColumn(int AColumn)
+{
+    if (!FData->Sortable() || AColumn < 1 || AColumn > FModel->columnCount())
+        return;
+    FSortedType = FSortedType == AColumn ? -AColumn : AColumn;
+    TWaitCursor wait;
+    ApplySort();
+    if (FSelectedItemDBData.Select)
+        FListView->scrollTo(FListView->currentIndex());
+}
+
+void T_frmBook::ApplyFilter()
+{
+    FFilterStr = KVNormalizeFilter(FFilterEdit->text());
+    FHost.Progress().ShowProgress();
+    FillView();
+    FHost.Progress().HideProgress();
+}
+
+void T_frmBook::ResetFilter()
+{
+    FFilterEdit->clear();
+    ApplyFilter();
+}
+
+void T_frmBook::SetFilterType(TFilterType AFilterType)
+{
+    FFilterType = AFilterType;
+    FFilterStartingAction->setChecked(AFilterType == ftStarting);
+    FFilterContainingAction->setChecked(AFilterType == ftContaining);
+}
+
+int T_frmBook::ShownCount() const
+{
+    return FProxy->rowCount();
+}
+
+QString T_frmBook::ShownCaption(int AViewRow) const
+{
+    return FProxy->index(AViewRow, 0).data().toString();
+}
+
+void T_frmBook::UpdateCountPanel()
+{
+    FCountPanel->setText(KVCountPanelText(FProxy->rowCount()));
+}
+
+int T_frmBook::SelectedSourceRow() const
+{
+    const QModelIndexList rows = FListView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    const QModelIndex source = FProxy->mapToSource(rows.first());
+    return source.isValid() ? source.row() : -1;
+}
+
+void T_frmBook::CurrentRowChanged()
+{
+    const int row = SelectedSourceRow();
+    FSelectedItemDBData = row >= 0 ? FData->SelectedItem(row) : TKVSelectedItemDBData();
+    UpdateActions();
+    emit SelectionChanged();
+}
+
+void T_frmBook::UpdateActions()
+{
+    const bool selected = FSelectedItemDBData.Select;
+    const bool writable = !ReadOnlyDataBase();
+    FActNew->setEnabled(FActionState && writable);
+    FActCopy->setEnabled(FActionState && selected && writable);
+    FActDelete->setEnabled(FActionState && selected && writable);
+    FActOpen->setEnabled(FActionState && selected);
+    FActCopyName->setEnabled(selected);
+    FActItemInfo->setEnabled(selected && bool(KVBookServices().ItemInfo));
+    FActExport->setEnabled(bool(KVBookServices().ExportList));
+    for (const TExtraAction &extra : FExtraActions)
+        extra.Action->setEnabled(FActionState && (!extra.NeedsRow || selected)
+                                 && (!extra.Available || extra.Available()));
+}
+
+void T_frmBook::ShowPopupMenu(const QPoint &APos)
+{
+    if (!FActionState)
+        return;
+    UpdateActions();
+    FPopupMenu->popup(FListView->viewport()->mapToGlobal(APos));
+}
+
+bool T_frmBook::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == FListView && AEvent->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!FActionState) {
+                if (FSelectedItemDBData.Select)
+                    emit RowChosen();
+                return true;
+            }
+            if (!FSelectedItemDBData.Select)
+                return true;
+            const bool close = key->modifiers().testFlag(Qt::ControlModifier);
+            OpenDataModeItem();
+            if (close)
+                emit CloseRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+// ---------------------------------------------------------------- operations
+
+void T_frmBook::CopyName()
+{
+    const int row = SelectedSourceRow();
+    if (row >= 0)
+        QGuiApplication::clipboard()->setText(FData->CopyNameText(row));
+}
+
+void T_frmBook::NewItem()
+{
+    if (!FActionState || !Connected() || ReadOnlyDataBase())
+        return;
+    OpenCard(0, 0, false);
+}
+
+void T_frmBook::CopyItem()
+{
+    if (!FActionState || !Connected() || ReadOnlyDataBase() || !FSelectedItemDBData.Select)
+        return;
+    OpenCard(FSelectedItemDBData.DBId, FSelectedItemDBData.Id, true);
+}
+
+void T_frmBook::OpenItem()
+{
+    if (!FActionState || !Connected() || !FSelectedItemDBData.Select)
+        return;
+    OpenCard(FSelectedItemDBData.DBId, FSelectedItemDBData.Id, false);
+}
+
+bool T_frmBook::ChooseOpenDataMode(const TKVOpenDataModeTypes &ATypes, TKVOpenDataModeType &AChosen)
+{
+    return TfrmOpenDataMode::Execute(ATypes, AChosen, FHost.DialogParent() ? FHost.DialogParent() : window());
+}
+
+void T_frmBook::CarryOutOpenDataMode(TKVOpenDataModeType AMode)
+{
+    Q_UNUSED(AMode)
+    OpenItem();
+}
+
+void T_frmBook::OpenDataModeItem()
+{
+    if (!FActionState || !Connected() || !FSelectedItemDBData.Select)
+        return;
+    const TKVOpenDataModeTypes types = OpenDataModes();
+    if (types.IsEmpty()) {
+        OpenItem();
+        return;
+    }
+    TKVOpenDataModeType chosen = odmtNone;
+    if (ChooseOpenDataMode(types, chosen) && chosen != odmtNone)
+        CarryOutOpenDataMode(chosen);
+}
+
+void T_frmBook::DeleteItem()
+{
+    if (!FActionState || !Connected() || ReadOnlyDataBase())
+        return;
+    const int row = SelectedSourceRow();
+    if (row < 0)
+        return;
+    const quint32 dbid = FData->RowDBId(row);
+    const quint32 id = FData->RowId(row);
+    TKVMessageService &messages = FHost.Messages();
+    if (FData->KeyKind() == bkkCatalogue && dbid == 0 && !FHost.Dm().Options().BLIMod) {
+        messages.ShowMessage(KVBookText::SystemRecord(), mtError, mbOK);
+        return;
+    }
+    if (messages.ShowMessage(KVBookText::DeleteQuestion(), mtWarning, TKVButtons(mbYes) | mbNo) != mbYes)
+        return;
+    const TKVBookResult result = FData->DeleteRecord(FHost.Dm(), dbid, id);
+    if (result != brDone) {
+        messages.ShowMessage(KVBookText::Referenced(), mtError, mbOK);
+        return;
+    }
+    const QString kind = FData->BookKind();
+    KVCloseRecordDependents(FHost, kind, dbid, id);
+    FModel->RemoveByKey(FData->MakeKey(dbid, id));
+    UpdateCountPanel();
+    KVNotifyBookLists(FHost, kind, dbid, id, iatDelete);
+}
+
+void T_frmBook::RefreshData()
+{
+    if (!Connected())
+        return;
+    const bool selected = FSelectedItemDBData.Select;
+    const TKVPKey key = FData->MakeKey(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
+    FHost.Progress().ShowProgress();
+    LoadData();
+    FillView();
+    FHost.Progress().HideProgress();
+    if (selected)
+        SelectRecord(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
+    if (!selected || FProxy->RowOfKey(key) < 0)
+        FListView->selectionModel()->clear();
+    CurrentRowChanged();
+}
+
+void T_frmBook::ItemInfo()
+{
+    if (FSelectedItemDBData.Select && KVBookServices().ItemInfo)
+        KVBookServices().ItemInfo(FHost, FData->BookKind(), FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
+}
+
+void T_frmBook::ExportData()
+{
+    if (KVBookServices().ExportList)
+        KVBookServices().ExportList(FHost, window()->windowTitle(), *FProxy);
+}
+
+void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
+{
+    const int row = FProxy->RowOfKey(FData->MakeKey(ADBId, AId));
+    if (row < 0)
+        return;
+    const QModelIndex index = FProxy->index(row, 0);
+    FListView->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FListView->scrollTo(index);
+}
+
+void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItemActionType AActionType)
+{
+    if (AId == 0 || !Connected() || !FInitialized)
+        return;
+    const TKVPKey key = FData->MakeKey(ADBId, AId);
+    if (AActionType == iatDelete) {
+        FModel->RemoveByKey(key);
+    } else {
+        const bool shown = FProxy->RowOfKey(key) >= 0;
+        bool appended = false;
+        const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
+        if (result == brDone) {
+            if (appended)
+                FModel->RowAppended();
+            else
+                FModel->RowChanged(FData->IndexOfKey(key));
+            // A shown row stays shown even when its new name fails the filter.
+            if (shown)
+                FProxy->Pin(key);
+        } else if (result == brNotFound) {
+            // Gone from the database, or no longer one of this list's rows.
+            FModel->RemoveByKey(key);
+        }
+    }
+    UpdateCountPanel();
+}
+
+// ---------------------------------------------------------------- configuration
+
+void T_frmBook::LoadRBLocalConfig()
+{
+    TKVRBLocalConfig config;
+    config.Width = FData->DefaultSize().width();
+    config.Height = FData->DefaultSize().height();
+    FRBWinWidth = config.Width;
+    FRBWinHeight = config.Height;
+    const int columns = FModel->columnCount();
+    if (!KVLoadRBLocalConfig(FHost.Dm(), FData->LocalConfigKey(FSelectDialog), columns, config))
+        return;
+    FRBWinWidth = config.Width;
+    FRBWinHeight = config.Height;
+    for (auto it = config.ColumnWidths.constBegin(); it != config.ColumnWidths.constEnd(); ++it)
+        FListView->header()->resizeSection(it.key(), it.value());
+}
+
+void T_frmBook::SaveRBLocalConfig()
+{
+    QList<int> widths;
+    for (int i = 0; i < FModel->columnCount(); ++i)
+        widths.append(FListView->header()->sectionSize(i));
+    KVSaveRBLocalConfig(FHost.Dm(), FData->LocalConfigKey(FSelectDialog), FRBWinWidth, FRBWinHeight, widths);
+}

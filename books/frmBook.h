@@ -1,0 +1,183 @@
+#pragma once
+
+#include "app/core/OpenDataMode.h"
+#include "books/core/BookData.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QTreeView;
+class TKVBookHost;
+class TKVBookModel;
+class TKVBookProxy;
+
+// The list frame of a reference book: a tool bar and a pop-up menu (action
+// state only), the filter line, the list of rows and the count panel. The
+// book window holds it in action state, the select dialog without.
+//
+// The frame owns the book's data and shows it through a model with a
+// filtering and sorting proxy; the list is never filled row by row. A book
+// derives from it only for what differs: its card, the choice of what to
+// show and its extra actions.
+class T_frmBook : public QWidget
+{
+    Q_OBJECT
+public:
+    T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWidget *AParent = nullptr);
+    ~T_frmBook() override;
+
+    // Builds the frame (tool bar and pop-up menu only in action state),
+    // loads the rows with progress, fills the view and reads the stored
+    // arrangement of the window (ASelectDialog: that of the select dialog).
+    void Init(bool AActionState, bool ASelectDialog = false);
+    // Stores the arrangement and frees the rows.
+    void UnInit();
+
+    // ---- properties
+    const QString &FilterStr() const { return FFilterStr; }
+    int FilterStrLen() const { return int(FFilterStr.size()); }
+    TFilterType FilterType() const { return FFilterType; }
+    const TKVSelectedItemDBData &SelectedItemDBData() const { return FSelectedItemDBData; }
+    bool ActionState() const { return FActionState; }
+    // 0 unsorted, +n ascending by column n (from 1), -n descending.
+    int SortedType() const { return FSortedType; }
+    int RBWinWidth() const { return FRBWinWidth; }
+    int RBWinHeight() const { return FRBWinHeight; }
+    void SetRBWinSize(int AWidth, int AHeight);
+
+    TKVBookData &Data() const { return *FData; }
+    TKVBookHost &Host() const { return FHost; }
+    TKVBookProxy &Proxy() const { return *FProxy; }
+    TKVBookModel &Model() const { return *FModel; }
+    QTreeView *ListView() const { return FListView; }
+    QLineEdit *FilterEdit() const { return FFilterEdit; }
+    QLabel *CountPanel() const { return FCountPanel; }
+    QToolBar *ToolBar() const { return FToolBar; }
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    // The number of rows shown.
+    int ShownCount() const;
+    // The caption of a shown row, in view order.
+    QString ShownCaption(int AViewRow) const;
+
+    // ---- operations
+    bool LoadData();
+    void FillView();
+    void LoadRBLocalConfig();
+    void SaveRBLocalConfig();
+    void ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItemActionType AActionType);
+    void CopyName();
+    void NewItem();
+    void CopyItem();
+    void OpenItem();
+    void OpenDataModeItem();
+    void DeleteItem();
+    void RefreshData();
+    void ItemInfo();
+    void ExportData();
+    void SelectRecord(quint32 ADBId, quint32 AId);
+    // The filter line: applies the text of the line (Enter, "Фильтровать").
+    void ApplyFilter();
+    void ResetFilter();
+    // Checks a filter type; the view changes at the next filtering.
+    void SetFilterType(TFilterType AFilterType);
+    // A click on the header of column AColumn (from 1).
+    void SortByColumn(int AColumn);
+
+    // Whether changes are refused: option ReadOnly, or the database counts
+    // read-only.
+    bool ReadOnlyDataBase() const;
+
+signals:
+    // A row was chosen by double click or Enter in a frame without action
+    // state (the select dialog closes with it).
+    void RowChosen();
+    // Ctrl+Enter in the book window: the window closes after the choice.
+    void CloseRequested();
+    void SelectionChanged();
+
+protected:
+    // ---- what a book supplies
+    // Opens the card of a record (ADBId, AId; 0, 0 for a new record; with
+    // ACopy a new record filled from that one), or brings its open card to
+    // the front.
+    virtual void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) = 0;
+    // The choices of what to show for a row; empty: Enter opens the card.
+    virtual TKVOpenDataModeTypes OpenDataModes() const { return {}; }
+    virtual void CarryOutOpenDataMode(TKVOpenDataModeType AMode);
+    // Asks the user which view to open; false when cancelled.
+    virtual bool ChooseOpenDataMode(const TKVOpenDataModeTypes &ATypes, TKVOpenDataModeType &AChosen);
+    // Adds the book's own tool bar buttons and menu items (AddExtraAction).
+    virtual void AddExtraActions() {}
+
+    // An extra action: a tool bar button with AButtonText and a menu item
+    // with AMenuText. With ANeedsRow it is enabled only while a row is
+    // selected; AAvailable (when given) must also answer true, so actions
+    // whose windows do not exist yet stay disabled.
+    QAction *AddExtraAction(const QString &AButtonText, const QString &AMenuText, const QKeySequence &AShortcut,
+                            const QIcon &AIcon, bool ANeedsRow, std::function<bool()> AAvailable,
+                            std::function<void()> ATriggered);
+
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    struct TExtraAction
+    {
+        QAction *Action;
+        bool NeedsRow;
+        std::function<bool()> Available;
+    };
+
+    void CreateControls();
+    void CreateActions();
+    void UpdateActions();
+    void CurrentRowChanged();
+    void UpdateCountPanel();
+    void ApplySort();
+    void ShowPopupMenu(const QPoint &APos);
+    int SelectedSourceRow() const;
+    bool Connected() const;
+
+    TKVBookHost &FHost;
+    std::unique_ptr<TKVBookData> FData;
+    TKVBookModel *FModel;
+    TKVBookProxy *FProxy;
+
+    QString FFilterStr;
+    TFilterType FFilterType = ftContaining;
+    bool FActionState = false;
+    bool FSelectDialog = false;
+    int FSortedType = 0;
+    TKVSelectedItemDBData FSelectedItemDBData;
+    int FRBWinWidth = 0;
+    int FRBWinHeight = 0;
+    bool FInitialized = false;
+
+    QToolBar *FToolBar = nullptr;
+    QLineEdit *FFilterEdit = nullptr;
+    QTreeView *FListView = nullptr;
+    QLabel *FCountPanel = nullptr;
+    QMenu *FPopupMenu = nullptr;
+    QMenu *FFilterTypeMenu = nullptr;
+    QAction *FFilterStartingAction = nullptr;
+    QAction *FFilterContainingAction = nullptr;
+
+    QAction *FActCopyName = nullptr;
+    QAction *FActNew = nullptr;
+    QAction *FActCopy = nullptr;
+    QAction *FActOpen = nullptr;
+    QAction *FActDelete = nullptr;
+    QAction *FActRefresh = nullptr;
+    QAction *FActExport = nullptr;
+    QAction *FActItemInfo = nullptr;
+    QAction *FActHelp = nullptr;
+    QAction *FExtraSeparator = nullptr;
+    QAction *FMenuExtraSeparator = nullptr;
+    QList<TExtraAction> FExtraActions;
+};

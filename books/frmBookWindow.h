@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/KVChildWindow.h"
+#include "books/BookHost.h"
+#include "books/core/BookTypes.h"
+
+#include <QDialog>
+#include <functional>
+
+class T_frmBook;
+class T_frmSelectCancel;
+struct TKVWindowKey;
+
+// The book window: a child window of the main window that holds the list
+// frame in action state. One per book (per mode and owner for the books
+// that have them).
+class TfrmBook : public TKVDataWindow, public IKVBookList
+{
+    Q_OBJECT
+public:
+    // Takes ownership of the frame.
+    TfrmBook(T_frmBook *AFrame, QWidget *AParent = nullptr);
+
+    // Initialises the frame in action state and sets the caption.
+    void Init();
+    // Applies the remembered size once the window sits in its frame: the
+    // width when at least the book's minimum width, the height likewise.
+    // The window cannot be made smaller than that minimum.
+    void ApplyRememberedSize();
+
+    T_frmBook *Frame() const { return FFrame; }
+
+    QString BookKind() const override;
+    void ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItemActionType AActionType) override;
+    QString HelpTopic() const override;
+
+protected:
+    void closeEvent(QCloseEvent *AEvent) override;
+
+private:
+    T_frmBook *FFrame;
+    bool FUnInitDone = false;
+};
+
+// Opens the book window of AKey, or brings the open one to the front.
+// ACreateWindow makes the book's window when one must be made; it is
+// initialised, registered, shown and given its remembered size.
+QWidget *KVOpenBookWindow(TKVBookHost &AHost, const TKVWindowKey &AKey,
+                          const std::function<TfrmBook *()> &ACreateWindow);
+
+// The select dialog of a book: the frame without action state and the
+// buttons "Выбрать" and "Отмена".
+class TfrmSelectBook : public QDialog
+{
+    Q_OBJECT
+public:
+    // Takes ownership of the frame; preselects (ADBId, AId) when AId is not 0.
+    TfrmSelectBook(T_frmBook *AFrame, quint32 ADBId, quint32 AId, QWidget *AParent = nullptr);
+
+    T_frmBook *Frame() const { return FFrame; }
+    T_frmSelectCancel *Buttons() const { return FButtons; }
+    // The answer after the dialog closed: the selected row on "Выбрать"
+    // (Select false when none was selected), Select false on "Отмена".
+    const TKVSelectedItemDBData &Result() const { return FResult; }
+
+    // Runs the dialog modally and answers the chosen record.
+    static TKVSelectedItemDBData Execute(T_frmBook *AFrame, quint32 ADBId, quint32 AId, QWidget *AParent);
+
+    void done(int AResult) override;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    T_frmBook *FFrame;
+    T_frmSelectCancel *FButtons;
+    quint32 FSelectDBId;
+    quint32 FSelectId;
+    bool FShownOnce = false;
+    bool FUnInitDone = false;
+    TKVSelectedItemDBData FResult;
+};
