@@ -9,7 +9,14 @@
 // by name only.
 //
 // This header is shared by the program and by the icon sheet generator
-// (tools/kovrin-iconsheets), which draws the sheets in exactly this order.
+// (tools/kovrin-iconsheets), which draws the sheets in exactly this order;
+// its sources (tools/iconsheets/*Icons.cpp) name the picture behind every
+// stored number. Classes: 0-62 distinct components and groups, 63-79 colour
+// variants of folders, chips, modules and LEDs. Storages: 0-26 places and
+// containers, 27-35 colour variants. Projects: 0-31 devices, 32-127 six
+// shapes (circle, square, triangle, diamond, star, hexagon) in sixteen
+// colours each. Note markers: 0-7 flags, 8-15 star, important, question,
+// done, cancelled, heart, pin, time.
 
 // Resource numbers of the eight lists, as the data module knows them.
 enum TKVImageListResource {
