@@ -24,9 +24,23 @@ constexpr unsigned KVDialect = 3;
 constexpr unsigned KVCharSetNone = 0;
 constexpr unsigned KVCharSetOctets = 1;
 constexpr unsigned KVCharSetUtf8 = 4;
-// Text parameters are passed as VARCHAR of this many bytes in UTF-8; the
-// engine converts them to the column's type and reports what does not fit.
+// Text parameters are passed as UTF-8 VARCHARs with room for as many
+// characters as the engine describes, at most this many bytes; the engine
+// converts them to the column's character set and refuses what that set
+// cannot hold.
 constexpr unsigned KVTextParamBytes = 32765;
+
+unsigned BytesPerChar(unsigned ACharSet)
+{
+    switch (ACharSet) {
+    case 3: // UNICODE_FSS
+        return 3;
+    case KVCharSetUtf8:
+        return 4;
+    default:
+        return 1;
+    }
+}
 
 IMaster *Master()
 {
@@ -302,6 +316,15 @@ QStringList TKVConnection::UserTableNames()
 
 // ---------------------------------------------------------------- query
 
+struct TKVQuery::TParamSlot
+{
+    unsigned Type = 0;
+    int Scale = 0;
+    unsigned Offset = 0;
+    unsigned NullOffset = 0;
+    unsigned TextBytes = 0; // room for UTF-8 text; 0 for parameters that are not text
+};
+
 struct TKVQuery::TColumn
 {
     QString Name;
@@ -349,6 +372,8 @@ void TKVQuery::Prepare(const QString &ASql)
     Release(FOutMeta);
     FColumns.clear();
     FParamNames.clear();
+    FParamPositions.clear();
+    FParamSlots.clear();
 
     const TKVSqlWithParams parsed = KVParseNamedParams(ASql);
     FSql = ASql;
@@ -377,11 +402,18 @@ void TKVQuery::Prepare(const QString &ASql)
     const unsigned paramCount = described->getCount(&status);
     IMetadataBuilder *builder = described->getBuilder(&status);
     status.Check();
+    std::vector<unsigned> textBytes(paramCount, 0);
     for (unsigned i = 0; i < paramCount; ++i) {
         const unsigned type = described->getType(&status, i) & ~1u;
         if (type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL) {
+            unsigned bytes = KVTextParamBytes;
+            if (type != SQL_NULL) {
+                const unsigned chars = described->getLength(&status, i) / BytesPerChar(described->getCharSet(&status, i));
+                bytes = std::min(KVTextParamBytes, std::max(1u, chars) * 4);
+            }
+            textBytes[i] = bytes;
             builder->setType(&status, i, SQL_VARYING + 1);
-            builder->setLength(&status, i, KVTextParamBytes);
+            builder->setLength(&status, i, bytes);
             builder->setCharSet(&status, i, KVCharSetUtf8);
         } else {
             builder->setType(&status, i, type + 1);
@@ -394,8 +426,20 @@ void TKVQuery::Prepare(const QString &ASql)
     status.Check();
     FInBuffer.assign(FInMeta->getMessageLength(&status), 0);
     status.Check();
-    for (const auto &name : parsed.Names)
-        FParamNames.emplace_back(name, int(FParamNames.size()));
+    FParamSlots.assign(paramCount, TParamSlot());
+    for (unsigned i = 0; i < paramCount; ++i) {
+        TParamSlot &slot = FParamSlots[i];
+        slot.Type = FInMeta->getType(&status, i) & ~1u;
+        slot.Scale = FInMeta->getScale(&status, i);
+        slot.Offset = FInMeta->getOffset(&status, i);
+        slot.NullOffset = FInMeta->getNullOffset(&status, i);
+        slot.TextBytes = textBytes[i];
+        status.Check();
+    }
+    for (const auto &name : parsed.Names) {
+        FParamPositions[name.toUpper()].push_back(int(FParamNames.size()));
+        FParamNames.push_back(name);
+    }
     FParamValues.assign(paramCount, QVariant());
 
     FOutMeta = FStatement->getOutputMetadata(&status);
@@ -421,33 +465,28 @@ void TKVQuery::Prepare(const QString &ASql)
     FHasRow = false;
 }
 
-std::vector<int> TKVQuery::Positions(const QString &AName) const
+const std::vector<int> &TKVQuery::Positions(const QString &AName) const
 {
-    std::vector<int> positions;
-    for (const auto &entry : FParamNames) {
-        if (entry.first.compare(AName, Qt::CaseInsensitive) == 0)
-            positions.push_back(entry.second);
-    }
-    if (positions.empty())
+    // Names in this program are upper case already; try them as given first.
+    auto it = FParamPositions.constFind(AName);
+    if (it == FParamPositions.constEnd())
+        it = FParamPositions.constFind(AName.toUpper());
+    if (it == FParamPositions.constEnd())
         throw EDatabaseError(QStringLiteral("Parameter %1 not found").arg(AName));
-    return positions;
+    return it.value();
 }
 
 bool TKVQuery::HasParam(const QString &AName) const
 {
-    for (const auto &entry : FParamNames) {
-        if (entry.first.compare(AName, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return FParamPositions.contains(AName) || FParamPositions.contains(AName.toUpper());
 }
 
 QStringList TKVQuery::ParamNames() const
 {
     QStringList names;
-    for (const auto &entry : FParamNames) {
-        if (!names.contains(entry.first, Qt::CaseInsensitive))
-            names << entry.first;
+    for (const QString &name : FParamNames) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
     }
     return names;
 }
@@ -533,19 +572,13 @@ void TKVQuery::BindBytes(int APosition)
 {
     TStatus status;
     const unsigned i = unsigned(APosition);
-    const unsigned type = FInMeta->getType(&status, i) & ~1u;
-    const unsigned offset = FInMeta->getOffset(&status, i);
-    const unsigned nullOffset = FInMeta->getNullOffset(&status, i);
-    const int scale = FInMeta->getScale(&status, i);
-    status.Check();
-    unsigned char *data = FInBuffer.data() + offset;
-    ISC_SHORT *null = reinterpret_cast<ISC_SHORT *>(FInBuffer.data() + nullOffset);
+    const TParamSlot &slot = FParamSlots[i];
+    const unsigned type = slot.Type;
+    const int scale = slot.Scale;
+    unsigned char *data = FInBuffer.data() + slot.Offset;
+    ISC_SHORT *null = reinterpret_cast<ISC_SHORT *>(FInBuffer.data() + slot.NullOffset);
     const QVariant &value = FParamValues[i];
-    QString name;
-    for (const auto &entry : FParamNames) {
-        if (entry.second == APosition)
-            name = entry.first;
-    }
+    const QString name = i < FParamNames.size() ? FParamNames[i] : QString::number(i + 1);
     if (value.isNull() || !value.isValid()) {
         *null = -1;
         return;
@@ -554,8 +587,10 @@ void TKVQuery::BindBytes(int APosition)
     switch (type) {
     case SQL_VARYING: {
         const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
-        if (unsigned(bytes.size()) > KVTextParamBytes)
-            throw EDatabaseError(QStringLiteral("Text of parameter %1 is too long").arg(name));
+        if (unsigned(bytes.size()) > slot.TextBytes)
+            throw EDatabaseError(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
+                                                "-string right truncation\n"
+                                                "-text of parameter %1 is longer than its column").arg(name));
         const ISC_USHORT length = ISC_USHORT(bytes.size());
         std::memcpy(data, &length, sizeof(length));
         std::memcpy(data + sizeof(length), bytes.constData(), size_t(bytes.size()));

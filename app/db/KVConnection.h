@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -156,7 +157,7 @@ private:
     void BindBytes(int APosition);
     void FreeCursor();
     void Fetch();
-    std::vector<int> Positions(const QString &AName) const;
+    const std::vector<int> &Positions(const QString &AName) const;
 
     TKVConnection &FConnection;
     QString FSql;
@@ -164,7 +165,9 @@ private:
     Firebird::IResultSet *FCursor = nullptr;
     Firebird::IMessageMetadata *FInMeta = nullptr;
     Firebird::IMessageMetadata *FOutMeta = nullptr;
-    std::vector<std::pair<QString, int>> FParamNames; // name → position, in order of occurrence
+    std::vector<QString> FParamNames;                    // position → name
+    QHash<QString, std::vector<int>> FParamPositions;    // upper-cased name → positions
+    std::vector<TParamSlot> FParamSlots;                 // position → type and place in the message
     std::vector<unsigned char> FInBuffer;
     std::vector<unsigned char> FOutBuffer;
     std::vector<TColumn> FColumns;
