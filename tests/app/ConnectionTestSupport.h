@@ -3,7 +3,6 @@
 // Database files for the tests of the data module and the unit of work.
 
 #include "app/db/KVConnection.h"
-#include "app/schema/KVSchema.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -28,11 +27,7 @@ inline QString NewFolder(const QString &APrefix)
 // A complete database made once per test program; tests work on copies.
 inline const QString &TemplateDatabase()
 {
-    static const QString file = [] {
-        const QString name = KVTest::TempPath(QStringLiteral("template"));
-        KVCreateDatabase(name, TestDBId, TestDescription());
-        return name;
-    }();
+    static const QString file = KVTest::CreateDatabase(TestDBId, TestDescription());
     return file;
 }
 
