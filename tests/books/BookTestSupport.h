@@ -1,0 +1,94 @@
+#pragma once
+
+// Databases with makers for the tests of the books, and a connected data
+// module with a scripted message service.
+
+#include "app/core/DriveInfo.h"
+#include "app/core/dmMain.h"
+#include "tests/app/ConnectionTestSupport.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QDir>
+#include <QLocale>
+#include <memory>
+
+namespace KVBookTest {
+
+// Makers of the test database, in the order they were inserted.
+struct TMakerRow
+{
+    quint32 DBId;
+    quint32 Id;
+    const char *Name;
+    const char *Url;
+};
+
+inline const QList<TMakerRow> &Makers()
+{
+    static const QList<TMakerRow> rows = {
+        {1011, 1, "ABC", "http://abc.example"}, {1011, 2, "abc", nullptr},
+        {1011, 3, "cab", "www.cab.example"},     {0, 1, "Базовый", nullptr},
+        {500, 7, "Тематический", nullptr},       {1011, 4, "Used", nullptr},
+    };
+    return rows;
+}
+
+// A new database (DBID 1011) holding Makers() and one element type that
+// refers to the maker (1011, 4).
+inline QString NewMakersDatabase()
+{
+    const QString file = KVConnTest::NewDatabase();
+    QStringList statements;
+    for (const TMakerRow &row : Makers()) {
+        statements << QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME, S_URL, V_FLAG, C_TIMESTAMP) VALUES "
+                                     "(%1, %2, '%3', %4, 0, CURRENT_TIMESTAMP)")
+                          .arg(row.DBId)
+                          .arg(row.Id)
+                          .arg(QString::fromUtf8(row.Name),
+                               row.Url ? QStringLiteral("'%1'").arg(QLatin1String(row.Url)) : QStringLiteral("NULL"));
+    }
+    statements << QStringLiteral("INSERT INTO T_CLASS (DBID, ID, S_NAME) VALUES (1011, 1, 'Class')")
+               << QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, MAKERDBID, MAKERID, "
+                                 "S_TYPENAME) VALUES (1011, 1, 1011, 1, 1011, 4, 'Type')")
+               << QStringLiteral("SET GENERATOR GEN_T_MAKER_ID TO 100");
+    KVConnTest::Execute(file, statements);
+    return file;
+}
+
+inline int Count(const QString &AFile, const QString &ASql)
+{
+    return KVConnTest::Scalar(AFile, ASql).toInt();
+}
+
+// A data module connected to AFile, its program folder a fresh temporary
+// folder, its messages scripted.
+struct TConnectedDm
+{
+    QString Folder = KVConnTest::NewFolder(QStringLiteral("prog"));
+    TKVScriptedMessages Messages;
+    std::unique_ptr<TdmMain> Dm;
+
+    explicit TConnectedDm(const QString &AFile)
+    {
+        KVSetProgramFolderOverride(Folder);
+        Dm = std::make_unique<TdmMain>(&Messages);
+        int error = 0;
+        Dm->DataBaseConnect(AFile, Dm->UserLogin(), error);
+    }
+    ~TConnectedDm()
+    {
+        if (Dm) {
+            int error = 0;
+            Dm->DataBaseDisconnect(error);
+            Dm.reset();
+        }
+        KVSetProgramFolderOverride(QString());
+    }
+};
+
+inline void UseRussianLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+} // namespace KVBookTest
