@@ -24,6 +24,7 @@ constexpr int ButtonWidth = 57;
 constexpr int WideButtonWidth = 81;
 constexpr int ButtonHeight = 25;
 constexpr int DefaultMinClientWidth = 258;
+constexpr int ButtonPadding = 10; // the least room beside a caption inside its button
 
 TKVMessageButtonSpec Spec(TKVButton AButton)
 {
@@ -108,6 +109,19 @@ int MaxTextWidth(const QWidget *AWidget)
 
 } // namespace
 
+int FittedButtonWidth(int ANominalWidth, const QFont &AFont)
+{
+    const QFontMetrics metrics(AFont);
+    int width = ANominalWidth;
+    for (TKVButton button : {mbOK, mbCancel, mbYes, mbNo, mbHelp, mbAbort, mbRetry, mbIgnore, mbYesToAll,
+                             mbNoToAll, mbClose}) {
+        const TKVMessageButtonSpec spec = Spec(button);
+        if (spec.Width == ANominalWidth)
+            width = qMax(width, metrics.horizontalAdvance(QString(spec.Caption).remove(u'&')) + ButtonPadding);
+    }
+    return width;
+}
+
 TKVMessageButtonRow KVMessageButtonRow(TKVButtons AButtons)
 {
     TKVMessageButtonRow row;
@@ -181,16 +195,16 @@ void TfrmMessage::PlaceControls(const TKVMessageButtonRow &ARow)
     }
     FTextLabel->setGeometry(Margin, Margin, textSize.width(), textSize.height());
 
-    // A caption wider than its button (a large font) widens the button.
-    const QFontMetrics metrics(font());
+    // A font in which a caption does not fit widens every button of that
+    // width alike, so that the buttons of all messages stay of a size.
     QList<int> widths;
     int rowWidth = Margin;
     for (int i = 0; i < FButtons.size(); ++i) {
-        const QString plain = QString(ARow.Buttons.at(i).Caption).remove(u'&');
-        const int width = qMax(ARow.Buttons.at(i).Width, metrics.horizontalAdvance(plain) + 2 * Margin);
+        const int width = FittedButtonWidth(ARow.Buttons.at(i).Width, font());
         widths << width;
         rowWidth += width + (i > 0 ? ButtonGap : 0);
     }
+    const QFontMetrics metrics(font());
     const int buttonHeight = qMax(ButtonHeight, metrics.height() + 10);
     int clientWidth = qMax(textSize.width() + 2 * Margin, ARow.MinClientWidth);
     if (!FButtons.isEmpty())
@@ -298,6 +312,15 @@ QString TKVDialogMessageService::GetSaveFileName(const QString &ACaption, const 
                                                  const QString &AFilter)
 {
     return QFileDialog::getSaveFileName(DialogParent(), ACaption, ADirectory, AFilter);
+}
+
+QString TKVDialogMessageService::GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
+                                                          const QString &AFilter, QString &ASelectedFilter)
+{
+    if (ASelectedFilter.isEmpty())
+        ASelectedFilter = AFilter.section(QStringLiteral(";;"), 0, 0);
+    return QFileDialog::getSaveFileName(DialogParent(), ACaption, ADirectory, AFilter, &ASelectedFilter,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 bool KVGuardHandler(TKVMessageService *AMessages, const std::function<void()> &AHandler)

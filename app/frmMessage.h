@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QFont;
 class QLabel;
 class QPushButton;
 
@@ -28,6 +29,9 @@ struct TKVMessageButtonRow
     int MinClientWidth = 258;            // the client area is never narrower
 };
 TKVMessageButtonRow KVMessageButtonRow(TKVButtons AButtons);
+// The width of the buttons of nominal width ANominalWidth (57 or 81) in
+// AFont: the nominal one, unless a caption of that width needs more room.
+int FittedButtonWidth(int ANominalWidth, const QFont &AFont);
 
 // The program's message dialog: modal, centred on the screen, fixed size,
 // only a close button in its title bar. The caption and the window icon
@@ -97,6 +101,8 @@ public:
                             const QString &AFilter) override;
     QString GetSaveFileName(const QString &ACaption, const QString &ADirectory,
                             const QString &AFilter) override;
+    QString GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
+                                     const QString &AFilter, QString &ASelectedFilter) override;
 
     // The window the next message or file dialog is shown over.
     QWidget *DialogParent() const;
