@@ -97,6 +97,16 @@ TdmMain::TdmMain(TKVMessageService *AMessages)
 {
     LoadOptions();
     FUserLists.Load(FProgramFolder);
+    for (TKVImageListResource list : {ilrMainTool, ilrElementClass, ilrStorage, ilrLog, ilrParam, ilrNoteMarker,
+                                      ilrProject, ilrFilter})
+        FImageLists[list].LoadImageListFromResource(list);
+}
+
+const TKVImageList &TdmMain::ImageList(TKVImageListResource AResID) const
+{
+    static const TKVImageList empty;
+    const auto it = FImageLists.constFind(AResID);
+    return it == FImageLists.constEnd() ? empty : it.value();
 }
 
 TdmMain::~TdmMain()

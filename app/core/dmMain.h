@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/KVImageList.h"
 #include "app/core/KVUnitOfWork.h"
 #include "app/core/Options.h"
 #include "app/core/UserLists.h"
@@ -7,6 +8,7 @@
 #include "model/DataBase.h"
 #include "model/Errors.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -79,6 +81,11 @@ public:
     // leaves the option as it was.
     void SetDialogDataBaseFileName(const QString &AFileName);
 
+    // ---- the shared image lists, filled at start from the program's icon
+    // sheets (empty in a program built without them)
+    const TKVImageList &ImageList(TKVImageListResource AResID) const;
+    const TKVImageList &MainToolImgList() const { return ImageList(ilrMainTool); }
+
     // ---- connection
     static QString GetLockFileName(const QString &ADataBaseFileName);
     // Opens a database: 0 when connected (or already connected, or when the
@@ -147,6 +154,7 @@ private:
     TKVOptions FOptions;
     TKVUserLists FUserLists;
     TKVDataBase FDataBase;
+    QHash<int, TKVImageList> FImageLists;
 
     TKVConnection FMainIBDatabase;
     TKVUnitOfWork FMainWork;
