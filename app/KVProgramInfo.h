@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The version of the program and its state word, as the splash and the
+// about window show them.
+constexpr int KVVersionMajor = 0;
+constexpr int KVVersionMinor = 2;
+constexpr int KVVersionRelease = 4;
+inline QString KVVersionState() { return QStringLiteral("Alpha"); }
+
+// "Версия 0.2.4 Alpha".
+inline QString KVVersionText()
+{
+    return QStringLiteral("Версия %1.%2.%3 %4")
+        .arg(KVVersionMajor)
+        .arg(KVVersionMinor)
+        .arg(KVVersionRelease)
+        .arg(KVVersionState());
+}
+
+// The program's web site, opened by "По&сетить веб-сайт" and shown in the
+// about window.
+inline QString KVWebSiteUrl() { return QStringLiteral("https://kovrin.example.org/"); }
+
+// The application name and the title of the main window.
+inline QString KVApplicationTitle() { return QStringLiteral("Kovrin"); }

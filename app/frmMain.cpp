@@ -1,0 +1,760 @@
+#include "app/frmMain.h"
+
+#include "books/MainBookHost.h"
+#include "books/frmMaker.h"
+
+#include "app/KVChildWindow.h"
+#include "app/KVProgramInfo.h"
+#include "app/core/dmMain.h"
+#include "app/core/Options.h"
+#include "app/frmConnect.h"
+#include "app/frmHelp.h"
+#include "app/frmMessage.h"
+#include "app/frmOpenDataMode.h"
+#include "app/frmSplash.h"
+#include "app/frmTDBAConnect.h"
+#include "model/RecordHelpers.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+TfrmMain *MainForm = nullptr;
+
+QString DefaultStatusText()
+{
+    return QStringLiteral("Для получения справки нажмите F1");
+}
+
+// Window kinds of the books the main window opens, as the registry keys them.
+QString BookKind(TKVMainBook ABook)
+{
+    switch (ABook) {
+    case mbkClasses: return QStringLiteral("TfrmClass");
+    case mbkMakers: return QStringLiteral("TfrmMaker");
+    case mbkCases: return QStringLiteral("TfrmCase");
+    case mbkUnits: return QStringLiteral("TfrmUnit");
+    case mbkStorages: return QStringLiteral("TfrmStorage");
+    case mbkElementAvail:
+    case mbkFindElementAvailsName:
+    case mbkFindElementAvailsMarking: return QStringLiteral("TfrmElementAvail");
+    case mbkSuppliers: return QStringLiteral("TfrmSupplier");
+    case mbkProjects: return QStringLiteral("TfrmProject");
+    case mbkNotes: return QStringLiteral("TfrmNote");
+    case mbkFindElementTypesName:
+    case mbkFindElementTypesMarking: return QStringLiteral("TfrmElementType");
+    case mbkCount: break;
+    }
+    return QString();
+}
+
+} // namespace
+
+TfrmMain *KVMainForm()
+{
+    return MainForm;
+}
+
+TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent) : QMainWindow(AParent)
+{
+    if (!MainForm)
+        MainForm = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(KVApplicationTitle());
+    if (AMessages) {
+        FMessages = AMessages;
+    } else {
+        FOwnMessages = std::make_unique<TKVDialogMessageService>(this);
+        FMessages = FOwnMessages.get();
+    }
+    FDM = std::make_unique<TdmMain>(FMessages);
+    FCurrDefaultStatusString = DefaultStatusText();
+
+    FMdiArea = new QMdiArea(this);
+    FMdiArea->setObjectName(QStringLiteral("Workspace"));
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setBackground(palette().brush(QPalette::Dark));
+    FMdiArea->viewport()->installEventFilter(this);
+    setCentralWidget(FMdiArea);
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::SubWindowActivated);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    FStatusLabel->setText(FCurrDefaultStatusString);
+
+    const TKVOptions &options = FDM->Options();
+    SetAppWinSizeInfo(options.AppWinMaximize, options.AppWinWidth, options.AppWinHeight);
+    MainFormUnInit();
+}
+
+TfrmMain::~TfrmMain()
+{
+    ShutDown();
+    // The data module writes the options as it goes; the window state must
+    // be in them by then.
+    StoreAppWinSizeInfo();
+    // The windows still there go with the workspace; they must not call
+    // back into a window half destroyed.
+    FMdiArea->viewport()->removeEventFilter(this);
+    const auto frames = FMdiArea->findChildren<QMdiSubWindow *>();
+    for (QMdiSubWindow *frame : frames) {
+        frame->removeEventFilter(this);
+        if (QWidget *child = frame->widget()) {
+            child->removeEventFilter(this);
+            disconnect(child, nullptr, this, nullptr);
+        }
+    }
+    FChildren.clear();
+    delete FMdiArea;
+    FMdiArea = nullptr;
+    FDM.reset();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+// ---------------------------------------------------------------- size
+
+QSize TfrmMain::ClampedWindowSize(const QSize &ASaved, const QSize &AAvailable)
+{
+    const QSize minimum = MinimumWindowSize();
+    QSize size = ASaved.boundedTo(AAvailable);
+    return size.expandedTo(minimum);
+}
+
+void TfrmMain::SetAppWinSizeInfo(bool AAppWinMaximize, int AAppWinWidth, int AAppWinHeight)
+{
+    FAppWinMaximize = AAppWinMaximize;
+    FAppWinWidth = AAppWinWidth;
+    FAppWinHeight = AAppWinHeight;
+    setMinimumSize(MinimumWindowSize());
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), MinimumWindowSize());
+    const QSize size = ClampedWindowSize(QSize(AAppWinWidth, AAppWinHeight), available.size());
+    resize(size);
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(available.center());
+    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+    if (AAppWinMaximize)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmMain::StoreAppWinSizeInfo()
+{
+    if (!FDM)
+        return;
+    TKVOptions &options = FDM->Options();
+    options.AppWinMaximize = isMaximized();
+    // The size of the window restored from maximised or minimised state.
+    const QRect normal = (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
+    QSize size = normal.isValid() ? normal.size() : QSize(FAppWinWidth, FAppWinHeight);
+    size = size.expandedTo(MinimumWindowSize());
+    options.AppWinWidth = size.width();
+    options.AppWinHeight = size.height();
+}
+
+// ---------------------------------------------------------------- start and end
+
+void TfrmMain::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (!FStartedUp && !AEvent->spontaneous()) {
+        FStartedUp = true;
+        QTimer::singleShot(0, this, [this] { KVGuardHandler(FMessages, [this] { StartUp(FStartUpFile); }); });
+    }
+}
+
+void TfrmMain::StartUp(const QString &AFileName)
+{
+    FStartedUp = true;
+    FStartUpFile = AFileName;
+    if (FDM->Options().Logo) {
+        auto *splash = new TfrmSplash(this);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        connect(splash, &QDialog::finished, this,
+                [this] { KVGuardHandler(FMessages, [this] { ContinueStartUp(); }); });
+        splash->open();
+        return;
+    }
+    ContinueStartUp();
+}
+
+void TfrmMain::ContinueStartUp()
+{
+    if (FTerminating)
+        return;
+    SetDefaultStatusText(DefaultStatusText());
+    if (KVShowWhatsNewInThisVer(FDM->ProgramFolder(), FDM->AppDriveReadOnly()))
+        KVShowHelpTopic(QStringLiteral("WhatsNew"));
+    if (!FStartUpFile.isEmpty())
+        ConnectToFile(FStartUpFile);
+    else if (FDM->Options().AutoLogin)
+        ConnectDB();
+}
+
+void TfrmMain::ShutDown()
+{
+    if (FShutDown)
+        return;
+    FShutDown = true;
+    // Everything goes without questions and without saving: the user has
+    // agreed to leave, or the program was told to end.
+    const QList<QWidget *> children = ChildWindows();
+    for (QWidget *child : children)
+        KVForciblyClose(child);
+    int errorCode = 0;
+    const int result = FDM->DataBaseDisconnect(errorCode);
+    if (result != kvcrOk && !FTerminating)
+        KVReportDisconnectResult(*FMessages, result, errorCode);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *AEvent)
+{
+    // Stays open unless the handler gets to the end.
+    AEvent->ignore();
+    KVGuardHandler(FMessages, [this, AEvent] {
+        if (FDM->GetDBConnected() && !FTerminating) {
+            if (!FMessages->Confirm(QStringLiteral("Выйти из программы?"))) {
+                AEvent->ignore();
+                return;
+            }
+        }
+        StoreAppWinSizeInfo();
+        ShutDown();
+        AEvent->accept();
+    });
+    if (AEvent->isAccepted()) {
+        QMainWindow::closeEvent(AEvent);
+        emit MainFormClosed();
+    }
+}
+
+// ---------------------------------------------------------------- connection
+
+QString TfrmMain::GetModeStr() const
+{
+    return FDM->GetModeStr();
+}
+
+void TfrmMain::ConnectDB()
+{
+    if (!FDM->GetDBConnected()) {
+        QString fileName;
+        const bool chosen = FDM->Options().TDBAMode ? TfrmTDBAConnect::Execute(*FDM, fileName, this)
+                                                    : TfrmConnect::Execute(*FDM, fileName, this);
+        if (chosen) {
+            ConnectToFile(fileName);
+            return;
+        }
+    }
+    // Open the tutorial for a started database: the tutorial window comes
+    // with the help windows of a later version.
+}
+
+bool TfrmMain::ConnectToFile(const QString &AFileName)
+{
+    if (FDM->GetDBConnected())
+        return true;
+    int errorCode = 0;
+    int result = kvcrOk;
+    {
+        // Opening a large file takes a moment; the user sees why nothing moves.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = FDM->DataBaseConnect(AFileName, FDM->UserLogin(), errorCode);
+        QApplication::restoreOverrideCursor();
+    }
+    if (FDM->GetDBConnected() && result == kvcrOk)
+        MainFormInit();
+    KVReportConnectResult(*FMessages, result, errorCode);
+    return FDM->GetDBConnected();
+}
+
+bool TfrmMain::ConfirmCloseDataWindows(const QString &AQuestion, TKVMessageType AType)
+{
+    if (!IsOpenedRBWindow())
+        return true;
+    return FMessages->ShowMessage(AQuestion, AType, TKVButtons(mbYes) | mbNo) == mbYes;
+}
+
+bool TfrmMain::DisconnectDB()
+{
+    if (!FDM->GetDBConnected())
+        return true;
+    if (!ConfirmCloseDataWindows(QStringLiteral("Отключение от базы данных приведет к потере всей не сохраненной "
+                                                "информации.\r\nОтключится от базы данных?"),
+                                 mtConfirmation))
+        return false;
+    CloseAllWindow();
+    int errorCode = 0;
+    const int result = FDM->DataBaseDisconnect(errorCode);
+    KVReportDisconnectResult(*FMessages, result, errorCode);
+    if (!FDM->GetDBConnected())
+        MainFormUnInit();
+    return !FDM->GetDBConnected();
+}
+
+void TfrmMain::MainFormInit()
+{
+    UpdateCommands();
+    UpdateStatusPanels();
+}
+
+void TfrmMain::MainFormUnInit()
+{
+    UpdateCommands();
+    UpdateStatusPanels();
+}
+
+void TfrmMain::UpdateStatusPanels()
+{
+    if (FDM->GetDBConnected()) {
+        FFileLabel->setText(QFileInfo(FDM->GetCurrentDataBaseFileName()).fileName());
+        FFileLabel->setToolTip(FDM->GetCurrentDataBaseFileName());
+        FDBIdLabel->setText(QStringLiteral("DBID: %1").arg(FDM->GetCurrentDBId()));
+    } else {
+        FFileLabel->clear();
+        FFileLabel->setToolTip(QString());
+        FDBIdLabel->clear();
+    }
+    FModeLabel->setText(GetModeStr());
+}
+
+QString TfrmMain::StatusPanelText(int APanel) const
+{
+    switch (APanel) {
+    case 0: return FStatusLabel->text();
+    case 1: return ProgressText();
+    case 2: return FFileLabel->text();
+    case 3: return FDBIdLabel->text();
+    case 4: return FModeLabel->text();
+    default: return QString();
+    }
+}
+
+void TfrmMain::SetDefaultStatusText(const QString &AText)
+{
+    FCurrDefaultStatusString = AText;
+    FStatusLabel->setText(AText);
+}
+
+bool TfrmMain::event(QEvent *AEvent)
+{
+    // Hints of menu items and tool buttons go to the status panel rather
+    // than over the whole status bar.
+    if (AEvent->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(AEvent)->tip();
+        FStatusLabel->setText(tip.isEmpty() ? FCurrDefaultStatusString : tip);
+        return true;
+    }
+    return QMainWindow::event(AEvent);
+}
+
+// ---------------------------------------------------------------- child windows
+
+QMdiSubWindow *TfrmMain::AddChildWindow(QWidget *AForm)
+{
+    QMdiSubWindow *frame = FMdiArea->addSubWindow(AForm);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->installEventFilter(this);
+    AForm->setAttribute(Qt::WA_DeleteOnClose);
+    if (!AForm->windowIcon().isNull())
+        frame->setWindowIcon(AForm->windowIcon());
+    OpenMDIForm(AForm);
+    frame->show();
+    AForm->show();
+    FMdiArea->setActiveSubWindow(frame);
+    return frame;
+}
+
+void TfrmMain::OpenMDIForm(QWidget *AForm)
+{
+    if (!AForm || FChildren.contains(AForm))
+        return;
+    FChildren << AForm;
+    auto *item = new QAction(AForm->windowTitle(), FWindowListGroup);
+    item->setCheckable(true);
+    FWindowItems.insert(AForm, item);
+    FWindowMenu->addAction(item);
+    connect(item, &QAction::triggered, this, [AForm] { TKVWindowRegistry::BringToFront(AForm); });
+    connect(AForm, &QWidget::windowTitleChanged, this, [this, AForm] { SetNameMDIForm(AForm); });
+    connect(AForm, &QObject::destroyed, this, [this, AForm] { ChildClosed(AForm); });
+    // A window leaves the list as soon as its close is accepted; deleting
+    // it may wait for the event loop.
+    AForm->installEventFilter(this);
+    if (QWidget *frame = KVWindowFrame(AForm); frame != AForm)
+        frame->installEventFilter(this);
+    UpdateWindowCommands();
+}
+
+void TfrmMain::ChildClosed(QWidget *AForm)
+{
+    CloseMDIForm(AForm);
+}
+
+void TfrmMain::CloseMDIForm(QWidget *AForm)
+{
+    if (!FChildren.removeOne(AForm))
+        return;
+    // The close filter stays: the window's frame may still close.
+    disconnect(AForm, nullptr, this, nullptr);
+    if (QAction *item = FWindowItems.take(AForm))
+        delete item;
+    UpdateWindowCommands();
+}
+
+void TfrmMain::ActivateMDIForm(QWidget *AForm)
+{
+    for (auto it = FWindowItems.constBegin(); it != FWindowItems.constEnd(); ++it)
+        it.value()->setChecked(it.key() == AForm);
+}
+
+void TfrmMain::SetNameMDIForm(QWidget *AForm)
+{
+    if (QAction *item = FWindowItems.value(AForm))
+        item->setText(AForm->windowTitle());
+}
+
+void TfrmMain::SubWindowActivated(QMdiSubWindow *AWindow)
+{
+    ActivateMDIForm(AWindow ? AWindow->widget() : nullptr);
+}
+
+QList<QWidget *> TfrmMain::ChildWindows() const
+{
+    return FChildren;
+}
+
+QWidget *TfrmMain::ActiveChildWindow() const
+{
+    QMdiSubWindow *frame = FMdiArea->activeSubWindow();
+    return frame ? frame->widget() : nullptr;
+}
+
+void TfrmMain::CloseAllWindow()
+{
+    const QList<QWidget *> children = ChildWindows();
+    for (QWidget *child : children) {
+        if (KVIsDataWindow(child))
+            KVForciblyClose(child);
+    }
+}
+
+bool TfrmMain::IsOpenedRBWindow() const
+{
+    return std::any_of(FChildren.cbegin(), FChildren.cend(), [](QWidget *AChild) { return KVIsDataWindow(AChild); });
+}
+
+QWidget *TfrmMain::ChildOf(QObject *AObject) const
+{
+    auto *widget = qobject_cast<QWidget *>(AObject);
+    if (!widget)
+        return nullptr;
+    auto *frame = qobject_cast<QMdiSubWindow *>(widget->parentWidget());
+    return frame && frame->widget() == widget && frame->mdiArea() == FMdiArea ? widget : nullptr;
+}
+
+bool TfrmMain::FrameCloseEvent(QMdiSubWindow *AFrame, QCloseEvent *AEvent)
+{
+    // The frame asks its window; the window leaves the list as soon as it
+    // agrees, before the frame and the window are deleted.
+    QWidget *child = AFrame->widget();
+    FClosingFrames.insert(AFrame);
+    static_cast<QObject *>(AFrame)->event(AEvent);
+    FClosingFrames.remove(AFrame);
+    if (AEvent->isAccepted() && child)
+        CloseMDIForm(child);
+    return true;
+}
+
+bool TfrmMain::ChildCloseEvent(QWidget *AChild, QCloseEvent *AEvent)
+{
+    QWidget *frame = KVWindowFrame(AChild);
+    if (FClosingFrames.contains(frame))
+        return false; // closed by its frame: the frame handles the rest
+    if (FClosedChildren.contains(AChild)) {
+        // Its frame follows a window that has closed itself and agreed already.
+        AEvent->accept();
+        return true;
+    }
+    // The window closes itself (its own "Закрыть"): its frame goes with it,
+    // without asking the window a second time.
+    static_cast<QObject *>(AChild)->event(AEvent);
+    if (AEvent->isAccepted()) {
+        CloseMDIForm(AChild);
+        QPointer<QWidget> guardedFrame(frame);
+        FClosedChildren.insert(AChild);
+        const QObject *key = AChild;
+        QTimer::singleShot(0, this, [this, guardedFrame, key] {
+            if (guardedFrame)
+                guardedFrame->close();
+            FClosedChildren.remove(key);
+        });
+    }
+    return true;
+}
+
+bool TfrmMain::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == FMdiArea->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+            KVGuardHandler(FMessages, [this] { WorkspaceDoubleClick(); });
+            return true;
+        }
+        return false;
+    }
+    if (AEvent->type() == QEvent::Close) {
+        auto *closeEvent = static_cast<QCloseEvent *>(AEvent);
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(AWatched); frame && frame->mdiArea() == FMdiArea)
+            return FrameCloseEvent(frame, closeEvent);
+        if (QWidget *child = ChildOf(AWatched))
+            return ChildCloseEvent(child, closeEvent);
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+// ---------------------------------------------------------------- books
+
+bool TfrmMain::BookAvailable(TKVMainBook ABook)
+{
+    // The other book windows come with their books.
+    return ABook == mbkMakers;
+}
+
+void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
+{
+    if (!FDM->GetDBConnected() || !BookAvailable(ABook))
+        return;
+    if (ABook == mbkMakers) {
+        KVOpenReferenceBook_Makers(KVMainBookHost(*this));
+        return;
+    }
+    const TKVWindowKey key{BookKind(ABook), AMode, AOwner};
+    FRegistry.OpenOrActivate(key, [] () -> QWidget * { return nullptr; });
+}
+
+void TfrmMain::OpenReferenceBook_Classes() { OpenBook(mbkClasses, 0, QString()); }
+void TfrmMain::OpenReferenceBook_Makers() { OpenBook(mbkMakers, 0, QString()); }
+void TfrmMain::OpenReferenceBook_Cases() { OpenBook(mbkCases, 0, QString()); }
+void TfrmMain::OpenReferenceBook_Units() { OpenBook(mbkUnits, 0, QString()); }
+void TfrmMain::OpenReferenceBook_Storages() { OpenBook(mbkStorages, 0, QString()); }
+void TfrmMain::OpenReferenceBook_Suppliers() { OpenBook(mbkSuppliers, 0, QString()); }
+void TfrmMain::OpenReferenceBook_Notes() { OpenBook(mbkNotes, 0, QString()); }
+void TfrmMain::OpenReferenceBook_ElementAvail() { OpenBook(mbkElementAvail, 0, QString()); }
+
+void TfrmMain::OpenReferenceBook_Projects(TKVProjectListMode AListSelectDataMode)
+{
+    OpenBook(mbkProjects, AListSelectDataMode, QString());
+}
+
+void TfrmMain::OpenReferenceBook_FindElementTypesName(const QString &AFindStr)
+{
+    OpenBook(mbkFindElementTypesName, mbkFindElementTypesName, TKVWindowKey::TextOwner(AFindStr));
+}
+
+void TfrmMain::OpenReferenceBook_FindElementTypesMarking(const QString &AFindStr)
+{
+    OpenBook(mbkFindElementTypesMarking, mbkFindElementTypesMarking, TKVWindowKey::TextOwner(AFindStr));
+}
+
+void TfrmMain::OpenReferenceBook_FindElementAvailsName(const QString &AFindStr)
+{
+    OpenBook(mbkFindElementAvailsName, mbkFindElementAvailsName, TKVWindowKey::TextOwner(AFindStr));
+}
+
+void TfrmMain::OpenReferenceBook_FindElementAvailsMarking(const QString &AFindStr)
+{
+    OpenBook(mbkFindElementAvailsMarking, mbkFindElementAvailsMarking, TKVWindowKey::TextOwner(AFindStr));
+}
+
+TKVOpenDataModeTypes TfrmMain::WorkspaceOpenDataModes()
+{
+    const std::pair<TKVOpenDataModeType, TKVMainBook> views[] = {
+        {odmtClassRB, mbkClasses},          {odmtMakerRB, mbkMakers},
+        {odmtCaseRB, mbkCases},             {odmtUnitRB, mbkUnits},
+        {odmtElementAvailRB, mbkElementAvail}, {odmtStorageRB, mbkStorages},
+        {odmtSupplierRB, mbkSuppliers},     {odmtProjectRBInProgress, mbkProjects},
+        {odmtProjectRBArhive, mbkProjects}, {odmtNote, mbkNotes},
+    };
+    TKVOpenDataModeTypes types;
+    for (const auto &view : views) {
+        if (BookAvailable(view.second))
+            types.Include(view.first);
+    }
+    return types;
+}
+
+void TfrmMain::OpenDataMode(TKVOpenDataModeType AMode)
+{
+    switch (AMode) {
+    case odmtClassRB: OpenReferenceBook_Classes(); break;
+    case odmtMakerRB: OpenReferenceBook_Makers(); break;
+    case odmtCaseRB: OpenReferenceBook_Cases(); break;
+    case odmtUnitRB: OpenReferenceBook_Units(); break;
+    case odmtElementAvailRB: OpenReferenceBook_ElementAvail(); break;
+    case odmtStorageRB: OpenReferenceBook_Storages(); break;
+    case odmtSupplierRB: OpenReferenceBook_Suppliers(); break;
+    case odmtProjectRBInProgress: OpenReferenceBook_Projects(plmInProgress); break;
+    case odmtProjectRBArhive: OpenReferenceBook_Projects(plmArchive); break;
+    case odmtNote: OpenReferenceBook_Notes(); break;
+    default: break;
+    }
+}
+
+void TfrmMain::WorkspaceDoubleClick()
+{
+    if (!FDM->GetDBConnected())
+        return;
+    const TKVOpenDataModeTypes types = WorkspaceOpenDataModes();
+    if (types.IsEmpty())
+        return;
+    TKVOpenDataModeType chosen = odmtNone;
+    if (TfrmOpenDataMode::Execute(types, chosen, this))
+        OpenDataMode(chosen);
+}
+
+// ---------------------------------------------------------------- exchange
+
+TKVExchangeCheck TfrmMain::CheckImport()
+{
+    if (!FDM->GetDBConnected() || FDM->GetCurrentDBReadOnly())
+        return xcRefused;
+    if (!KVImportAllowed(FDM->GetCurrentDBId())) {
+        FMessages->Warning(QStringLiteral("Импорт данных в эту БД запрещен"));
+        return xcRefused;
+    }
+    if (!ConfirmCloseDataWindows(QStringLiteral("Все справочники и карточки будут закрыты без сохранения текущих "
+                                                "изменений! Продолжить?"),
+                                 mtWarning))
+        return xcCancelled;
+    CloseAllWindow();
+    return xcAllowed;
+}
+
+TKVExchangeCheck TfrmMain::CheckExport()
+{
+    if (!FDM->GetDBConnected())
+        return xcRefused;
+    if (!KVExportAllowed(FDM->GetCurrentDBId())) {
+        FMessages->Warning(QStringLiteral("Экспорт данных из этой БД запрещен"));
+        return xcRefused;
+    }
+    return xcAllowed;
+}
+
+void TfrmMain::OpenImportDlg()
+{
+    // The import window comes with the package exchange.
+    CheckImport();
+}
+
+void TfrmMain::OpenExportDlg()
+{
+    // The export window comes with the package exchange.
+    CheckExport();
+}
+
+void TfrmMain::OpenDBInfo()
+{
+}
+
+// ---------------------------------------------------------------- progress
+
+void TfrmMain::InitProgress(int AMin, int AMax, TProgressInfoType AProgressInfoType, int APos)
+{
+    FProgressInfoType = AProgressInfoType;
+    FProgressMin = AMin;
+    FProgressMax = AMax;
+    // An empty range would turn the bar into a busy indicator, which moves
+    // only in the event loop and shows no text.
+    FProgressBar->setRange(AMin, std::max(AMin + 1, AMax));
+    FProgressBar->setValue(AMin);
+    ChangeProgress(APos);
+}
+
+void TfrmMain::ChangeProgress(int APos)
+{
+    switch (FProgressInfoType) {
+    case witWait:
+        FProgressText = QStringLiteral("Ожидание...");
+        break;
+    case witLoading:
+    case witCreating: {
+        const QString what = FProgressInfoType == witLoading ? QStringLiteral("Загружено записей")
+                                                             : QStringLiteral("Обработано записей");
+        FProgressBar->setValue(std::clamp(APos, FProgressBar->minimum(), FProgressBar->maximum()));
+        // '%' is the progress bar's own placeholder character.
+        FProgressText = QStringLiteral("%1 %2 из %3...").arg(what).arg(APos).arg(FProgressMax - FProgressMin);
+        break;
+    }
+    }
+    FProgressBar->setFormat(FProgressText);
+    // Long loops run on the main thread without returning to the event
+    // loop: the bar is painted at once, and no user input is processed.
+    if (FProgressBar->isVisible())
+        FProgressBar->repaint();
+}
+
+void TfrmMain::ShowProgress()
+{
+    FStatusLabel->hide();
+    FProgressBar->show();
+    if (QLayout *layout = statusBar()->layout())
+        layout->activate();
+    statusBar()->repaint();
+}
+
+void TfrmMain::HideProgress()
+{
+    FProgressBar->hide();
+    FStatusLabel->show();
+    if (QLayout *layout = statusBar()->layout())
+        layout->activate();
+    statusBar()->repaint();
+    VisualConfirm();
+}
+
+QString TfrmMain::ProgressText() const
+{
+    return FProgressText;
+}
+
+bool TfrmMain::VisualConfirm()
+{
+    if (!FDM->Options().VisualConfirm || isActiveWindow())
+        return false;
+    QApplication::alert(this);
+    return true;
+}
+
+// ---------------------------------------------------------------- help
+
+void TfrmMain::ShowHelp()
+{
+    KVShowHelpTopic(KVHelpTopicOf(ActiveChildWindow()));
+}
+
+QIcon TfrmMain::MainToolIcon(TKVMainToolImage AImage) const
+{
+    return FDM->MainToolImgList().Icon(AImage);
+}
