@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractItemModel;
 class TdmMain;
 class TKVMessageService;
 class TKVWindowRegistry;
@@ -95,8 +94,6 @@ struct TKVBookServices
 {
     // The record information window: the book and the record's key.
     std::function<void(TKVBookHost &, const QString &ABookKind, quint32 ADBId, quint32 AId)> ItemInfo;
-    // Export of a list's visible rows (caption and model in view order).
-    std::function<void(TKVBookHost &, const QString &ACaption, const QAbstractItemModel &AModel)> ExportList;
     // The element types of a maker.
     std::function<void(TKVBookHost &, quint32 AMakerDBId, quint32 AMakerId)> ElementTypesByMaker;
 };

@@ -6,6 +6,8 @@
 #include "app/frmOpenDataMode.h"
 #include "books/BookHost.h"
 #include "books/BookModel.h"
+#include "exchange/ExportGrid.h"
+#include "exchange/frmExportDataToFile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -412,7 +414,7 @@ void T_frmBook::UpdateActions()
     FActOpen->setEnabled(FActionState && selected);
     FActCopyName->setEnabled(selected);
     FActItemInfo->setEnabled(selected && bool(KVBookServices().ItemInfo));
-    FActExport->setEnabled(bool(KVBookServices().ExportList));
+    FActExport->setEnabled(FActionState);
     for (const TExtraAction &extra : FExtraActions)
         extra.Action->setEnabled(FActionState && (!extra.NeedsRow || selected)
                                  && (!extra.Available || extra.Available()));
@@ -556,8 +558,19 @@ void T_frmBook::ItemInfo()
 
 void T_frmBook::ExportData()
 {
-    if (KVBookServices().ExportList)
-        KVBookServices().ExportList(FHost, window()->windowTitle(), *FProxy);
+    QVector<TKVExportListColumn> columns;
+    for (int i = 0; i < FProxy->columnCount(); ++i)
+        columns.append({FProxy->headerData(i, Qt::Horizontal).toString(), FListView->header()->sectionSize(i)});
+    QVector<TKVExportListRow> rows;
+    rows.reserve(FProxy->rowCount());
+    for (int row = 0; row < FProxy->rowCount(); ++row) {
+        TKVExportListRow line;
+        line.Caption = FProxy->index(row, 0).data().toString();
+        for (int column = 1; column < FProxy->columnCount(); ++column)
+            line.SubItems.append(FProxy->index(row, column).data().toString());
+        rows.append(line);
+    }
+    KVExportDataToFile(columns, rows, FData->WindowCaption(), FHost.Messages(), FHost.Progress(), window());
 }
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
