@@ -66,6 +66,19 @@ public:
         Q_UNUSED(ACaption) Q_UNUSED(ADirectory) Q_UNUSED(AFilter)
         return QString();
     }
+    // A file to save and the filter chosen for it. ASelectedFilter holds on
+    // entry the filter to preselect (empty: the first of AFilter) and on
+    // return the one chosen, spelt as in AFilter. The dialog does not ask
+    // about replacing an existing file: the caller completes the name (adds
+    // the extension of the filter) and asks about the final name itself. A
+    // service that cannot tell the filter answers the preselected one.
+    virtual QString GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
+                                             const QString &AFilter, QString &ASelectedFilter)
+    {
+        if (ASelectedFilter.isEmpty())
+            ASelectedFilter = AFilter.section(QStringLiteral(";;"), 0, 0);
+        return GetSaveFileName(ACaption, ADirectory, AFilter);
+    }
 
     // An error box: the caption is the name of the error's kind
     // ("EDatabaseError"), the text its message.
