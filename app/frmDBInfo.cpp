@@ -143,7 +143,7 @@ TfrmDBInfo::TfrmDBInfo(TdmMain &ADM, QWidget *AParent)
     LoadUpdates();
     LoadComposition();
 
-    setFixedSize(480, 400);
+    setFixedSize(500, 400);
 }
 
 void TfrmDBInfo::Execute(TdmMain &ADM, QWidget *AParent)

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -106,6 +107,7 @@ TfrmHelp::TfrmHelp(QWidget *AParent)
     FBrowser->setObjectName(QStringLiteral("HelpBrowser"));
     FBrowser->setOpenExternalLinks(true);
     FBrowser->setSearchPaths({HelpFolder()});
+    FBrowser->document()->setDocumentMargin(12);
 
     FContentsAction->setObjectName(QStringLiteral("ContentsAction"));
     FContentsAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
