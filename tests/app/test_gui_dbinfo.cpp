@@ -2,9 +2,11 @@
 #include "app/core/dmMain.h"
 #include "app/db/KVConnection.h"
 #include "app/frmDBInfo.h"
+#include "app/frmHelp.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -291,6 +293,19 @@ private slots:
         QCOMPARE(window.CompositionTree()->topLevelItemCount(), 0);
         QCOMPARE(window.InfoText(), QStringLiteral("\n\nСписок обновлений\n\n\n\n\nСостав БД\n\n\n"));
         QCOMPARE(messages.Count(), 0);
+
+        // F1 and the pop-up item "&Помощь" open the window's help topic.
+        QAction *help = nullptr;
+        for (QAction *action : window.actions()) {
+            if (action->shortcut() == QKeySequence(Qt::Key_F1))
+                help = action;
+        }
+        QVERIFY(help);
+        QCOMPARE(help->text(), QStringLiteral("&Помощь"));
+        help->trigger();
+        QVERIFY(KVHelpWindow());
+        QCOMPARE(KVHelpWindow()->CurrentTopic(), QStringLiteral("DBInfo"));
+        KVHelpWindow()->close();
     }
 
     // A table that cannot be read: one error box, named by the kind of the
