@@ -8,6 +8,7 @@
 #include "app/core/dmMain.h"
 #include "app/core/Options.h"
 #include "app/frmConnect.h"
+#include "app/frmDBInfo.h"
 #include "app/frmHelp.h"
 #include "app/frmMessage.h"
 #include "app/frmOpenDataMode.h"
@@ -34,6 +35,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -206,6 +208,16 @@ void TfrmMain::ContinueStartUp()
     SetDefaultStatusText(DefaultStatusText());
     if (KVShowWhatsNewInThisVer(FDM->ProgramFolder(), FDM->AppDriveReadOnly()))
         KVShowHelpTopic(QStringLiteral("WhatsNew"));
+    if (const std::function<void()> prepare = std::exchange(FPreparation, {})) {
+        FStatusLabel->setText(FPreparationText);
+        // Nothing returns to the event loop meanwhile: the window paints
+        // itself now, the place of the closed splash included.
+        repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        prepare();
+        QApplication::restoreOverrideCursor();
+        FStatusLabel->setText(FCurrDefaultStatusString);
+    }
     if (!FStartUpFile.isEmpty())
         ConnectToFile(FStartUpFile);
     else if (FDM->Options().AutoLogin)
@@ -488,14 +500,14 @@ bool TfrmMain::FrameCloseEvent(QMdiSubWindow *AFrame, QCloseEvent *AEvent)
 
 bool TfrmMain::ChildCloseEvent(QWidget *AChild, QCloseEvent *AEvent)
 {
-    QWidget *frame = KVWindowFrame(AChild);
-    if (FClosingFrames.contains(frame))
-        return false; // closed by its frame: the frame handles the rest
     if (FClosedChildren.contains(AChild)) {
         // Its frame follows a window that has closed itself and agreed already.
         AEvent->accept();
         return true;
     }
+    QWidget *frame = KVWindowFrame(AChild);
+    if (FClosingFrames.contains(frame))
+        return false; // closed by its frame: the frame handles the rest
     // The window closes itself (its own "Закрыть"): its frame goes with it,
     // without asking the window a second time.
     static_cast<QObject *>(AChild)->event(AEvent);
@@ -676,6 +688,8 @@ void TfrmMain::OpenExportDlg()
 
 void TfrmMain::OpenDBInfo()
 {
+    if (FDM->GetDBConnected())
+        TfrmDBInfo::Execute(*FDM, this);
 }
 
 // ---------------------------------------------------------------- progress

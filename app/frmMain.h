@@ -87,6 +87,14 @@ public:
     // takes its place.
     void StartUp(const QString &AFileName = QString());
     void SetStartUpFile(const QString &AFileName) { FStartUpFile = AFileName; }
+    // Work to do on the first start, after the splash and before the
+    // connection: the window shows AStatusText and the busy pointer
+    // meanwhile.
+    void SetStartUpPreparation(const QString &AStatusText, const std::function<void()> &APrepare)
+    {
+        FPreparationText = AStatusText;
+        FPreparation = APrepare;
+    }
     // The program is ending (a termination signal): the close request asks
     // nothing. ShutDown() closes every child window without saving and the
     // database; the destructor calls it.
@@ -249,6 +257,8 @@ private:
     bool FTerminating = false;
     bool FShutDown = false;
     QString FStartUpFile;
+    QString FPreparationText;
+    std::function<void()> FPreparation;
 
     QMdiArea *FMdiArea = nullptr;
     QToolBar *FToolBar = nullptr;

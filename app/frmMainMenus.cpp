@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -286,8 +289,13 @@ void TfrmMain::CreateToolBar()
     FToolBar->setObjectName(QStringLiteral("MainToolBar"));
     FToolBar->setMovable(false);
     FToolBar->setFloatable(false);
-    FToolBar->setIconSize(QSize(KVImageTileSize, KVImageTileSize) * 2);
+    FToolBar->setIconSize(QSize(KVImageTileSize, KVImageTileSize));
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Twelve captioned buttons fit the narrowest window (840 pixels).
+    QFont font = FToolBar->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    FToolBar->setFont(font);
+    FToolBar->layout()->setSpacing(0);
     FToolBar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -381,6 +389,17 @@ void TfrmMain::UpdateCommands()
     for (QMenu *menu : {FBooksMenu, FSearchMenu, FDataMenu})
         menu->menuAction()->setVisible(isConnected);
     FToolBar->setVisible(isConnected);
+    // A drop-down button offers its menu only when a command in it works.
+    const std::pair<const char *, QMenu *> dropDowns[] = {
+        {"tbProjects", FProjectsMenu}, {"tbSearch", FSearchMenu}, {"tbDataBaseData", FDataMenu}};
+    for (const auto &dropDown : dropDowns) {
+        const auto items = dropDown.second->actions();
+        const bool any = std::any_of(items.cbegin(), items.cend(), [](QAction *AItem) {
+            return !AItem->isSeparator() && AItem->isVisible() && AItem->isEnabled();
+        });
+        if (QAction *button = findChild<QAction *>(QLatin1String(dropDown.first)))
+            button->setEnabled(any);
+    }
     UpdateWindowCommands();
 }
 

@@ -1,18 +1,25 @@
-// The program entry. For now a console program: it opens one database,
-// prints what the status bar shows for it and closes it again.
+// The program entry.
 //
-//   kovrin [FILE]
+//   kovrin [FILE]             the program; FILE, when given, is opened at start
+//   kovrin --status [FILE]    prints what the status bar shows for FILE and
+//                             ends, without a window (for machines without a
+//                             display)
 //
-// Without FILE the demonstration database demo.fdb of the program folder is
-// opened, and made first when it is not there. Exit code 0 when the database
-// opened, 1 when it did not, 2 when the demonstration database could not be
-// made.
+// Without FILE the console mode opens the demonstration database demo.fdb of
+// the program folder. The demonstration database is made there on the first
+// run of either mode, when the folder can be written. Exit codes of the
+// console mode: 0 when the database opened, 1 when it did not (or the
+// database client is missing), 2 when the demonstration database could not
+// be made.
 
+#include "app/KVStartup.h"
 #include "app/core/DriveInfo.h"
 #include "app/core/KVMessageService.h"
 #include "app/core/KVTermination.h"
 #include "app/core/dmMain.h"
 #include "app/db/KVConnection.h"
+#include "app/frmMain.h"
+#include "app/frmMessage.h"
 #include "app/schema/KVDemoData.h"
 #include "app/schema/KVSchema.h"
 #include "model/Errors.h"
@@ -22,6 +29,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
+
+#include <cstring>
 
 namespace {
 
@@ -45,22 +54,42 @@ bool EnsureDemoDataBase(const QString &AFileName, TKVMessageService &AMessages)
     return true;
 }
 
-} // namespace
+bool StatusMode(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--status") == 0)
+            return true;
+    }
+    return false;
+}
 
-int main(int argc, char *argv[])
+// The first argument that is not an option.
+QString FileArgument(const QStringList &AArguments)
+{
+    for (const QString &argument : AArguments.mid(1)) {
+        if (!argument.startsWith(QLatin1String("--")))
+            return argument;
+    }
+    return QString();
+}
+
+int RunStatus(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kovrin"));
     KVPrepareEmbeddedEngine();
+    TKVConsoleMessageService messages;
+    const QString missing = KVMissingClientLibrary();
+    if (!missing.isEmpty()) {
+        messages.ShowMessage(KVMissingLibraryMessage(missing), mtError, mbOK, QStringLiteral("Error"));
+        return 1;
+    }
     // Before the first attach, so that the engine's handlers do not replace ours.
     KVInstallTerminationHandlers();
 
     QTextStream out(stdout);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    TKVConsoleMessageService messages;
-
     TdmMain dm(&messages);
-    QString fileName = arguments.value(0);
+    QString fileName = FileArgument(QCoreApplication::arguments());
     if (fileName.isEmpty()) {
         fileName = DemoDataBaseFileName();
         if (!EnsureDemoDataBase(fileName, messages))
@@ -75,7 +104,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    out << dm.GetCurrentDataBaseFileName() << Qt::endl
+    out << QFileInfo(dm.GetCurrentDataBaseFileName()).fileName() << Qt::endl
         << QStringLiteral("DBID: %1").arg(dm.GetCurrentDBId()) << Qt::endl
         << dm.GetModeStr() << Qt::endl
         << dm.GetCurrentDBVersionStr() << Qt::endl
@@ -85,4 +114,60 @@ int main(int argc, char *argv[])
     KVReportDisconnectResult(messages, closed, errorCode);
     // The options are written when the data module goes.
     return closed == kvcrOk ? 0 : 1;
+}
+
+int RunWindow(int argc, char *argv[])
+{
+    TKVApplication app(argc, argv);
+    KVSetApplicationLook(app);
+    KVInstallRussian(app);
+    KVPrepareEmbeddedEngine();
+
+    const QString missing = KVMissingClientLibrary();
+    if (!missing.isEmpty()) {
+        TfrmMessage::Execute(KVMissingLibraryMessage(missing), mtError, mbOK, QStringLiteral("Error"));
+        return 1;
+    }
+
+    // A termination signal ends the program the ordinary way: the event
+    // loops end, then every window closes without questions, the database
+    // is closed and the options are written as the main window goes.
+    KVInstallTerminationHandlers([](int) {
+        if (TfrmMain *main = KVMainForm())
+            main->SetTerminating();
+        QCoreApplication::exit(0);
+    });
+
+    TfrmMain window;
+    QObject::connect(&window, &TfrmMain::MainFormClosed, &app, [] { QCoreApplication::exit(0); });
+    QString fileName = FileArgument(QCoreApplication::arguments());
+    if (!fileName.isEmpty()) {
+        fileName = QFileInfo(fileName).absoluteFilePath();
+    } else if (!window.DM().AppDriveReadOnly() && !QFileInfo::exists(DemoDataBaseFileName())) {
+        // The first run makes the demonstration database, and the
+        // connection dialog proposes it.
+        window.SetStartUpPreparation(QStringLiteral("Создание демонстрационной базы данных..."), [&window] {
+            const QString demo = DemoDataBaseFileName();
+            if (EnsureDemoDataBase(demo, window.Messages()) && window.DM().Options().LastConnectDataBase.isEmpty())
+                window.DM().Options().LastConnectDataBase = demo;
+        });
+    }
+    window.SetStartUpFile(fileName);
+    if (window.DM().Options().AppWinMaximize)
+        window.showMaximized();
+    else
+        window.show();
+    const int result = app.exec();
+    window.SetTerminating();
+    window.ShutDown();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (StatusMode(argc, argv))
+        return RunStatus(argc, argv);
+    return RunWindow(argc, argv);
 }

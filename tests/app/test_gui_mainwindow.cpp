@@ -227,6 +227,7 @@ private slots:
         QVERIFY(!m.MenuShown(QStringLiteral("&Справочники")));
         QVERIFY(!m.MenuShown(QStringLiteral("&Поиск")));
         QVERIFY(!m.MenuShown(QStringLiteral("Данные БД")));
+        QVERIFY(!m.Command("actMakers")->isEnabled());
         QVERIFY(m.MenuShown(QStringLiteral("&Конфигурация")));
         QVERIFY(m.MenuShown(QStringLiteral("&Окно")));
         QVERIFY(!m.Window->MainToolBar()->isVisibleTo(m.Window.get()));
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(4), mode);
         // Commands whose windows this version lacks stay disabled, also when
         // connected; those of the window menu wait for a window.
-        for (const char *name : {"actMakers", "actFindTypesName", "actImport", "actOptions", "actAbout"})
+        for (const char *name : {"actParamSearch", "actFindTypesName", "actImport", "actOptions", "actAbout"})
             QVERIFY2(!m.Command(name)->isEnabled(), name);
         for (const char *name : SWindowCommands)
             QVERIFY2(!m.Command(name)->isEnabled(), name);
