@@ -708,6 +708,27 @@ private slots:
         KVHelpWindow()->close();
     }
 
+    void aBookKeyTwiceOpensOneWindow()
+    {
+        if (!TfrmMain::BookAvailable(mbkMakers))
+            QSKIP("no makers book in this version");
+        TMain m;
+        m.Window->show();
+        m.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.Window.get()));
+        QVERIFY(m.Window->ConnectToFile(NewDatabase()));
+        QTest::keyClick(m.Window.get(), Qt::Key_F5);
+        QCOMPARE(m.Window->ChildWindows().size(), 1);
+        QWidget *makers = m.Window->ChildWindows().constFirst();
+        m.AddWindow(true, QStringLiteral("Карточка"));
+        QTest::keyClick(m.Window.get(), Qt::Key_F5);
+        QCOMPARE(m.Window->ChildWindows().size(), 2);
+        QCOMPARE(m.Window->ActiveChildWindow(), makers);
+        // The double click on the empty workspace offers the books there are.
+        QVERIFY(TfrmMain::WorkspaceOpenDataModes().Contains(odmtMakerRB));
+        QVERIFY(!TfrmMain::WorkspaceOpenDataModes().Contains(odmtNote) || TfrmMain::BookAvailable(mbkNotes));
+    }
+
     void shutDownClosesEverything()
     {
         TMain m;
