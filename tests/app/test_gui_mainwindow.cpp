@@ -449,6 +449,38 @@ private slots:
         QCOMPARE(covered, 800 * 600);
     }
 
+    void tilingAndArrangingTheWorkspace()
+    {
+        TMain m;
+        m.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.Window.get()));
+        QVERIFY(m.Window->ConnectToFile(NewDatabase()));
+        QList<QWidget *> frames;
+        for (int i = 0; i < 4; ++i)
+            frames << KVWindowFrame(m.AddWindow(true, QStringLiteral("Окно %1").arg(i)));
+        frames.at(2)->showMinimized();
+        frames.at(3)->showMinimized();
+        m.Command("actArrange")->trigger();
+        const QRect area = m.Window->MdiArea()->viewport()->rect();
+        // The minimised windows stand side by side on the bottom edge.
+        QCOMPARE(frames.at(2)->geometry().bottom(), area.bottom());
+        QCOMPARE(frames.at(3)->geometry().bottom(), area.bottom());
+        QCOMPARE(qMin(frames.at(2)->x(), frames.at(3)->x()), 0);
+        QVERIFY(qAbs(frames.at(2)->x() - frames.at(3)->x()) >= frames.at(2)->width());
+
+        // The others share the rest, side by side, above the minimised row.
+        m.Command("actTileVertical")->trigger();
+        const QRect a = frames.at(0)->geometry();
+        const QRect b = frames.at(1)->geometry();
+        QCOMPARE(a.width() + b.width(), area.width());
+        QCOMPARE(a.top(), 0);
+        QCOMPARE(a.height(), b.height());
+        QVERIFY(a.bottom() < frames.at(2)->geometry().top());
+        m.Command("actTileHorizontal")->trigger();
+        QCOMPARE(frames.at(0)->width(), area.width());
+        QCOMPARE(frames.at(0)->height() + frames.at(1)->height(), frames.at(2)->geometry().top());
+    }
+
     void exchangeRefusals_data()
     {
         QTest::addColumn<quint32>("dbid");
