@@ -288,13 +288,7 @@ bool TfrmMain::ConnectToFile(const QString &AFileName)
     if (FDM->GetDBConnected())
         return true;
     int errorCode = 0;
-    int result = kvcrOk;
-    {
-        // Opening a large file takes a moment; the user sees why nothing moves.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = FDM->DataBaseConnect(AFileName, FDM->UserLogin(), errorCode);
-        QApplication::restoreOverrideCursor();
-    }
+    const int result = FDM->DataBaseConnect(AFileName, FDM->UserLogin(), errorCode);
     if (FDM->GetDBConnected() && result == kvcrOk)
         MainFormInit();
     KVReportConnectResult(*FMessages, result, errorCode);
