@@ -1,20 +1,14 @@
 #include "app/frmMain.h"
 
-#include "books/MainBookHost.h"
-#include "books/frmMaker.h"
-
 #include "app/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
 #include "app/core/dmMain.h"
 #include "app/core/Options.h"
 #include "app/frmConnect.h"
-#include "app/frmDBInfo.h"
 #include "app/frmHelp.h"
 #include "app/frmMessage.h"
-#include "app/frmOpenDataMode.h"
 #include "app/frmSplash.h"
 #include "app/frmTDBAConnect.h"
-#include "model/RecordHelpers.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,28 +38,6 @@ TfrmMain *MainForm = nullptr;
 QString DefaultStatusText()
 {
     return QStringLiteral("Для получения справки нажмите F1");
-}
-
-// Window kinds of the books the main window opens, as the registry keys them.
-QString BookKind(TKVMainBook ABook)
-{
-    switch (ABook) {
-    case mbkClasses: return QStringLiteral("TfrmClass");
-    case mbkMakers: return QStringLiteral("TfrmMaker");
-    case mbkCases: return QStringLiteral("TfrmCase");
-    case mbkUnits: return QStringLiteral("TfrmUnit");
-    case mbkStorages: return QStringLiteral("TfrmStorage");
-    case mbkElementAvail:
-    case mbkFindElementAvailsName:
-    case mbkFindElementAvailsMarking: return QStringLiteral("TfrmElementAvail");
-    case mbkSuppliers: return QStringLiteral("TfrmSupplier");
-    case mbkProjects: return QStringLiteral("TfrmProject");
-    case mbkNotes: return QStringLiteral("TfrmNote");
-    case mbkFindElementTypesName:
-    case mbkFindElementTypesMarking: return QStringLiteral("TfrmElementType");
-    case mbkCount: break;
-    }
-    return QString();
 }
 
 } // namespace
@@ -537,153 +509,6 @@ bool TfrmMain::eventFilter(QObject *AWatched, QEvent *AEvent)
             return ChildCloseEvent(child, closeEvent);
     }
     return QMainWindow::eventFilter(AWatched, AEvent);
-}
-
-// ---------------------------------------------------------------- books
-
-bool TfrmMain::BookAvailable(TKVMainBook ABook)
-{
-    // The other book windows come with their books.
-    return ABook == mbkMakers;
-}
-
-void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
-{
-    if (!FDM->GetDBConnected() || !BookAvailable(ABook))
-        return;
-    if (ABook == mbkMakers) {
-        KVOpenReferenceBook_Makers(KVMainBookHost(*this));
-        return;
-    }
-    const TKVWindowKey key{BookKind(ABook), AMode, AOwner};
-    FRegistry.OpenOrActivate(key, [] () -> QWidget * { return nullptr; });
-}
-
-void TfrmMain::OpenReferenceBook_Classes() { OpenBook(mbkClasses, 0, QString()); }
-void TfrmMain::OpenReferenceBook_Makers() { OpenBook(mbkMakers, 0, QString()); }
-void TfrmMain::OpenReferenceBook_Cases() { OpenBook(mbkCases, 0, QString()); }
-void TfrmMain::OpenReferenceBook_Units() { OpenBook(mbkUnits, 0, QString()); }
-void TfrmMain::OpenReferenceBook_Storages() { OpenBook(mbkStorages, 0, QString()); }
-void TfrmMain::OpenReferenceBook_Suppliers() { OpenBook(mbkSuppliers, 0, QString()); }
-void TfrmMain::OpenReferenceBook_Notes() { OpenBook(mbkNotes, 0, QString()); }
-void TfrmMain::OpenReferenceBook_ElementAvail() { OpenBook(mbkElementAvail, 0, QString()); }
-
-void TfrmMain::OpenReferenceBook_Projects(TKVProjectListMode AListSelectDataMode)
-{
-    OpenBook(mbkProjects, AListSelectDataMode, QString());
-}
-
-void TfrmMain::OpenReferenceBook_FindElementTypesName(const QString &AFindStr)
-{
-    OpenBook(mbkFindElementTypesName, mbkFindElementTypesName, TKVWindowKey::TextOwner(AFindStr));
-}
-
-void TfrmMain::OpenReferenceBook_FindElementTypesMarking(const QString &AFindStr)
-{
-    OpenBook(mbkFindElementTypesMarking, mbkFindElementTypesMarking, TKVWindowKey::TextOwner(AFindStr));
-}
-
-void TfrmMain::OpenReferenceBook_FindElementAvailsName(const QString &AFindStr)
-{
-    OpenBook(mbkFindElementAvailsName, mbkFindElementAvailsName, TKVWindowKey::TextOwner(AFindStr));
-}
-
-void TfrmMain::OpenReferenceBook_FindElementAvailsMarking(const QString &AFindStr)
-{
-    OpenBook(mbkFindElementAvailsMarking, mbkFindElementAvailsMarking, TKVWindowKey::TextOwner(AFindStr));
-}
-
-TKVOpenDataModeTypes TfrmMain::WorkspaceOpenDataModes()
-{
-    const std::pair<TKVOpenDataModeType, TKVMainBook> views[] = {
-        {odmtClassRB, mbkClasses},          {odmtMakerRB, mbkMakers},
-        {odmtCaseRB, mbkCases},             {odmtUnitRB, mbkUnits},
-        {odmtElementAvailRB, mbkElementAvail}, {odmtStorageRB, mbkStorages},
-        {odmtSupplierRB, mbkSuppliers},     {odmtProjectRBInProgress, mbkProjects},
-        {odmtProjectRBArhive, mbkProjects}, {odmtNote, mbkNotes},
-    };
-    TKVOpenDataModeTypes types;
-    for (const auto &view : views) {
-        if (BookAvailable(view.second))
-            types.Include(view.first);
-    }
-    return types;
-}
-
-void TfrmMain::OpenDataMode(TKVOpenDataModeType AMode)
-{
-    switch (AMode) {
-    case odmtClassRB: OpenReferenceBook_Classes(); break;
-    case odmtMakerRB: OpenReferenceBook_Makers(); break;
-    case odmtCaseRB: OpenReferenceBook_Cases(); break;
-    case odmtUnitRB: OpenReferenceBook_Units(); break;
-    case odmtElementAvailRB: OpenReferenceBook_ElementAvail(); break;
-    case odmtStorageRB: OpenReferenceBook_Storages(); break;
-    case odmtSupplierRB: OpenReferenceBook_Suppliers(); break;
-    case odmtProjectRBInProgress: OpenReferenceBook_Projects(plmInProgress); break;
-    case odmtProjectRBArhive: OpenReferenceBook_Projects(plmArchive); break;
-    case odmtNote: OpenReferenceBook_Notes(); break;
-    default: break;
-    }
-}
-
-void TfrmMain::WorkspaceDoubleClick()
-{
-    if (!FDM->GetDBConnected())
-        return;
-    const TKVOpenDataModeTypes types = WorkspaceOpenDataModes();
-    if (types.IsEmpty())
-        return;
-    TKVOpenDataModeType chosen = odmtNone;
-    if (TfrmOpenDataMode::Execute(types, chosen, this))
-        OpenDataMode(chosen);
-}
-
-// ---------------------------------------------------------------- exchange
-
-TKVExchangeCheck TfrmMain::CheckImport()
-{
-    if (!FDM->GetDBConnected() || FDM->GetCurrentDBReadOnly())
-        return xcRefused;
-    if (!KVImportAllowed(FDM->GetCurrentDBId())) {
-        FMessages->Warning(QStringLiteral("Импорт данных в эту БД запрещен"));
-        return xcRefused;
-    }
-    if (!ConfirmCloseDataWindows(QStringLiteral("Все справочники и карточки будут закрыты без сохранения текущих "
-                                                "изменений! Продолжить?"),
-                                 mtWarning))
-        return xcCancelled;
-    CloseAllWindow();
-    return xcAllowed;
-}
-
-TKVExchangeCheck TfrmMain::CheckExport()
-{
-    if (!FDM->GetDBConnected())
-        return xcRefused;
-    if (!KVExportAllowed(FDM->GetCurrentDBId())) {
-        FMessages->Warning(QStringLiteral("Экспорт данных из этой БД запрещен"));
-        return xcRefused;
-    }
-    return xcAllowed;
-}
-
-void TfrmMain::OpenImportDlg()
-{
-    // The import window comes with the package exchange.
-    CheckImport();
-}
-
-void TfrmMain::OpenExportDlg()
-{
-    // The export window comes with the package exchange.
-    CheckExport();
-}
-
-void TfrmMain::OpenDBInfo()
-{
-    if (FDM->GetDBConnected())
-        TfrmDBInfo::Execute(*FDM, this);
 }
 
 // ---------------------------------------------------------------- progress
