@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TKVWindowKey)
+
 namespace {
 
 // A list window that may refuse to close, as a card with unsaved changes does.
@@ -203,7 +205,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(TKVWindowKey)
 
 QTEST_MAIN(TestWindowRegistry)
 #include "test_gui_windowregistry.moc"
