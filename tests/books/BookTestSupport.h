@@ -1,15 +1,21 @@
 #pragma once
 
-// Databases with makers for the tests of the books, and a connected data
-// module with a scripted message service.
+// Databases with makers for the tests of the books, a connected data module
+// with a scripted message service, and what the GUI tests of every book
+// share: the fixture of a book, the captions of a list, answering dialogs.
 
 #include "app/core/DriveInfo.h"
 #include "app/core/dmMain.h"
+#include "books/BookHost.h"
+#include "books/frmBook.h"
 #include "tests/app/ConnectionTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace KVBookTest {
@@ -89,6 +95,60 @@ struct TConnectedDm
 inline void UseRussianLocale()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+// A database file, a data module connected to it and a host without a main
+// window. A book's fixture derives from it and adds its openers.
+struct TBookFixture
+{
+    QString File;
+    TConnectedDm C;
+    TKVStandaloneBookHost Host;
+
+    explicit TBookFixture(const QString &AFile) : File(AFile), C(File), Host(*C.Dm) {}
+    int Rows(const QString &ASql) const { return Count(File, ASql); }
+};
+
+inline QStringList SL(std::initializer_list<const char *> ATexts)
+{
+    QStringList list;
+    for (const char *text : ATexts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
+// The captions of the rows a frame shows, in view order.
+inline QStringList Captions(const T_frmBook &AFrame)
+{
+    QStringList captions;
+    for (int row = 0; row < AFrame.ShownCount(); ++row)
+        captions << AFrame.ShownCaption(row);
+    return captions;
+}
+
+// The texts of the messages shown so far.
+inline QStringList MessageTexts(const TKVScriptedMessages &AMessages)
+{
+    QStringList texts;
+    for (const auto &message : AMessages.Messages())
+        texts << message.Text;
+    return texts;
+}
+
+// Answers the next modal dialog of type T with AAnswer.
+template <typename T>
+void AnswerModal(const std::function<void(T *)> &AAnswer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, AAnswer] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            AAnswer(dialog);
+        }
+    });
+    timer->start();
 }
 
 } // namespace KVBookTest

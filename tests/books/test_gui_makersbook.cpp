@@ -25,15 +25,10 @@ using namespace KVBookTest;
 
 namespace {
 
-// A database with makers, a connected data module and a host without a
-// main window.
-struct TBook
+// The makers database and the makers book.
+struct TBook : TBookFixture
 {
-    QString File;
-    TConnectedDm C;
-    TKVStandaloneBookHost Host;
-
-    explicit TBook(const QString &AFile = NewMakersDatabase()) : File(AFile), C(File), Host(*C.Dm) {}
+    explicit TBook(const QString &AFile = NewMakersDatabase()) : TBookFixture(AFile) {}
 
     TfrmBook *Open()
     {
@@ -43,24 +38,7 @@ struct TBook
     {
         return qobject_cast<TfrmMakerEdit *>(KVOpenMakerCard(Host, ADBId, AId, ACopy));
     }
-    int Rows(const QString &ASql) const { return Count(File, ASql); }
 };
-
-QStringList SL(std::initializer_list<const char *> ATexts)
-{
-    QStringList list;
-    for (const char *text : ATexts)
-        list << QString::fromUtf8(text);
-    return list;
-}
-
-QStringList Captions(const T_frmBook &AFrame)
-{
-    QStringList captions;
-    for (int row = 0; row < AFrame.ShownCount(); ++row)
-        captions << AFrame.ShownCaption(row);
-    return captions;
-}
 
 // The makers book with an integer column of IDs, to see that re-sorting
 // keeps the column's comparison.
@@ -85,22 +63,6 @@ public:
 protected:
     void OpenCard(quint32, quint32, bool) override {}
 };
-
-// Answers the next modal dialog of type T with AAnswer.
-template <typename T>
-void AnswerModal(const std::function<void(T *)> &AAnswer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, AAnswer] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            AAnswer(dialog);
-        }
-    });
-    timer->start();
-}
 
 } // namespace
 
@@ -259,10 +221,7 @@ private slots:
         QVERIFY(frame->SelectedItemDBData().Select);
         b.C.Messages.QueueAnswer(mbYes);
         frame->DeleteItem();
-        QStringList texts;
-        for (const auto &message : b.C.Messages.Messages())
-            texts << message.Text;
-        QCOMPARE(texts, messages);
+        QCOMPARE(MessageTexts(b.C.Messages), messages);
         const QString where = QStringLiteral("SELECT COUNT(*) FROM T_MAKER WHERE DBID = %1 AND ID = %2").arg(dbid).arg(id);
         QCOMPARE(b.Rows(where), deleted ? 0 : 1);
         QCOMPARE(frame->ShownCount(), Makers().size() - (deleted ? 1 : 0));
