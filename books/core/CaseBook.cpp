@@ -1,0 +1,217 @@
+#include "books/core/CaseBook.h"
+
+#include "app/core/KVProgress.h"
+#include "app/core/dmMain.h"
+
+namespace {
+
+const QString SSelectAll = QStringLiteral(
+    "SELECT DBID, ID, S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
+    "FROM T_CASE");
+const QString SSelectOne = QStringLiteral(
+    "SELECT FIRST 1 SKIP 0 DBID, ID, S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, C_TIMESTAMP, U_TIMESTAMP, "
+    "R_TIMESTAMP FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+
+QString Text(const TKVQuery &AQuery, const char *AName)
+{
+    return AQuery.AsString(QLatin1String(AName));
+}
+QDateTime Moment(const TKVQuery &AQuery, const char *AName)
+{
+    return AQuery.AsDateTime(QLatin1String(AName));
+}
+// V_PINCOUNT is a SMALLINT holding 0..65535: its bits are read unsigned.
+quint16 PinCount(const TKVQuery &AQuery)
+{
+    return AQuery.AsUInt16(QStringLiteral("V_PINCOUNT"));
+}
+// A number outside the enumeration reads as cmtUnknown.
+TKVCaseMountType MountType(const TKVQuery &AQuery)
+{
+    return IndexToMountType(int(AQuery.AsInt(QStringLiteral("V_MOUNTTYPE"))));
+}
+
+// Binds the values the update and the insert share; APrefix is "VAR_" or "I_".
+void BindValues(TKVQuery &AQuery, const QString &APrefix, const TKVCase &ARecord, const QByteArray &AImage)
+{
+    AQuery.SetText(APrefix + QStringLiteral("S_TYPENAME"), ARecord.TypeName());
+    AQuery.SetTextOrNull(APrefix + QStringLiteral("S_DESCRIPTION"), ARecord.Description());
+    // 0..65535 goes into the SMALLINT with its sixteen bits kept.
+    AQuery.SetInt(APrefix + QStringLiteral("V_PINCOUNT"), qint16(ARecord.PinCount()));
+    AQuery.SetInt(APrefix + QStringLiteral("V_MOUNTTYPE"), ARecord.GetMountTypeIndex());
+    AQuery.SetBlob(APrefix + QStringLiteral("B_IMAGE"), AImage);
+    AQuery.SetInt(APrefix + QStringLiteral("V_FLAG"), 0);
+}
+
+} // namespace
+
+QList<TKVBookColumn> TKVCaseBookData::Columns() const
+{
+    return {{QStringLiteral("Тип"), 120, skText},
+            {QStringLiteral("Описание"), 160, skText},
+            {QStringLiteral("Количество выводов"), 120, skInteger},
+            {QStringLiteral("Тип монтажа"), 120, skText}};
+}
+
+TKVLocalConfigKey TKVCaseBookData::LocalConfigKey(bool ASelect) const
+{
+    TKVLocalConfigKey key;
+    key.ObjType = ASelect ? lcoCaseSelect : lcoCaseWindow;
+    return key;
+}
+
+QString TKVCaseBookData::Cell(int ARow, int AColumn) const
+{
+    const TKVCase *item = FCaseList.Items(ARow);
+    switch (AColumn) {
+    case 0:
+        return item->TypeName();
+    case 1:
+        return item->Description();
+    case 2:
+        return QString::number(item->PinCount());
+    case 3:
+        return KVCaseMountTypeCaption(item->MountType());
+    default:
+        return QString();
+    }
+}
+
+bool TKVCaseBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
+{
+    FCaseList.Clear();
+    if (!ADm.GetDBConnected())
+        return false;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &count = AWork.Query(QStringLiteral("SELECT COUNT(ID) AS N FROM T_CASE"));
+        count.Open();
+        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
+        count.Close();
+        AProgress.InitProgress(0, total, witLoading, 0);
+        if (total == 0)
+            return;
+        TKVQuery &query = AWork.Query(SSelectAll);
+        int row = 0;
+        for (query.Open(); !query.Eof(); query.Next()) {
+            FCaseList.AddData(query.AsUInt(QStringLiteral("DBID")), query.AsUInt(QStringLiteral("ID")),
+                              Text(query, "S_TYPENAME"), Text(query, "S_DESCRIPTION"), PinCount(query),
+                              MountType(query), Moment(query, "C_TIMESTAMP"), Moment(query, "U_TIMESTAMP"),
+                              Moment(query, "R_TIMESTAMP"));
+            if (++row % 100 == 0)
+                AProgress.ChangeProgress(row);
+        }
+        query.Close();
+    });
+    if (!ok)
+        FCaseList.Clear();
+    return ok;
+}
+
+TKVBookResult TKVCaseBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
+{
+    if (AAppended)
+        *AAppended = false;
+    if (!ADm.GetDBConnected())
+        return brFailed;
+    TKVBookResult result = brNotFound;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(SSelectOne);
+        BindKey(query, ADBId, AId);
+        query.Open();
+        if (!query.Eof()) {
+            result = brDone;
+            const QString typeName = Text(query, "S_TYPENAME");
+            const QString description = Text(query, "S_DESCRIPTION");
+            const quint16 pins = PinCount(query);
+            const TKVCaseMountType mount = MountType(query);
+            const QDateTime created = Moment(query, "C_TIMESTAMP");
+            const QDateTime updated = Moment(query, "U_TIMESTAMP");
+            const QDateTime replicated = Moment(query, "R_TIMESTAMP");
+            if (!FCaseList.UpdateDataByPKey(ADBId, AId, typeName, description, pins, mount, created, updated,
+                                            replicated)) {
+                FCaseList.AddData(ADBId, AId, typeName, description, pins, mount, created, updated, replicated);
+                if (AAppended)
+                    *AAppended = true;
+            }
+        }
+        query.Close();
+    });
+    return ok ? result : brFailed;
+}
+
+QStringList TKVCaseBookData::DeleteReferenceTests() const
+{
+    return {QStringLiteral("SELECT 1 FROM rdb$database WHERE EXISTS (SELECT ID FROM T_ELEMENT_TYPE WHERE "
+                           "CASEDBID = :VAR_DBID AND CASEID = :VAR_ID)")};
+}
+
+QString TKVCaseBookData::DeleteSql() const
+{
+    return QStringLiteral("DELETE FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+}
+
+TKVBookResult KVLoadCase(TdmMain &ADm, quint32 ADBId, quint32 AId, TKVCase &ARecord, QByteArray &AImage)
+{
+    if (!ADm.GetDBConnected())
+        return brFailed;
+    TKVBookResult result = brNotFound;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(QStringLiteral(
+            "SELECT FIRST 1 SKIP 0 S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, B_IMAGE, C_TIMESTAMP, "
+            "U_TIMESTAMP, R_TIMESTAMP FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
+        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
+        query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+        query.Open();
+        if (!query.Eof()) {
+            ARecord.UpdateData(Text(query, "S_TYPENAME"), Text(query, "S_DESCRIPTION"), PinCount(query),
+                               MountType(query), Moment(query, "C_TIMESTAMP"), Moment(query, "U_TIMESTAMP"),
+                               Moment(query, "R_TIMESTAMP"));
+            AImage = query.AsBlob(QStringLiteral("B_IMAGE"));
+            result = brDone;
+        }
+        query.Close();
+    });
+    return ok ? result : brFailed;
+}
+
+bool KVUpdateCase(TdmMain &ADm, const TKVCase &ARecord, const QByteArray &AImage)
+{
+    if (!ADm.GetDBConnected())
+        return false;
+    return ADm.MainWork().Write([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(QStringLiteral(
+            "UPDATE T_CASE SET S_TYPENAME = :VAR_S_TYPENAME, S_DESCRIPTION = :VAR_S_DESCRIPTION, "
+            "V_PINCOUNT = :VAR_V_PINCOUNT, V_MOUNTTYPE = :VAR_V_MOUNTTYPE, B_IMAGE = :VAR_B_IMAGE, "
+            "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
+        BindValues(query, QStringLiteral("VAR_"), ARecord, AImage);
+        query.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ARecord.DBId()));
+        query.SetInt(QStringLiteral("VAR_ID"), qint32(ARecord.Id()));
+        query.Execute();
+        query.Close();
+    });
+}
+
+bool KVInsertCase(TdmMain &ADm, TKVCase &ARecord, const QByteArray &AImage)
+{
+    if (!ADm.GetDBConnected())
+        return false;
+    quint32 dbid = 0;
+    quint32 id = 0;
+    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(QStringLiteral(
+            "EXECUTE PROCEDURE INSERT_CASE (:I_S_TYPENAME, :I_S_DESCRIPTION, :I_V_PINCOUNT, :I_V_MOUNTTYPE, "
+            ":I_B_IMAGE, :I_V_FLAG, :I_C_TIMESTAMP)"));
+        BindValues(query, QStringLiteral("I_"), ARecord, AImage);
+        query.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
+        query.Execute();
+        if (query.Eof())
+            throw EDatabaseError(QStringLiteral("INSERT_CASE returned no key"));
+        dbid = query.AsUInt(QStringLiteral("O_DBID"));
+        id = query.AsUInt(QStringLiteral("O_ID"));
+        query.Close();
+    });
+    if (ok)
+        ARecord.SetPKey(dbid, id);
+    return ok;
+}
