@@ -29,6 +29,11 @@ QVariant TKVBookModel::data(const QModelIndex &AIndex, int ARole) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return FData.Cell(AIndex.row(), AIndex.column());
+    case Qt::TextAlignmentRole:
+        // Numbers line up on the right, as in a column of figures.
+        if (FColumns.at(AIndex.column()).SortKind == skInteger || FColumns.at(AIndex.column()).SortKind == skReal)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant();
     case Qt::UserRole:
         return QVariant::fromValue<qulonglong>(FData.Key(AIndex.row()));
     default:

@@ -103,6 +103,10 @@ bool TfrmBookEdit::Init(quint32 ADBId, quint32 AId, bool ACreateCopyFlag)
     FActSaveClose->setEnabled(!FReadOnly);
     FActInfo->setEnabled(Id() != 0 && bool(KVBookServices().ItemInfo));
     UpdateCaption();
+    // The card opens wide enough to show its whole tool bar.
+    const int toolBarWidth = FToolBar->sizeHint().width();
+    if (width() < toolBarWidth)
+        resize(toolBarWidth, height());
     return true;
 }
 

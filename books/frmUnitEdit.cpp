@@ -26,6 +26,7 @@ TfrmUnitEdit::TfrmUnitEdit(TKVBookHost &AHost, QWidget *AParent)
     KVLimitInput(FNameDefEdit, KVSmallNameLength);
     KVLimitInput(FNameEdit, KVNameLength);
     FDescriptionEdit->setTabChangesFocus(true);
+    FDescriptionEdit->setFixedHeight(FDescriptionEdit->fontMetrics().lineSpacing() * 3 + 12);
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -44,8 +45,9 @@ TfrmUnitEdit::TfrmUnitEdit(TKVBookHost &AHost, QWidget *AParent)
     }
     WatchInput(FDescriptionEdit);
     connect(FDescriptionEdit, &QPlainTextEdit::textChanged, this, &TfrmUnitEdit::InputChanged);
-    resize(420, 250);
-    setMinimumSize(340, 220);
+    BodyLayout()->addStretch(1);
+    setMinimumWidth(340);
+    resize(420, sizeHint().height());
 }
 
 TfrmUnitEdit::~TfrmUnitEdit() = default;
