@@ -5,7 +5,9 @@
 #include "app/frmMain.h"
 
 #include "books/MainBookHost.h"
+#include "books/frmCase.h"
 #include "books/frmMaker.h"
+#include "books/frmUnit.h"
 
 #include "app/core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -46,16 +48,25 @@ QString BookKind(TKVMainBook ABook)
 bool TfrmMain::BookAvailable(TKVMainBook ABook)
 {
     // The other book windows come with their books.
-    return ABook == mbkMakers;
+    return ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
 {
     if (!FDM->GetDBConnected() || !BookAvailable(ABook))
         return;
-    if (ABook == mbkMakers) {
+    switch (ABook) {
+    case mbkMakers:
         KVOpenReferenceBook_Makers(KVMainBookHost(*this));
         return;
+    case mbkCases:
+        KVOpenReferenceBook_Cases(KVMainBookHost(*this));
+        return;
+    case mbkUnits:
+        KVOpenReferenceBook_Units(KVMainBookHost(*this));
+        return;
+    default:
+        break;
     }
     const TKVWindowKey key{BookKind(ABook), AMode, AOwner};
     FRegistry.OpenOrActivate(key, [] () -> QWidget * { return nullptr; });
