@@ -1,9 +1,13 @@
 #include "app/KVWindowRegistry.h"
 #include "app/core/IniFile.h"
 #include "app/frmButtonRow.h"
+#include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "books/BookInputs.h"
 #include "books/BookModel.h"
+#include "books/core/CaseBook.h"
+#include "books/core/MakerBook.h"
+#include "books/core/UnitBook.h"
 #include "books/frmCase.h"
 #include "books/frmUnit.h"
 #include "books/frmUnitEdit.h"
@@ -264,6 +268,15 @@ private slots:
         dialog.Buttons()->AcceptButton()->click();
         QVERIFY(dialog.Result().Select);
         QCOMPARE(dialog.Result().Name, QStringLiteral("A"));
+    }
+
+    void everyBookTopicHasAHelpPage()
+    {
+        const QStringList topics = {TKVMakerBookData().HelpTopic(), TKVUnitBookData().HelpTopic(),
+                                    TKVCaseBookData().HelpTopic(), QStringLiteral("CardMaker"),
+                                    QStringLiteral("CardUnit"), QStringLiteral("CardCase")};
+        for (const QString &topic : topics)
+            QVERIFY2(KVHelpTopicExists(topic), qPrintable(topic));
     }
 
     void mainWindowCommandsOpenTheBooks()
