@@ -1,6 +1,8 @@
 #include "books/core/BookData.h"
 
+#include "app/core/KVProgress.h"
 #include "app/core/dmMain.h"
+#include "model/Errors.h"
 #include "model/KVTypes.h"
 
 TKVSelectedItemDBData TKVBookData::SelectedItem(int ARow) const
@@ -17,9 +19,47 @@ TKVSelectedItemDBData TKVBookData::SelectedItem(int ARow) const
 
 void TKVBookData::BindKey(TKVQuery &AQuery, quint32 ADBId, quint32 AId) const
 {
-    if (KeyKind() == bkkCatalogue)
-        AQuery.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
-    AQuery.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+    KVBindRecordKey(AQuery, KeyKind(), ADBId, AId);
+}
+
+bool TKVBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
+{
+    Clear();
+    if (!ADm.GetDBConnected())
+        return false;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &count = AWork.Query(CountSql());
+        count.Open();
+        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
+        count.Close();
+        AProgress.InitProgress(0, total, witLoading, 0);
+        if (total == 0)
+            return;
+        TKVQuery &query = AWork.Query(SelectAllSql());
+        int row = 0;
+        for (query.Open(); !query.Eof(); query.Next()) {
+            StoreRow(query, rsAppend);
+            if (++row % 100 == 0)
+                AProgress.ChangeProgress(row);
+        }
+        query.Close();
+    });
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+TKVBookResult TKVBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
+{
+    if (AAppended)
+        *AAppended = false;
+    return KVReadRecordRow(ADm, KeyKind(), SelectOneSql(), ADBId, AId, [&](const TKVQuery &AQuery) {
+        if (!StoreRow(AQuery, rsUpdate)) {
+            StoreRow(AQuery, rsAppend);
+            if (AAppended)
+                *AAppended = true;
+        }
+    });
 }
 
 TKVBookResult TKVBookData::DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const
@@ -45,6 +85,69 @@ TKVBookResult TKVBookData::DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId
     if (!ok)
         return brFailed;
     return referenced ? brReferenced : brDone;
+}
+
+void KVBindRecordKey(TKVQuery &AQuery, TKVBookKeyKind AKeyKind, quint32 ADBId, quint32 AId)
+{
+    if (AKeyKind == bkkCatalogue)
+        AQuery.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
+    AQuery.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+}
+
+TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ASql, quint32 ADBId,
+                              quint32 AId, const std::function<void(const TKVQuery &)> &ARead)
+{
+    if (!ADm.GetDBConnected())
+        return brFailed;
+    TKVBookResult result = brNotFound;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(ASql);
+        KVBindRecordKey(query, AKeyKind, ADBId, AId);
+        query.Open();
+        if (!query.Eof()) {
+            ARead(query);
+            result = brDone;
+        }
+        query.Close();
+    });
+    return ok ? result : brFailed;
+}
+
+bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind)
+{
+    if (!ADm.GetDBConnected())
+        return false;
+    return ADm.MainWork().Write([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(ASql);
+        ABind(query);
+        query.Execute();
+        query.Close();
+    });
+}
+
+bool KVInsertRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &AProcedure, const QString &AArguments,
+                       const std::function<void(TKVQuery &)> &ABind, quint32 *ADBId, quint32 *AId)
+{
+    if (!ADm.GetDBConnected())
+        return false;
+    quint32 dbid = 0;
+    quint32 id = 0;
+    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(QStringLiteral("EXECUTE PROCEDURE %1 (%2)").arg(AProcedure, AArguments));
+        ABind(query);
+        query.Execute();
+        if (query.Eof())
+            throw EDatabaseError(QStringLiteral("%1 returned no key").arg(AProcedure));
+        if (AKeyKind == bkkCatalogue)
+            dbid = query.AsUInt(QStringLiteral("O_DBID"));
+        id = query.AsUInt(QStringLiteral("O_ID"));
+        query.Close();
+    });
+    if (ok) {
+        *ADBId = dbid;
+        *AId = id;
+    }
+    return ok;
 }
 
 QString KVBookText::NotFound(quint32 ADBId, quint32 AId)

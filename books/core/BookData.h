@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/core/BookTypes.h"
+#include "app/db/KVConnection.h"
 #include "books/core/RBLocalConfig.h"
 #include "model/RecordList.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class TdmMain;
 class IKVProgress;
@@ -29,6 +31,10 @@ enum TKVBookResult : int {
     brNotFound = 2,   // re-read: the row is gone or left the window's selection
     brReferenced = 3, // delete: other records refer to it; nothing deleted
 };
+
+// What a book does with a row its statements read: append it to the list,
+// or apply it to the record with the row's key.
+enum TKVRowStore : int { rsAppend, rsUpdate };
 
 // The data side of one reference book: its rows in a typed record list, how
 // they are read, shown, filtered and deleted, and the constant facts of the
@@ -88,12 +94,16 @@ public:
     TKVSelectedItemDBData SelectedItem(int ARow) const;
 
     // ---- reading and changing
-    // Replaces every row with the rows of the database. On a database error
-    // (shown) the rows read so far are dropped and false returned.
-    virtual bool LoadData(TdmMain &ADm, IKVProgress &AProgress) = 0;
-    // Re-reads one record: brDone (updated in place, or appended; *AAppended
-    // tells which), brNotFound (the caller removes it), brFailed.
-    virtual TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) = 0;
+    // Replaces every row with the rows of the database: CountSql sets the
+    // progress range (nothing more is read when it counts none), then every
+    // row of SelectAllSql is appended through StoreRow, the progress moved
+    // on every hundredth row. On a database error (shown) the rows read so
+    // far are dropped and false returned.
+    virtual bool LoadData(TdmMain &ADm, IKVProgress &AProgress);
+    // Re-reads one record through SelectOneSql with the key bound:
+    // brDone (updated in place, or appended; *AAppended tells which),
+    // brNotFound (the caller removes it), brFailed.
+    virtual TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended);
     virtual bool RemoveByKey(TKVPKey AKey) = 0;
     // Frees every row.
     virtual void Clear() = 0;
@@ -112,8 +122,63 @@ public:
     }
 
 protected:
-    void BindKey(class TKVQuery &AQuery, quint32 ADBId, quint32 AId) const;
+    // ---- what a book's reading supplies
+    // The number of rows LoadData reads, as the column N.
+    virtual QString CountSql() const = 0;
+    // Every row of the book, and the row with the key (:VAR_DBID and
+    // :VAR_ID, or :VAR_ID alone for a local book).
+    virtual QString SelectAllSql() const = 0;
+    virtual QString SelectOneSql() const = 0;
+    // Puts the current row of AQuery into the book's list (see
+    // KVStoreCatalogueRow and KVStoreLocalRow); for rsUpdate, false when the
+    // list has no record with the row's key.
+    virtual bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) = 0;
+
+    void BindKey(TKVQuery &AQuery, quint32 ADBId, quint32 AId) const;
 };
+
+// StoreRow of a book over a list of catalogue records: the row's DBID and ID,
+// then AFields, go to the list's AddData or UpdateDataByPKey.
+template <typename TList, typename... TFields>
+bool KVStoreCatalogueRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, const TFields &...AFields)
+{
+    const quint32 dbid = AQuery.AsUInt(QStringLiteral("DBID"));
+    const quint32 id = AQuery.AsUInt(QStringLiteral("ID"));
+    if (AStore == rsUpdate)
+        return AList.UpdateDataByPKey(dbid, id, AFields...);
+    AList.AddData(dbid, id, AFields...);
+    return true;
+}
+
+// The same for a list of local records, keyed by the row's ID alone.
+template <typename TList, typename... TFields>
+bool KVStoreLocalRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, const TFields &...AFields)
+{
+    const quint32 id = AQuery.AsUInt(QStringLiteral("ID"));
+    if (AStore == rsUpdate)
+        return AList.UpdateDataByPKey(id, AFields...);
+    AList.AddData(id, AFields...);
+    return true;
+}
+
+// The statements of the cards share these shapes; each runs as one unit of
+// work, and a database error is shown and answered with brFailed or false,
+// as is a data module that is not connected.
+//
+// Binds the key: :VAR_DBID and :VAR_ID, or :VAR_ID alone for a local key.
+void KVBindRecordKey(TKVQuery &AQuery, TKVBookKeyKind AKeyKind, quint32 ADBId, quint32 AId);
+// Opens ASql with the key bound and hands its first row to ARead: brDone,
+// or brNotFound when there is no row.
+TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ASql, quint32 ADBId,
+                              quint32 AId, const std::function<void(const TKVQuery &)> &ARead);
+// Executes ASql with the parameters ABind sets, in a writing unit of work.
+bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind);
+// Executes the insert procedure AProcedure with AArguments (":I_..." names
+// that ABind sets) and answers the key it returns (O_DBID and O_ID; O_ID
+// alone and *ADBId 0 for a local key). A procedure that returns no row is a
+// database error. The key is set only on success.
+bool KVInsertRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &AProcedure, const QString &AArguments,
+                       const std::function<void(TKVQuery &)> &ABind, quint32 *ADBId, quint32 *AId);
 
 // The messages every book shares.
 namespace KVBookText {

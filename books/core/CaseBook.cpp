@@ -1,16 +1,8 @@
 #include "books/core/CaseBook.h"
 
-#include "app/core/KVProgress.h"
 #include "app/core/dmMain.h"
 
 namespace {
-
-const QString SSelectAll = QStringLiteral(
-    "SELECT DBID, ID, S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
-    "FROM T_CASE");
-const QString SSelectOne = QStringLiteral(
-    "SELECT FIRST 1 SKIP 0 DBID, ID, S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, C_TIMESTAMP, U_TIMESTAMP, "
-    "R_TIMESTAMP FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
 
 QString Text(const TKVQuery &AQuery, const char *AName)
 {
@@ -77,66 +69,30 @@ QString TKVCaseBookData::Cell(int ARow, int AColumn) const
     }
 }
 
-bool TKVCaseBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
+QString TKVCaseBookData::CountSql() const
 {
-    FCaseList.Clear();
-    if (!ADm.GetDBConnected())
-        return false;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &count = AWork.Query(QStringLiteral("SELECT COUNT(ID) AS N FROM T_CASE"));
-        count.Open();
-        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
-        count.Close();
-        AProgress.InitProgress(0, total, witLoading, 0);
-        if (total == 0)
-            return;
-        TKVQuery &query = AWork.Query(SSelectAll);
-        int row = 0;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            FCaseList.AddData(query.AsUInt(QStringLiteral("DBID")), query.AsUInt(QStringLiteral("ID")),
-                              Text(query, "S_TYPENAME"), Text(query, "S_DESCRIPTION"), PinCount(query),
-                              MountType(query), Moment(query, "C_TIMESTAMP"), Moment(query, "U_TIMESTAMP"),
-                              Moment(query, "R_TIMESTAMP"));
-            if (++row % 100 == 0)
-                AProgress.ChangeProgress(row);
-        }
-        query.Close();
-    });
-    if (!ok)
-        FCaseList.Clear();
-    return ok;
+    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_CASE");
 }
 
-TKVBookResult TKVCaseBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
+QString TKVCaseBookData::SelectAllSql() const
 {
-    if (AAppended)
-        *AAppended = false;
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(SSelectOne);
-        BindKey(query, ADBId, AId);
-        query.Open();
-        if (!query.Eof()) {
-            result = brDone;
-            const QString typeName = Text(query, "S_TYPENAME");
-            const QString description = Text(query, "S_DESCRIPTION");
-            const quint16 pins = PinCount(query);
-            const TKVCaseMountType mount = MountType(query);
-            const QDateTime created = Moment(query, "C_TIMESTAMP");
-            const QDateTime updated = Moment(query, "U_TIMESTAMP");
-            const QDateTime replicated = Moment(query, "R_TIMESTAMP");
-            if (!FCaseList.UpdateDataByPKey(ADBId, AId, typeName, description, pins, mount, created, updated,
-                                            replicated)) {
-                FCaseList.AddData(ADBId, AId, typeName, description, pins, mount, created, updated, replicated);
-                if (AAppended)
-                    *AAppended = true;
-            }
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
+    return QStringLiteral(
+        "SELECT DBID, ID, S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
+        "FROM T_CASE");
+}
+
+QString TKVCaseBookData::SelectOneSql() const
+{
+    return QStringLiteral(
+        "SELECT FIRST 1 SKIP 0 DBID, ID, S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, C_TIMESTAMP, U_TIMESTAMP, "
+        "R_TIMESTAMP FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+}
+
+bool TKVCaseBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
+{
+    return KVStoreCatalogueRow(FCaseList, AQuery, AStore, Text(AQuery, "S_TYPENAME"), Text(AQuery, "S_DESCRIPTION"),
+                               PinCount(AQuery), MountType(AQuery), Moment(AQuery, "C_TIMESTAMP"),
+                               Moment(AQuery, "U_TIMESTAMP"), Moment(AQuery, "R_TIMESTAMP"));
 }
 
 QStringList TKVCaseBookData::DeleteReferenceTests() const

@@ -29,8 +29,6 @@ public:
     int IndexOfKey(TKVPKey AKey) const override { return FCaseList.FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
 
-    bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
-    TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) override;
     bool RemoveByKey(TKVPKey AKey) override { return FCaseList.DeleteByPKey(AKey); }
     void Clear() override { FCaseList.Clear(); }
     // Element types keep a case.
@@ -38,6 +36,12 @@ public:
     QString DeleteSql() const override;
 
     const TKVCaseList &CaseList() const { return FCaseList; }
+
+protected:
+    QString CountSql() const override;
+    QString SelectAllSql() const override;
+    QString SelectOneSql() const override;
+    bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
 
 private:
     TKVCaseList FCaseList;

@@ -1,15 +1,8 @@
 #include "books/core/MakerBook.h"
 
-#include "app/core/KVProgress.h"
 #include "app/core/dmMain.h"
 
 namespace {
-
-const QString SSelectAll = QStringLiteral(
-    "SELECT DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP FROM T_MAKER");
-const QString SSelectOne = QStringLiteral(
-    "SELECT FIRST 1 SKIP 0 DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
-    "FROM T_MAKER WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
 
 QString Text(const TKVQuery &AQuery, const char *AName)
 {
@@ -47,64 +40,29 @@ QString TKVMakerBookData::Cell(int ARow, int AColumn) const
     }
 }
 
-bool TKVMakerBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
+QString TKVMakerBookData::CountSql() const
 {
-    FMakerList.Clear();
-    if (!ADm.GetDBConnected())
-        return false;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &count = AWork.Query(QStringLiteral("SELECT COUNT(ID) AS N FROM T_MAKER"));
-        count.Open();
-        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
-        count.Close();
-        AProgress.InitProgress(0, total, witLoading, 0);
-        if (total == 0)
-            return;
-        TKVQuery &query = AWork.Query(SSelectAll);
-        int row = 0;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            FMakerList.AddData(query.AsUInt(QStringLiteral("DBID")), query.AsUInt(QStringLiteral("ID")),
-                               Text(query, "S_NAME"), Text(query, "S_DESCRIPTION"), Text(query, "S_URL"),
-                               Moment(query, "C_TIMESTAMP"), Moment(query, "U_TIMESTAMP"),
-                               Moment(query, "R_TIMESTAMP"));
-            if (++row % 100 == 0)
-                AProgress.ChangeProgress(row);
-        }
-        query.Close();
-    });
-    if (!ok)
-        FMakerList.Clear();
-    return ok;
+    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_MAKER");
 }
 
-TKVBookResult TKVMakerBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
+QString TKVMakerBookData::SelectAllSql() const
 {
-    if (AAppended)
-        *AAppended = false;
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(SSelectOne);
-        BindKey(query, ADBId, AId);
-        query.Open();
-        if (!query.Eof()) {
-            result = brDone;
-            const QString name = Text(query, "S_NAME");
-            const QString description = Text(query, "S_DESCRIPTION");
-            const QString url = Text(query, "S_URL");
-            const QDateTime created = Moment(query, "C_TIMESTAMP");
-            const QDateTime updated = Moment(query, "U_TIMESTAMP");
-            const QDateTime replicated = Moment(query, "R_TIMESTAMP");
-            if (!FMakerList.UpdateDataByPKey(ADBId, AId, name, description, url, created, updated, replicated)) {
-                FMakerList.AddData(ADBId, AId, name, description, url, created, updated, replicated);
-                if (AAppended)
-                    *AAppended = true;
-            }
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
+    return QStringLiteral(
+        "SELECT DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP FROM T_MAKER");
+}
+
+QString TKVMakerBookData::SelectOneSql() const
+{
+    return QStringLiteral(
+        "SELECT FIRST 1 SKIP 0 DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
+        "FROM T_MAKER WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+}
+
+bool TKVMakerBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
+{
+    return KVStoreCatalogueRow(FMakerList, AQuery, AStore, Text(AQuery, "S_NAME"), Text(AQuery, "S_DESCRIPTION"),
+                               Text(AQuery, "S_URL"), Moment(AQuery, "C_TIMESTAMP"), Moment(AQuery, "U_TIMESTAMP"),
+                               Moment(AQuery, "R_TIMESTAMP"));
 }
 
 QStringList TKVMakerBookData::DeleteReferenceTests() const

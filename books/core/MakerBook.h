@@ -24,14 +24,18 @@ public:
     int IndexOfKey(TKVPKey AKey) const override { return FMakerList.FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
 
-    bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
-    TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) override;
     bool RemoveByKey(TKVPKey AKey) override { return FMakerList.DeleteByPKey(AKey); }
     void Clear() override { FMakerList.Clear(); }
     QStringList DeleteReferenceTests() const override;
     QString DeleteSql() const override;
 
     const TKVMakerList &MakerList() const { return FMakerList; }
+
+protected:
+    QString CountSql() const override;
+    QString SelectAllSql() const override;
+    QString SelectOneSql() const override;
+    bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
 
 private:
     TKVMakerList FMakerList;

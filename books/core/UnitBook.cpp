@@ -1,15 +1,8 @@
 #include "books/core/UnitBook.h"
 
-#include "app/core/KVProgress.h"
 #include "app/core/dmMain.h"
 
 namespace {
-
-const QString SSelectAll = QStringLiteral(
-    "SELECT DBID, ID, S_PREFIX, S_NAMEDEF, S_NAME, S_DESCRIPTION, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP FROM T_UNIT");
-const QString SSelectOne = QStringLiteral(
-    "SELECT FIRST 1 SKIP 0 DBID, ID, S_PREFIX, S_NAMEDEF, S_NAME, S_DESCRIPTION, C_TIMESTAMP, U_TIMESTAMP, "
-    "R_TIMESTAMP FROM T_UNIT WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
 
 QString Text(const TKVQuery &AQuery, const char *AName)
 {
@@ -68,66 +61,30 @@ bool TKVUnitBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilte
     return KVFilterPasses(unit->Prefix(), AFilterUpper, AType) || KVFilterPasses(unit->Name(), AFilterUpper, AType);
 }
 
-bool TKVUnitBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
+QString TKVUnitBookData::CountSql() const
 {
-    FUnitList.Clear();
-    if (!ADm.GetDBConnected())
-        return false;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &count = AWork.Query(QStringLiteral("SELECT COUNT(ID) AS N FROM T_UNIT"));
-        count.Open();
-        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
-        count.Close();
-        AProgress.InitProgress(0, total, witLoading, 0);
-        if (total == 0)
-            return;
-        TKVQuery &query = AWork.Query(SSelectAll);
-        int row = 0;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            FUnitList.AddData(query.AsUInt(QStringLiteral("DBID")), query.AsUInt(QStringLiteral("ID")),
-                              Text(query, "S_PREFIX"), Text(query, "S_NAMEDEF"), Text(query, "S_NAME"),
-                              Text(query, "S_DESCRIPTION"), Moment(query, "C_TIMESTAMP"),
-                              Moment(query, "U_TIMESTAMP"), Moment(query, "R_TIMESTAMP"));
-            if (++row % 100 == 0)
-                AProgress.ChangeProgress(row);
-        }
-        query.Close();
-    });
-    if (!ok)
-        FUnitList.Clear();
-    return ok;
+    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_UNIT");
 }
 
-TKVBookResult TKVUnitBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
+QString TKVUnitBookData::SelectAllSql() const
 {
-    if (AAppended)
-        *AAppended = false;
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(SSelectOne);
-        BindKey(query, ADBId, AId);
-        query.Open();
-        if (!query.Eof()) {
-            result = brDone;
-            const QString prefix = Text(query, "S_PREFIX");
-            const QString nameDef = Text(query, "S_NAMEDEF");
-            const QString name = Text(query, "S_NAME");
-            const QString description = Text(query, "S_DESCRIPTION");
-            const QDateTime created = Moment(query, "C_TIMESTAMP");
-            const QDateTime updated = Moment(query, "U_TIMESTAMP");
-            const QDateTime replicated = Moment(query, "R_TIMESTAMP");
-            if (!FUnitList.UpdateDataByPKey(ADBId, AId, prefix, nameDef, name, description, created, updated,
-                                            replicated)) {
-                FUnitList.AddData(ADBId, AId, prefix, nameDef, name, description, created, updated, replicated);
-                if (AAppended)
-                    *AAppended = true;
-            }
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
+    return QStringLiteral(
+        "SELECT DBID, ID, S_PREFIX, S_NAMEDEF, S_NAME, S_DESCRIPTION, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
+        "FROM T_UNIT");
+}
+
+QString TKVUnitBookData::SelectOneSql() const
+{
+    return QStringLiteral(
+        "SELECT FIRST 1 SKIP 0 DBID, ID, S_PREFIX, S_NAMEDEF, S_NAME, S_DESCRIPTION, C_TIMESTAMP, U_TIMESTAMP, "
+        "R_TIMESTAMP FROM T_UNIT WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+}
+
+bool TKVUnitBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
+{
+    return KVStoreCatalogueRow(FUnitList, AQuery, AStore, Text(AQuery, "S_PREFIX"), Text(AQuery, "S_NAMEDEF"),
+                               Text(AQuery, "S_NAME"), Text(AQuery, "S_DESCRIPTION"), Moment(AQuery, "C_TIMESTAMP"),
+                               Moment(AQuery, "U_TIMESTAMP"), Moment(AQuery, "R_TIMESTAMP"));
 }
 
 QStringList TKVUnitBookData::DeleteReferenceTests() const

@@ -29,8 +29,6 @@ public:
     QString CopyNameText(int ARow) const override;
     bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
 
-    bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
-    TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) override;
     bool RemoveByKey(TKVPKey AKey) override { return FUnitList.DeleteByPKey(AKey); }
     void Clear() override { FUnitList.Clear(); }
     // Base parameters, parameters and stock items (as quantity or nominal
@@ -39,6 +37,12 @@ public:
     QString DeleteSql() const override;
 
     const TKVUnitList &UnitList() const { return FUnitList; }
+
+protected:
+    QString CountSql() const override;
+    QString SelectAllSql() const override;
+    QString SelectOneSql() const override;
+    bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
 
 private:
     TKVUnitList FUnitList;

@@ -1,6 +1,7 @@
 #include "app/core/KVProgress.h"
 #include "books/core/BookTypes.h"
 #include "books/core/MakerBook.h"
+#include "model/StockLists.h"
 #include "books/core/RBLocalConfig.h"
 #include "books/core/ShellTarget.h"
 #include "tests/books/BookTestSupport.h"
@@ -9,6 +10,75 @@
 #include <QtTest>
 
 using namespace KVBookTest;
+
+namespace {
+
+// A book of local records keyed by ID alone, read through the shared loading
+// of the framework, over the notes table.
+class TNoteBookData : public TKVBookData
+{
+public:
+    QString BookKind() const override { return QStringLiteral("TestNote"); }
+    TKVBookKeyKind KeyKind() const override { return bkkLocal; }
+    QString WindowCaption() const override { return QString(); }
+    QString SelectCaption() const override { return QString(); }
+    QString HelpTopic() const override { return QString(); }
+    QList<TKVBookColumn> Columns() const override { return {{QStringLiteral("Text"), 100, skText}}; }
+    TKVLocalConfigKey LocalConfigKey(bool) const override { return {}; }
+    int Count() const override { return FNoteList.Count(); }
+    TKVPKey Key(int ARow) const override { return FNoteList.Items(ARow)->PKey(); }
+    quint32 RowId(int ARow) const override { return FNoteList.Items(ARow)->FId; }
+    int IndexOfKey(TKVPKey AKey) const override { return FNoteList.FindIndexByPKey(AKey); }
+    QString Cell(int ARow, int) const override { return FNoteList.Items(ARow)->FText; }
+    bool RemoveByKey(TKVPKey AKey) override { return FNoteList.DeleteByPKey(AKey); }
+    void Clear() override { FNoteList.Clear(); }
+    QStringList DeleteReferenceTests() const override { return {}; }
+    QString DeleteSql() const override { return QStringLiteral("DELETE FROM T_NOTE WHERE ID = :VAR_ID"); }
+
+    bool BrokenSelect = false;
+
+protected:
+    QString CountSql() const override { return QStringLiteral("SELECT COUNT(ID) AS N FROM T_NOTE"); }
+    QString SelectAllSql() const override
+    {
+        return BrokenSelect ? QStringLiteral("SELECT ID, NO_SUCH_COLUMN FROM T_NOTE")
+                            : QStringLiteral("SELECT ID, V_MARKER, S_TEXT, C_TIMESTAMP, U_TIMESTAMP FROM T_NOTE "
+                                             "ORDER BY ID");
+    }
+    QString SelectOneSql() const override
+    {
+        return QStringLiteral(
+            "SELECT ID, V_MARKER, S_TEXT, C_TIMESTAMP, U_TIMESTAMP FROM T_NOTE WHERE ID = :VAR_ID");
+    }
+    bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override
+    {
+        return KVStoreLocalRow(FNoteList, AQuery, AStore, int(AQuery.AsInt(QStringLiteral("V_MARKER"))),
+                               AQuery.AsString(QStringLiteral("S_TEXT")),
+                               AQuery.AsDateTime(QStringLiteral("C_TIMESTAMP")),
+                               AQuery.AsDateTime(QStringLiteral("U_TIMESTAMP")));
+    }
+
+private:
+    TKVNoteList FNoteList;
+};
+
+// Records what a loading reports.
+class TRecordedProgress : public IKVProgress
+{
+public:
+    void InitProgress(int AMin, int AMax, TProgressInfoType AType, int APos) override
+    {
+        Inits << QStringLiteral("%1..%2 type %3 at %4").arg(AMin).arg(AMax).arg(int(AType)).arg(APos);
+    }
+    void ChangeProgress(int APos) override { Positions << APos; }
+    void ShowProgress() override {}
+    void HideProgress() override {}
+
+    QStringList Inits;
+    QList<int> Positions;
+};
+
+} // namespace
 
 class TestBookCore : public QObject
 {
@@ -299,6 +369,71 @@ private slots:
         QCOMPARE(data.DeleteRecord(*c.Dm, 1011, 3), brDone);
         QCOMPARE(Count(file, QStringLiteral("SELECT COUNT(*) FROM T_MAKER WHERE ID = 3")), 0);
         QCOMPARE(c.Messages.Count(), 0);
+    }
+
+    // The shared loading serves a book keyed by ID alone: every row read with
+    // the progress moved each hundred rows, one row re-read, updated or
+    // appended, by its ID, a deleted one reported, and a failed read leaving
+    // no rows behind.
+    void localBookLoadReloadDelete()
+    {
+        const QString file = KVConnTest::NewDatabase();
+        QStringList inserts;
+        for (int id = 1; id <= 250; ++id)
+            inserts << QStringLiteral("INSERT INTO T_NOTE (ID, V_MARKER, S_TEXT) VALUES (%1, %2, 'Note %1')")
+                           .arg(id)
+                           .arg(id % 16);
+        inserts << QStringLiteral("SET GENERATOR GEN_T_NOTE_ID TO 1000");
+        KVConnTest::Execute(file, inserts);
+        TConnectedDm c(file);
+        TNoteBookData data;
+        TRecordedProgress progress;
+        QVERIFY(data.LoadData(*c.Dm, progress));
+        QCOMPARE(data.Count(), 250);
+        QCOMPARE(progress.Inits, QStringList{QStringLiteral("0..250 type %1 at 0").arg(int(witLoading))});
+        QCOMPARE(progress.Positions, (QList<int>{100, 200}));
+        const int row = data.IndexOfKey(KVLocalKey(7));
+        QCOMPARE(data.Cell(row, 0), QStringLiteral("Note 7"));
+        QCOMPARE(data.SelectedItem(row).DBId, 0u);
+        QCOMPARE(data.SelectedItem(row).Id, 7u);
+
+        KVConnTest::Execute(file, {QStringLiteral("UPDATE T_NOTE SET S_TEXT = 'Changed' WHERE ID = 7"),
+                                   QStringLiteral("INSERT INTO T_NOTE (ID, S_TEXT) VALUES (300, 'New')"),
+                                   QStringLiteral("DELETE FROM T_NOTE WHERE ID = 8")});
+        bool appended = true;
+        QCOMPARE(data.ReloadOne(*c.Dm, 0, 7, &appended), brDone);
+        QVERIFY(!appended);
+        QCOMPARE(data.Cell(row, 0), QStringLiteral("Changed"));
+        QCOMPARE(data.ReloadOne(*c.Dm, 0, 300, &appended), brDone);
+        QVERIFY(appended);
+        QCOMPARE(data.Cell(data.IndexOfKey(KVLocalKey(300)), 0), QStringLiteral("New"));
+        QCOMPARE(data.Count(), 251);
+        QCOMPARE(data.ReloadOne(*c.Dm, 0, 8, &appended), brNotFound);
+        QCOMPARE(data.DeleteRecord(*c.Dm, 0, 9), brDone);
+        QCOMPARE(Count(file, QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE ID = 9")), 0);
+        QCOMPARE(c.Messages.Count(), 0);
+
+        // The insert procedure of a local table answers the ID alone.
+        quint32 dbid = 99;
+        quint32 id = 0;
+        QVERIFY(KVInsertRecordRow(*c.Dm, bkkLocal, QStringLiteral("INSERT_NOTE"),
+                                  QStringLiteral(":I_V_MARKER, :I_S_TEXT, :I_V_FLAG, :I_C_TIMESTAMP"),
+                                  [](TKVQuery &AQuery) {
+                                      AQuery.SetInt(QStringLiteral("I_V_MARKER"), 3);
+                                      AQuery.SetText(QStringLiteral("I_S_TEXT"), QStringLiteral("Inserted"));
+                                      AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
+                                      AQuery.SetNull(QStringLiteral("I_C_TIMESTAMP"));
+                                  },
+                                  &dbid, &id));
+        QCOMPARE(dbid, 0u);
+        QVERIFY(id != 0);
+        QCOMPARE(data.ReloadOne(*c.Dm, 0, id, &appended), brDone);
+        QVERIFY(appended);
+
+        data.BrokenSelect = true;
+        QVERIFY(!data.LoadData(*c.Dm, progress));
+        QCOMPARE(data.Count(), 0);
+        QCOMPARE(c.Messages.Count(), 1);
     }
 
     void makerCardStatements()
