@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QStyle>
@@ -18,6 +19,15 @@ const QString &HelpFolder()
 {
     static const QString folder = QStringLiteral(":/help");
     return folder;
+}
+
+// The style every page is shown in.
+QString HelpStyleSheet()
+{
+    QFile file(HelpFolder() + QStringLiteral("/help.css"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
 }
 
 QPointer<TfrmHelp> &HelpWindowHolder()
@@ -108,6 +118,7 @@ TfrmHelp::TfrmHelp(QWidget *AParent)
     FBrowser->setOpenExternalLinks(true);
     FBrowser->setSearchPaths({HelpFolder()});
     FBrowser->document()->setDocumentMargin(12);
+    FBrowser->document()->setDefaultStyleSheet(HelpStyleSheet());
 
     FContentsAction->setObjectName(QStringLiteral("ContentsAction"));
     FContentsAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));

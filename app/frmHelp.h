@@ -11,7 +11,8 @@ class QTextBrowser;
 
 // The help of the program: short HTML pages compiled into the program, one
 // per topic, in the folder ":/help" (the page of the topic "DBLock" is
-// ":/help/DBLock.html"); the page "index" is the contents.
+// ":/help/DBLock.html"); the page "index" is the contents. The pages share
+// one style, ":/help/help.css", which the help window applies to each.
 //
 // Every window opens its topic through KVShowHelpTopic(). The help window is
 // one non-modal window for the whole program; opening a topic while a modal

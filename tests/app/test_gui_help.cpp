@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +114,26 @@ private slots:
         for (const char *topic : {"WhatsNew", "Main", "Connect", "TDBAConnect", "DBAlias", "OpenDataMode", "DBInfo",
                                   "DBLock", "Setup"})
             QVERIFY2(contents.contains(QStringLiteral("href=\"%1.html\"").arg(QLatin1String(topic))), topic);
+    }
+
+    // The pages carry no style of their own: the window shows each page, also
+    // one reached by a link, in the style all pages share.
+    void pagesShownInSharedStyle()
+    {
+        for (const char *topic : {"index", "DBLock"}) {
+            QVERIFY2(!PageText(QString::fromLatin1(topic)).contains(QLatin1String("<style")), topic);
+            if (KVHelpWindow() && KVHelpWindow()->isVisible())
+                KVHelpWindow()->Browser()->setSource(QUrl(QStringLiteral("%1.html").arg(QLatin1String(topic))));
+            else
+                KVShowHelpTopic(QString::fromLatin1(topic));
+            QCOMPARE(KVHelpWindow()->CurrentTopic(), QString::fromLatin1(topic));
+            const QTextDocument *document = KVHelpWindow()->Browser()->document();
+            QTextBlock heading = document->begin();
+            while (heading.isValid() && heading.blockFormat().headingLevel() != 1)
+                heading = heading.next();
+            QVERIFY2(heading.isValid(), topic);
+            QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), QColor(0x1f, 0x3f, 0x6f));
+        }
     }
 
     void backForwardAndContents()
