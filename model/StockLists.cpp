@@ -20,6 +20,22 @@ void NotifyChange(const THook &AHook, TSender *ASender, quint32 AId, const QStri
         AHook(ASender, AId, AStr);
 }
 
+// Gives every record of AList whose reference (ARecord.*ADBIdField,
+// ARecord.*AIdField) names (ADBId, AId) the display name AName and tells
+// AHook about each one.
+template <typename TList, typename TRecord, typename THook>
+void PropagateName(TList &AList, quint32 TRecord::*ADBIdField, quint32 TRecord::*AIdField,
+                   QString TRecord::*ANameField, quint32 ADBId, quint32 AId, const QString &AName,
+                   const THook &AHook)
+{
+    AList.ForEach([&](TRecord &ARecord) {
+        if (SameReference(ARecord.*ADBIdField, ARecord.*AIdField, ADBId, AId)) {
+            ARecord.*ANameField = AName;
+            NotifyChange(AHook, &AList, ARecord.FId, AName);
+        }
+    });
+}
+
 } // namespace
 
 // TKVStorageList
@@ -219,36 +235,25 @@ void TKVElementAvailList::SetElementTypeName(quint32 AElementTypeDBId, quint32 A
         FElementTypeId = AElementTypeId;
         FElementTypeName = name;
     }
-    ForEach([&](TKVElementAvail &ARecord) {
-        if (SameReference(ARecord.FElementTypeDBId, ARecord.FElementTypeId, AElementTypeDBId, AElementTypeId)) {
-            ARecord.FElementTypeName = name;
-            NotifyChange(OnChangeElementTypeName, this, ARecord.FId, name);
-        }
-    });
+    PropagateName(*this, &TKVElementAvail::FElementTypeDBId, &TKVElementAvail::FElementTypeId,
+                  &TKVElementAvail::FElementTypeName, AElementTypeDBId, AElementTypeId,
+                  name, OnChangeElementTypeName);
 }
 
 void TKVElementAvailList::SetUnitPrefixNominal(quint32 AUnitNominalDBId, quint32 AUnitNominalId,
                                                const QString &AUnitPrefixNominal)
 {
-    const QString prefix = KVSmallName(AUnitPrefixNominal);
-    ForEach([&](TKVElementAvail &ARecord) {
-        if (SameReference(ARecord.FUnitNominalDBId, ARecord.FUnitNominalId, AUnitNominalDBId, AUnitNominalId)) {
-            ARecord.FUnitPrefixNominal = prefix;
-            NotifyChange(OnChangeUnitPrefixNominalName, this, ARecord.FId, prefix);
-        }
-    });
+    PropagateName(*this, &TKVElementAvail::FUnitNominalDBId, &TKVElementAvail::FUnitNominalId,
+                  &TKVElementAvail::FUnitPrefixNominal, AUnitNominalDBId, AUnitNominalId,
+                  KVSmallName(AUnitPrefixNominal), OnChangeUnitPrefixNominalName);
 }
 
 void TKVElementAvailList::SetUnitPrefixCount(quint32 AUnitCountDBId, quint32 AUnitCountId,
                                              const QString &AUnitPrefixCount)
 {
-    const QString prefix = KVSmallName(AUnitPrefixCount);
-    ForEach([&](TKVElementAvail &ARecord) {
-        if (SameReference(ARecord.FUnitCountDBId, ARecord.FUnitCountId, AUnitCountDBId, AUnitCountId)) {
-            ARecord.FUnitPrefixCount = prefix;
-            NotifyChange(OnChangeUnitPrefixCountName, this, ARecord.FId, prefix);
-        }
-    });
+    PropagateName(*this, &TKVElementAvail::FUnitCountDBId, &TKVElementAvail::FUnitCountId,
+                  &TKVElementAvail::FUnitPrefixCount, AUnitCountDBId, AUnitCountId,
+                  KVSmallName(AUnitPrefixCount), OnChangeUnitPrefixCountName);
 }
 
 void TKVElementAvailList::SetStorageName(quint32 AStorageId, const QString &AStorageName)
@@ -361,37 +366,25 @@ void TKVProjectItemList::SetProjectInProgress(bool AProjectInProgress)
 void TKVProjectItemList::SetElementTypeName(quint32 AElementTypeDBId, quint32 AElementTypeId,
                                             const QString &AElementTypeName)
 {
-    const QString name = KVName(AElementTypeName);
-    ForEach([&](TKVProjectItem &ARecord) {
-        if (SameReference(ARecord.FElementTypeDBId, ARecord.FElementTypeId, AElementTypeDBId, AElementTypeId)) {
-            ARecord.FElementTypeName = name;
-            NotifyChange(OnChangeElementTypeName, this, ARecord.FId, name);
-        }
-    });
+    PropagateName(*this, &TKVProjectItem::FElementTypeDBId, &TKVProjectItem::FElementTypeId,
+                  &TKVProjectItem::FElementTypeName, AElementTypeDBId, AElementTypeId,
+                  KVName(AElementTypeName), OnChangeElementTypeName);
 }
 
 void TKVProjectItemList::SetUnitCountPrefix(quint32 AUnitCountDBId, quint32 AUnitCountId,
                                             const QString &AUnitCountPrefix)
 {
-    const QString prefix = KVSmallName(AUnitCountPrefix);
-    ForEach([&](TKVProjectItem &ARecord) {
-        if (SameReference(ARecord.FUnitCountDBId, ARecord.FUnitCountId, AUnitCountDBId, AUnitCountId)) {
-            ARecord.FUnitCountPrefix = prefix;
-            NotifyChange(OnChangeUnitCountPrefix, this, ARecord.FId, prefix);
-        }
-    });
+    PropagateName(*this, &TKVProjectItem::FUnitCountDBId, &TKVProjectItem::FUnitCountId,
+                  &TKVProjectItem::FUnitCountPrefix, AUnitCountDBId, AUnitCountId,
+                  KVSmallName(AUnitCountPrefix), OnChangeUnitCountPrefix);
 }
 
 void TKVProjectItemList::SetUnitNominalPrefix(quint32 AUnitNominalDBId, quint32 AUnitNominalId,
                                               const QString &AUnitNominalPrefix)
 {
-    const QString prefix = KVSmallName(AUnitNominalPrefix);
-    ForEach([&](TKVProjectItem &ARecord) {
-        if (SameReference(ARecord.FUnitNominalDBId, ARecord.FUnitNominalId, AUnitNominalDBId, AUnitNominalId)) {
-            ARecord.FUnitNominalPrefix = prefix;
-            NotifyChange(OnChangeUnitNominalPrefix, this, ARecord.FId, prefix);
-        }
-    });
+    PropagateName(*this, &TKVProjectItem::FUnitNominalDBId, &TKVProjectItem::FUnitNominalId,
+                  &TKVProjectItem::FUnitNominalPrefix, AUnitNominalDBId, AUnitNominalId,
+                  KVSmallName(AUnitNominalPrefix), OnChangeUnitNominalPrefix);
 }
 
 // TKVNoteList
