@@ -108,65 +108,45 @@ QString TKVCaseBookData::DeleteSql() const
 
 TKVBookResult KVLoadCase(TdmMain &ADm, quint32 ADBId, quint32 AId, TKVCase &ARecord, QByteArray &AImage)
 {
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "SELECT FIRST 1 SKIP 0 S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, B_IMAGE, C_TIMESTAMP, "
-            "U_TIMESTAMP, R_TIMESTAMP FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
-        query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
-        query.Open();
-        if (!query.Eof()) {
-            ARecord.UpdateData(Text(query, "S_TYPENAME"), Text(query, "S_DESCRIPTION"), PinCount(query),
-                               MountType(query), Moment(query, "C_TIMESTAMP"), Moment(query, "U_TIMESTAMP"),
-                               Moment(query, "R_TIMESTAMP"));
-            AImage = query.AsBlob(QStringLiteral("B_IMAGE"));
-            result = brDone;
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
+    return KVReadRecordRow(ADm, bkkCatalogue,
+                           QStringLiteral("SELECT FIRST 1 SKIP 0 S_TYPENAME, S_DESCRIPTION, V_PINCOUNT, V_MOUNTTYPE, "
+                                          "B_IMAGE, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP FROM T_CASE "
+                                          "WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
+                           ADBId, AId, [&](const TKVQuery &AQuery) {
+                               ARecord.UpdateData(Text(AQuery, "S_TYPENAME"), Text(AQuery, "S_DESCRIPTION"),
+                                                  PinCount(AQuery), MountType(AQuery), Moment(AQuery, "C_TIMESTAMP"),
+                                                  Moment(AQuery, "U_TIMESTAMP"), Moment(AQuery, "R_TIMESTAMP"));
+                               AImage = AQuery.AsBlob(QStringLiteral("B_IMAGE"));
+                           });
 }
 
 bool KVUpdateCase(TdmMain &ADm, const TKVCase &ARecord, const QByteArray &AImage)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    return ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "UPDATE T_CASE SET S_TYPENAME = :VAR_S_TYPENAME, S_DESCRIPTION = :VAR_S_DESCRIPTION, "
-            "V_PINCOUNT = :VAR_V_PINCOUNT, V_MOUNTTYPE = :VAR_V_MOUNTTYPE, B_IMAGE = :VAR_B_IMAGE, "
-            "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        BindValues(query, QStringLiteral("VAR_"), ARecord, AImage);
-        query.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ARecord.DBId()));
-        query.SetInt(QStringLiteral("VAR_ID"), qint32(ARecord.Id()));
-        query.Execute();
-        query.Close();
-    });
+    return KVWriteRecordRow(
+        ADm,
+        QStringLiteral("UPDATE T_CASE SET S_TYPENAME = :VAR_S_TYPENAME, S_DESCRIPTION = :VAR_S_DESCRIPTION, "
+                       "V_PINCOUNT = :VAR_V_PINCOUNT, V_MOUNTTYPE = :VAR_V_MOUNTTYPE, B_IMAGE = :VAR_B_IMAGE, "
+                       "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
+        [&](TKVQuery &AQuery) {
+            BindValues(AQuery, QStringLiteral("VAR_"), ARecord, AImage);
+            AQuery.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+            KVBindRecordKey(AQuery, bkkCatalogue, ARecord.DBId(), ARecord.Id());
+        });
 }
 
 bool KVInsertCase(TdmMain &ADm, TKVCase &ARecord, const QByteArray &AImage)
 {
-    if (!ADm.GetDBConnected())
-        return false;
     quint32 dbid = 0;
     quint32 id = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "EXECUTE PROCEDURE INSERT_CASE (:I_S_TYPENAME, :I_S_DESCRIPTION, :I_V_PINCOUNT, :I_V_MOUNTTYPE, "
-            ":I_B_IMAGE, :I_V_FLAG, :I_C_TIMESTAMP)"));
-        BindValues(query, QStringLiteral("I_"), ARecord, AImage);
-        query.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
-        query.Execute();
-        if (query.Eof())
-            throw EDatabaseError(QStringLiteral("INSERT_CASE returned no key"));
-        dbid = query.AsUInt(QStringLiteral("O_DBID"));
-        id = query.AsUInt(QStringLiteral("O_ID"));
-        query.Close();
-    });
+    const bool ok = KVInsertRecordRow(
+        ADm, bkkCatalogue, QStringLiteral("INSERT_CASE"),
+        QStringLiteral(":I_S_TYPENAME, :I_S_DESCRIPTION, :I_V_PINCOUNT, :I_V_MOUNTTYPE, :I_B_IMAGE, :I_V_FLAG, "
+                       ":I_C_TIMESTAMP"),
+        [&](TKVQuery &AQuery) {
+            BindValues(AQuery, QStringLiteral("I_"), ARecord, AImage);
+            AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
+        },
+        &dbid, &id);
     if (ok)
         ARecord.SetPKey(dbid, id);
     return ok;

@@ -78,68 +78,49 @@ QString TKVMakerBookData::DeleteSql() const
 
 TKVBookResult KVLoadMaker(TdmMain &ADm, quint32 ADBId, quint32 AId, TKVMaker &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "SELECT FIRST 1 SKIP 0 S_NAME, S_URL, S_DESCRIPTION, C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP "
-            "FROM T_MAKER WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
-        query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
-        query.Open();
-        if (!query.Eof()) {
-            ARecord.UpdateData(Text(query, "S_NAME"), Text(query, "S_DESCRIPTION"), Text(query, "S_URL"),
-                               Moment(query, "C_TIMESTAMP"), Moment(query, "U_TIMESTAMP"),
-                               Moment(query, "R_TIMESTAMP"));
-            result = brDone;
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
+    return KVReadRecordRow(ADm, bkkCatalogue,
+                           QStringLiteral("SELECT FIRST 1 SKIP 0 S_NAME, S_URL, S_DESCRIPTION, C_TIMESTAMP, "
+                                          "U_TIMESTAMP, R_TIMESTAMP FROM T_MAKER "
+                                          "WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
+                           ADBId, AId, [&](const TKVQuery &AQuery) {
+                               ARecord.UpdateData(Text(AQuery, "S_NAME"), Text(AQuery, "S_DESCRIPTION"),
+                                                  Text(AQuery, "S_URL"), Moment(AQuery, "C_TIMESTAMP"),
+                                                  Moment(AQuery, "U_TIMESTAMP"), Moment(AQuery, "R_TIMESTAMP"));
+                           });
 }
 
 bool KVUpdateMaker(TdmMain &ADm, const TKVMaker &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    return ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "UPDATE T_MAKER SET S_NAME = :VAR_S_NAME, S_URL = :VAR_S_URL, S_DESCRIPTION = :VAR_S_DESCRIPTION, "
-            "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        query.SetText(QStringLiteral("VAR_S_NAME"), ARecord.Name());
-        query.SetTextOrNull(QStringLiteral("VAR_S_URL"), ARecord.Url());
-        query.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
-        query.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
-        query.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ARecord.DBId()));
-        query.SetInt(QStringLiteral("VAR_ID"), qint32(ARecord.Id()));
-        query.Execute();
-        query.Close();
-    });
+    return KVWriteRecordRow(
+        ADm,
+        QStringLiteral("UPDATE T_MAKER SET S_NAME = :VAR_S_NAME, S_URL = :VAR_S_URL, "
+                       "S_DESCRIPTION = :VAR_S_DESCRIPTION, V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP "
+                       "WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
+        [&](TKVQuery &AQuery) {
+            AQuery.SetText(QStringLiteral("VAR_S_NAME"), ARecord.Name());
+            AQuery.SetTextOrNull(QStringLiteral("VAR_S_URL"), ARecord.Url());
+            AQuery.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
+            AQuery.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
+            AQuery.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+            KVBindRecordKey(AQuery, bkkCatalogue, ARecord.DBId(), ARecord.Id());
+        });
 }
 
 bool KVInsertMaker(TdmMain &ADm, TKVMaker &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
     quint32 dbid = 0;
     quint32 id = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "EXECUTE PROCEDURE INSERT_MAKER (:I_S_NAME, :I_S_URL, :I_S_DESCRIPTION, :I_V_FLAG, :I_C_TIMESTAMP)"));
-        query.SetText(QStringLiteral("I_S_NAME"), ARecord.Name());
-        query.SetTextOrNull(QStringLiteral("I_S_URL"), ARecord.Url());
-        query.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), ARecord.Description());
-        query.SetInt(QStringLiteral("I_V_FLAG"), 0);
-        query.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
-        query.Execute();
-        if (query.Eof())
-            throw EDatabaseError(QStringLiteral("INSERT_MAKER returned no key"));
-        dbid = query.AsUInt(QStringLiteral("O_DBID"));
-        id = query.AsUInt(QStringLiteral("O_ID"));
-        query.Close();
-    });
+    const bool ok = KVInsertRecordRow(
+        ADm, bkkCatalogue, QStringLiteral("INSERT_MAKER"),
+        QStringLiteral(":I_S_NAME, :I_S_URL, :I_S_DESCRIPTION, :I_V_FLAG, :I_C_TIMESTAMP"),
+        [&](TKVQuery &AQuery) {
+            AQuery.SetText(QStringLiteral("I_S_NAME"), ARecord.Name());
+            AQuery.SetTextOrNull(QStringLiteral("I_S_URL"), ARecord.Url());
+            AQuery.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), ARecord.Description());
+            AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
+            AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
+        },
+        &dbid, &id);
     if (ok)
         ARecord.SetPKey(dbid, id);
     return ok;

@@ -105,72 +105,52 @@ QString TKVUnitBookData::DeleteSql() const
 
 TKVBookResult KVLoadUnit(TdmMain &ADm, quint32 ADBId, quint32 AId, TKVUnit &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "SELECT FIRST 1 SKIP 0 S_PREFIX, S_NAMEDEF, S_NAME, S_DESCRIPTION, C_TIMESTAMP, U_TIMESTAMP, "
-            "R_TIMESTAMP FROM T_UNIT WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
-        query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
-        query.Open();
-        if (!query.Eof()) {
-            ARecord.UpdateData(Text(query, "S_PREFIX"), Text(query, "S_NAMEDEF"), Text(query, "S_NAME"),
-                               Text(query, "S_DESCRIPTION"), Moment(query, "C_TIMESTAMP"),
-                               Moment(query, "U_TIMESTAMP"), Moment(query, "R_TIMESTAMP"));
-            result = brDone;
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
+    return KVReadRecordRow(ADm, bkkCatalogue,
+                           QStringLiteral("SELECT FIRST 1 SKIP 0 S_PREFIX, S_NAMEDEF, S_NAME, S_DESCRIPTION, "
+                                          "C_TIMESTAMP, U_TIMESTAMP, R_TIMESTAMP FROM T_UNIT "
+                                          "WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
+                           ADBId, AId, [&](const TKVQuery &AQuery) {
+                               ARecord.UpdateData(Text(AQuery, "S_PREFIX"), Text(AQuery, "S_NAMEDEF"),
+                                                  Text(AQuery, "S_NAME"), Text(AQuery, "S_DESCRIPTION"),
+                                                  Moment(AQuery, "C_TIMESTAMP"), Moment(AQuery, "U_TIMESTAMP"),
+                                                  Moment(AQuery, "R_TIMESTAMP"));
+                           });
 }
 
 bool KVUpdateUnit(TdmMain &ADm, const TKVUnit &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    return ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "UPDATE T_UNIT SET S_PREFIX = :VAR_S_PREFIX, S_NAMEDEF = :VAR_S_NAMEDEF, S_NAME = :VAR_S_NAME, "
-            "S_DESCRIPTION = :VAR_S_DESCRIPTION, V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP "
-            "WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        query.SetText(QStringLiteral("VAR_S_PREFIX"), ARecord.Prefix());
-        query.SetTextOrNull(QStringLiteral("VAR_S_NAMEDEF"), ARecord.NameDef());
-        query.SetTextOrNull(QStringLiteral("VAR_S_NAME"), ARecord.Name());
-        query.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
-        query.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
-        query.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        query.SetInt(QStringLiteral("VAR_DBID"), qint32(ARecord.DBId()));
-        query.SetInt(QStringLiteral("VAR_ID"), qint32(ARecord.Id()));
-        query.Execute();
-        query.Close();
-    });
+    return KVWriteRecordRow(
+        ADm,
+        QStringLiteral("UPDATE T_UNIT SET S_PREFIX = :VAR_S_PREFIX, S_NAMEDEF = :VAR_S_NAMEDEF, S_NAME = :VAR_S_NAME, "
+                       "S_DESCRIPTION = :VAR_S_DESCRIPTION, V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP "
+                       "WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
+        [&](TKVQuery &AQuery) {
+            AQuery.SetText(QStringLiteral("VAR_S_PREFIX"), ARecord.Prefix());
+            AQuery.SetTextOrNull(QStringLiteral("VAR_S_NAMEDEF"), ARecord.NameDef());
+            AQuery.SetTextOrNull(QStringLiteral("VAR_S_NAME"), ARecord.Name());
+            AQuery.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
+            AQuery.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
+            AQuery.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+            KVBindRecordKey(AQuery, bkkCatalogue, ARecord.DBId(), ARecord.Id());
+        });
 }
 
 bool KVInsertUnit(TdmMain &ADm, TKVUnit &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
     quint32 dbid = 0;
     quint32 id = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(QStringLiteral(
-            "EXECUTE PROCEDURE INSERT_UNIT (:I_S_PREFIX, :I_S_NAMEDEF, :I_S_NAME, :I_S_DESCRIPTION, :I_V_FLAG, "
-            ":I_C_TIMESTAMP)"));
-        query.SetText(QStringLiteral("I_S_PREFIX"), ARecord.Prefix());
-        query.SetTextOrNull(QStringLiteral("I_S_NAMEDEF"), ARecord.NameDef());
-        query.SetTextOrNull(QStringLiteral("I_S_NAME"), ARecord.Name());
-        query.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), ARecord.Description());
-        query.SetInt(QStringLiteral("I_V_FLAG"), 0);
-        query.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
-        query.Execute();
-        if (query.Eof())
-            throw EDatabaseError(QStringLiteral("INSERT_UNIT returned no key"));
-        dbid = query.AsUInt(QStringLiteral("O_DBID"));
-        id = query.AsUInt(QStringLiteral("O_ID"));
-        query.Close();
-    });
+    const bool ok = KVInsertRecordRow(
+        ADm, bkkCatalogue, QStringLiteral("INSERT_UNIT"),
+        QStringLiteral(":I_S_PREFIX, :I_S_NAMEDEF, :I_S_NAME, :I_S_DESCRIPTION, :I_V_FLAG, :I_C_TIMESTAMP"),
+        [&](TKVQuery &AQuery) {
+            AQuery.SetText(QStringLiteral("I_S_PREFIX"), ARecord.Prefix());
+            AQuery.SetTextOrNull(QStringLiteral("I_S_NAMEDEF"), ARecord.NameDef());
+            AQuery.SetTextOrNull(QStringLiteral("I_S_NAME"), ARecord.Name());
+            AQuery.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), ARecord.Description());
+            AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
+            AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
+        },
+        &dbid, &id);
     if (ok)
         ARecord.SetPKey(dbid, id);
     return ok;
