@@ -6,8 +6,7 @@
 #include "app/frmOpenDataMode.h"
 #include "books/BookHost.h"
 #include "books/BookModel.h"
-#include "exchange/ExportGrid.h"
-#include "exchange/frmExportDataToFile.h"
+#include "exchange/frmExportFromView.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -558,19 +557,9 @@ void T_frmBook::ItemInfo()
 
 void T_frmBook::ExportData()
 {
-    QVector<TKVExportListColumn> columns;
-    for (int i = 0; i < FProxy->columnCount(); ++i)
-        columns.append({FProxy->headerData(i, Qt::Horizontal).toString(), FListView->header()->sectionSize(i)});
-    QVector<TKVExportListRow> rows;
-    rows.reserve(FProxy->rowCount());
-    for (int row = 0; row < FProxy->rowCount(); ++row) {
-        TKVExportListRow line;
-        line.Caption = FProxy->index(row, 0).data().toString();
-        for (int column = 1; column < FProxy->columnCount(); ++column)
-            line.SubItems.append(FProxy->index(row, column).data().toString());
-        rows.append(line);
-    }
-    KVExportDataToFile(columns, rows, FData->WindowCaption(), FHost.Messages(), FHost.Progress(), window());
+    // The books hand over what the list shows, in its column order, without
+    // a title of their own.
+    KVExportFromView(FListView, QString(), FHost.Messages(), FHost.Progress());
 }
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
