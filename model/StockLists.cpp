@@ -20,18 +20,18 @@ void NotifyChange(const THook &AHook, TSender *ASender, quint32 AId, const QStri
         AHook(ASender, AId, AStr);
 }
 
-// Gives every record of AList whose reference (ARecord.*ADBIdField,
-// ARecord.*AIdField) names (ADBId, AId) the display name AName and tells
-// AHook about each one.
-template <typename TList, typename TRecord, typename THook>
-void PropagateName(TList &AList, quint32 TRecord::*ADBIdField, quint32 TRecord::*AIdField,
-                   QString TRecord::*ANameField, quint32 ADBId, quint32 AId, const QString &AName,
+// Gives every record of AList whose reference ((ARecord.*ADBIdOf)(),
+// (ARecord.*AIdOf)()) names (ADBId, AId) the display name AName through
+// ASetName(ARecord, AName) and tells AHook about each one.
+template <typename TList, typename TRecord, typename TSetName, typename THook>
+void PropagateName(TList &AList, quint32 (TRecord::*ADBIdOf)() const, quint32 (TRecord::*AIdOf)() const,
+                   const TSetName &ASetName, quint32 ADBId, quint32 AId, const QString &AName,
                    const THook &AHook)
 {
     AList.ForEach([&](TRecord &ARecord) {
-        if (SameReference(ARecord.*ADBIdField, ARecord.*AIdField, ADBId, AId)) {
-            ARecord.*ANameField = AName;
-            NotifyChange(AHook, &AList, ARecord.FId, AName);
+        if (SameReference((ARecord.*ADBIdOf)(), (ARecord.*AIdOf)(), ADBId, AId)) {
+            ASetName(ARecord, AName);
+            NotifyChange(AHook, &AList, ARecord.Id(), AName);
         }
     });
 }
@@ -82,7 +82,7 @@ void TKVStorageList::SetExcludeItemPKey(quint32 AId)
     FExcludeItemList.append(AId);
     FExcludeItemSet.insert(AId);
     QHash<quint32, QVector<quint32>> children;
-    ForEach([&children](const TKVStorage &AStorage) { children[AStorage.FParentId].append(AStorage.FId); });
+    ForEach([&children](const TKVStorage &AStorage) { children[AStorage.ParentId()].append(AStorage.Id()); });
     // Breadth first over the entries appended on the way. An ID already
     // excluded is not taken again, so a loop in the stored parent links
     // (a place that is its own ancestor) ends the walk instead of hanging it.
@@ -235,25 +235,38 @@ void TKVElementAvailList::SetElementTypeName(quint32 AElementTypeDBId, quint32 A
         FElementTypeId = AElementTypeId;
         FElementTypeName = name;
     }
-    PropagateName(*this, &TKVElementAvail::FElementTypeDBId, &TKVElementAvail::FElementTypeId,
-                  &TKVElementAvail::FElementTypeName, AElementTypeDBId, AElementTypeId,
-                  name, OnChangeElementTypeName);
+    PropagateName(
+        *this, &TKVElementAvail::ElementTypeDBId, &TKVElementAvail::ElementTypeId,
+        [](TKVElementAvail &ARecord, const QString &AName) {
+            ARecord.UpdateElementTypeData(ARecord.ElementTypeDBId(), ARecord.ElementTypeId(), AName);
+        },
+        AElementTypeDBId, AElementTypeId, name, OnChangeElementTypeName);
 }
 
 void TKVElementAvailList::SetUnitPrefixNominal(quint32 AUnitNominalDBId, quint32 AUnitNominalId,
                                                const QString &AUnitPrefixNominal)
 {
-    PropagateName(*this, &TKVElementAvail::FUnitNominalDBId, &TKVElementAvail::FUnitNominalId,
-                  &TKVElementAvail::FUnitPrefixNominal, AUnitNominalDBId, AUnitNominalId,
-                  KVSmallName(AUnitPrefixNominal), OnChangeUnitPrefixNominalName);
+    // Only records whose nominal unit is this (non-zero) unit match, so the
+    // operation keeps their nominal value.
+    PropagateName(
+        *this, &TKVElementAvail::UnitNominalDBId, &TKVElementAvail::UnitNominalId,
+        [](TKVElementAvail &ARecord, const QString &APrefix) {
+            ARecord.UpdateNominalUnitData(ARecord.UnitNominalDBId(), ARecord.UnitNominalId(), APrefix);
+        },
+        AUnitNominalDBId, AUnitNominalId, KVSmallName(AUnitPrefixNominal), OnChangeUnitPrefixNominalName);
 }
 
 void TKVElementAvailList::SetUnitPrefixCount(quint32 AUnitCountDBId, quint32 AUnitCountId,
                                              const QString &AUnitPrefixCount)
 {
-    PropagateName(*this, &TKVElementAvail::FUnitCountDBId, &TKVElementAvail::FUnitCountId,
-                  &TKVElementAvail::FUnitPrefixCount, AUnitCountDBId, AUnitCountId,
-                  KVSmallName(AUnitPrefixCount), OnChangeUnitPrefixCountName);
+    // Only records whose quantity unit is this (non-zero) unit match, so the
+    // operation keeps their quantity.
+    PropagateName(
+        *this, &TKVElementAvail::UnitCountDBId, &TKVElementAvail::UnitCountId,
+        [](TKVElementAvail &ARecord, const QString &APrefix) {
+            ARecord.UpdateCountUnitData(ARecord.UnitCountDBId(), ARecord.UnitCountId(), APrefix);
+        },
+        AUnitCountDBId, AUnitCountId, KVSmallName(AUnitPrefixCount), OnChangeUnitPrefixCountName);
 }
 
 void TKVElementAvailList::SetStorageName(quint32 AStorageId, const QString &AStorageName)
@@ -266,9 +279,9 @@ void TKVElementAvailList::SetStorageName(quint32 AStorageId, const QString &ASto
     // Records are matched against the place being renamed, not against the
     // header: in the other modes the header's place is unrelated (or 0).
     ForEach([&](TKVElementAvail &ARecord) {
-        if (AStorageId != 0 && ARecord.FStorageId == AStorageId) {
-            ARecord.FStorageName = name;
-            NotifyChange(OnChangeStorageName, this, ARecord.FId, name);
+        if (AStorageId != 0 && ARecord.StorageId() == AStorageId) {
+            ARecord.UpdateStorageData(AStorageId, name);
+            NotifyChange(OnChangeStorageName, this, ARecord.Id(), name);
         }
     });
 }
@@ -354,37 +367,44 @@ bool TKVProjectItemList::UpdateDataByPKey(
 void TKVProjectItemList::SetProjectName(const QString &AProjectName)
 {
     FProjectName = KVName(AProjectName);
-    ForEach([this](TKVProjectItem &ARecord) { ARecord.FProjectName = FProjectName; });
+    ForEach([this](TKVProjectItem &ARecord) {
+        ARecord.UpdateProjectData(FProjectName, ARecord.ProjectInProgress());
+    });
 }
 
 void TKVProjectItemList::SetProjectInProgress(bool AProjectInProgress)
 {
     FProjectInProgress = AProjectInProgress;
-    ForEach([this](TKVProjectItem &ARecord) { ARecord.FProjectInProgress = FProjectInProgress; });
+    ForEach([this](TKVProjectItem &ARecord) {
+        ARecord.UpdateProjectData(ARecord.ProjectName(), FProjectInProgress);
+    });
 }
 
 void TKVProjectItemList::SetElementTypeName(quint32 AElementTypeDBId, quint32 AElementTypeId,
                                             const QString &AElementTypeName)
 {
-    PropagateName(*this, &TKVProjectItem::FElementTypeDBId, &TKVProjectItem::FElementTypeId,
-                  &TKVProjectItem::FElementTypeName, AElementTypeDBId, AElementTypeId,
-                  KVName(AElementTypeName), OnChangeElementTypeName);
+    PropagateName(
+        *this, &TKVProjectItem::ElementTypeDBId, &TKVProjectItem::ElementTypeId,
+        [](TKVProjectItem &ARecord, const QString &AName) { ARecord.UpdateElementTypeName(AName); },
+        AElementTypeDBId, AElementTypeId, KVName(AElementTypeName), OnChangeElementTypeName);
 }
 
 void TKVProjectItemList::SetUnitCountPrefix(quint32 AUnitCountDBId, quint32 AUnitCountId,
                                             const QString &AUnitCountPrefix)
 {
-    PropagateName(*this, &TKVProjectItem::FUnitCountDBId, &TKVProjectItem::FUnitCountId,
-                  &TKVProjectItem::FUnitCountPrefix, AUnitCountDBId, AUnitCountId,
-                  KVSmallName(AUnitCountPrefix), OnChangeUnitCountPrefix);
+    PropagateName(
+        *this, &TKVProjectItem::UnitCountDBId, &TKVProjectItem::UnitCountId,
+        [](TKVProjectItem &ARecord, const QString &APrefix) { ARecord.FUnitCountPrefix = APrefix; },
+        AUnitCountDBId, AUnitCountId, KVSmallName(AUnitCountPrefix), OnChangeUnitCountPrefix);
 }
 
 void TKVProjectItemList::SetUnitNominalPrefix(quint32 AUnitNominalDBId, quint32 AUnitNominalId,
                                               const QString &AUnitNominalPrefix)
 {
-    PropagateName(*this, &TKVProjectItem::FUnitNominalDBId, &TKVProjectItem::FUnitNominalId,
-                  &TKVProjectItem::FUnitNominalPrefix, AUnitNominalDBId, AUnitNominalId,
-                  KVSmallName(AUnitNominalPrefix), OnChangeUnitNominalPrefix);
+    PropagateName(
+        *this, &TKVProjectItem::UnitNominalDBId, &TKVProjectItem::UnitNominalId,
+        [](TKVProjectItem &ARecord, const QString &APrefix) { ARecord.FUnitNominalPrefix = APrefix; },
+        AUnitNominalDBId, AUnitNominalId, KVSmallName(AUnitNominalPrefix), OnChangeUnitNominalPrefix);
 }
 
 // TKVNoteList

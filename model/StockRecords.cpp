@@ -18,12 +18,12 @@ void StoreOptionalOfAvail(quint32 AElementAvailId, const TKVOptionalNumber &AVal
     StoreOptional(AElementAvailId != 0 ? AValue : TKVOptionalNumber(), AField, AUsage);
 }
 
-template <typename TRecord>
-bool SetLocalPKey(TRecord &ARecord, quint32 AId)
+// A record's ID is given once: a record that has one keeps it.
+bool SetLocalPKey(quint32 &ARecordId, quint32 AId)
 {
-    if (ARecord.FId != 0)
+    if (ARecordId != 0)
         return false;
-    ARecord.FId = AId;
+    ARecordId = AId;
     return true;
 }
 
@@ -40,7 +40,7 @@ qint8 NoteMarker(int AMarker)
 
 bool TKVStorage::SetPKey(quint32 AId)
 {
-    return SetLocalPKey(*this, AId);
+    return SetLocalPKey(FId, AId);
 }
 
 void TKVStorage::UpdateData(quint32 AParentId, const QString &AName, const QString &ADescription,
@@ -75,7 +75,7 @@ void TKVStorage::UpdateParentStorageData(quint32 AParentStorageId, const QString
 
 bool TKVElementAvail::SetPKey(quint32 AId)
 {
-    return SetLocalPKey(*this, AId);
+    return SetLocalPKey(FId, AId);
 }
 
 void TKVElementAvail::UpdateData(quint32 AElementTypeDBId, quint32 AElementTypeId, quint32 AUnitNominalDBId,
@@ -197,7 +197,7 @@ QDateTime TKVElementAvail::RevisionDateTime() const
 
 bool TKVProject::SetPKey(quint32 AId)
 {
-    return SetLocalPKey(*this, AId);
+    return SetLocalPKey(FId, AId);
 }
 
 void TKVProject::UpdateData(const QString &AName, const QString &ADescription, qint32 ACountDeviceScheduled,
@@ -222,7 +222,7 @@ void TKVProject::UpdateData(const QString &AName, const QString &ADescription, q
 
 bool TKVProjectItem::SetPKey(quint32 AId)
 {
-    return SetLocalPKey(*this, AId);
+    return SetLocalPKey(FId, AId);
 }
 
 void TKVProjectItem::UpdateData(quint32 AElementAvailId, const QString &AElementTypeName, double ACount,
@@ -301,7 +301,7 @@ void TKVProjectItem::UpdateElementAvailData(quint32 AElementAvailId, const TKVOp
 
 bool TKVNote::SetPKey(quint32 AId)
 {
-    return SetLocalPKey(*this, AId);
+    return SetLocalPKey(FId, AId);
 }
 
 void TKVNote::UpdateData(int AMarker, const QString &AText, const QDateTime &ACreateDateTime,

@@ -12,10 +12,10 @@
 // project lines and notes. Local records are keyed by ID alone; references to
 // catalogue records are (DBID, ID) pairs where an ID of 0 means "none".
 //
-// Fields are public so that lists, models and cards can read them directly.
-// Change them through the operations below: they cut text to its type's
-// length and keep the presence flags (FUsage...) in step with the values.
-// FId must not be changed while a record sits in a list (the list indexes it).
+// Fields are read through getters named like the field without the F and are
+// changed only through the operations below: they cut text to its type's
+// length, keep the presence flags (Usage...) in step with the values and
+// never change the ID of a record that sits in a list (the list indexes it).
 //
 // Optional numbers (TKVOptionalNumber) come from nullable columns: a present
 // value is stored and its flag set; an absent one stores 0 and clears the flag.
@@ -50,6 +50,17 @@ public:
     explicit TKVStorage(quint32 AId = 0) : FId(AId) {}
 
     TKVPKey PKey() const { return KVLocalKey(FId); }
+    quint32 Id() const { return FId; }
+    quint32 ParentId() const { return FParentId; }
+    const QString &Name() const { return FName; }
+    const QString &Description() const { return FDescription; }
+    const QString &CellList() const { return FCellList; }
+    qint32 IconId() const { return FIconId; }
+    const QDateTime &CreateDateTime() const { return FCreateDateTime; }
+    const QDateTime &UpdateDateTime() const { return FUpdateDateTime; }
+    const QString &ParentStorageName() const { return FParentStorageName; }
+    qint32 ElementAvailsCount() const { return FElementAlailsCount; } // -1: not counted
+
     // Gives a new record its ID once; a record that has one keeps it.
     bool SetPKey(quint32 AId);
 
@@ -64,8 +75,7 @@ public:
     void UpdateParentStorageData(quint32 AParentStorageId, const QString &AParentStorageName);
     void UpdateElementAvailsCount(qint32 ACount) { FElementAlailsCount = ACount; }
 
-    qint32 ElementAvailsCount() const { return FElementAlailsCount; }
-
+private:
     quint32 FId = 0;
     quint32 FParentId = 0;              // 0: top level
     QString FName;                      // TKVName
@@ -88,9 +98,35 @@ public:
         : FId(AId), FElementTypeDBId(AElementTypeDBId), FElementTypeId(AElementTypeId) {}
 
     TKVPKey PKey() const { return KVLocalKey(FId); }
+    quint32 Id() const { return FId; }
+    quint32 ElementTypeDBId() const { return FElementTypeDBId; }
+    quint32 ElementTypeId() const { return FElementTypeId; }
+    quint32 UnitNominalDBId() const { return FUnitNominalDBId; }
+    quint32 UnitNominalId() const { return FUnitNominalId; }
+    quint32 UnitCountDBId() const { return FUnitCountDBId; }
+    quint32 UnitCountId() const { return FUnitCountId; }
+    quint32 StorageId() const { return FStorageId; }
+    double Nominal() const { return FNominal; }
+    double Count() const { return FCount; }
+    const QString &Cell() const { return FCell; }
+    const QString &Text() const { return FText; }
+    const QString &Marking() const { return FMarking; }
+    const QDateTime &CreateDateTime() const { return FCreateDateTime; }
+    const QDateTime &UpdateDateTime() const { return FUpdateDateTime; }
+    quint32 EAClassDBId() const { return FEAClassDBId; }
+    quint32 EAClassId() const { return FEAClassId; }
+    const QString &EAClassName() const { return FEAClassName; }
+    const QString &ElementTypeName() const { return FElementTypeName; }
+    qint32 ElementTypeIconId() const { return FElementTypeIconId; }
+    const QString &UnitPrefixNominal() const { return FUnitPrefixNominal; }
+    const QString &UnitPrefixCount() const { return FUnitPrefixCount; }
+    const QString &StorageName() const { return FStorageName; }
+    const QString &CaseTypeName() const { return FCaseTypeName; }
+    bool UsageNominal() const { return FUsageNominal; }
+
     bool SetPKey(quint32 AId);
 
-    // Replaces every field; FUsageNominal follows ANominal.
+    // Replaces every field; UsageNominal() follows ANominal.
     void UpdateData(quint32 AElementTypeDBId, quint32 AElementTypeId, quint32 AUnitNominalDBId,
                     quint32 AUnitNominalId, quint32 AUnitCountDBId, quint32 AUnitCountId,
                     quint32 AStorageId, const TKVOptionalNumber &ANominal, double ACount,
@@ -127,6 +163,7 @@ public:
     // The later of the two timestamps; invalid when neither is set.
     QDateTime RevisionDateTime() const;
 
+private:
     quint32 FId = 0;
     quint32 FElementTypeDBId = 0;
     quint32 FElementTypeId = 0;         // 0: not bound to the catalogue
@@ -161,6 +198,19 @@ public:
     explicit TKVProject(quint32 AId = 0) : FId(AId) {}
 
     TKVPKey PKey() const { return KVLocalKey(FId); }
+    quint32 Id() const { return FId; }
+    const QString &Name() const { return FName; }
+    const QString &Description() const { return FDescription; }
+    qint32 CountDeviceScheduled() const { return FCountDeviceScheduled; }
+    qint32 CountDeviceComplete() const { return FCountDeviceComplete; }
+    const QString &Category() const { return FCategory; }
+    const QDate &DateBegin() const { return FDateBegin; }
+    const QDate &DateEnd() const { return FDateEnd; }
+    bool InProgress() const { return FInProgress; }
+    qint32 IconId() const { return FIconId; }
+    const QDateTime &CreateDateTime() const { return FCreateDateTime; }
+    const QDateTime &UpdateDateTime() const { return FUpdateDateTime; }
+
     bool SetPKey(quint32 AId);
 
     void UpdateData(const QString &AName, const QString &ADescription, qint32 ACountDeviceScheduled,
@@ -168,6 +218,7 @@ public:
                     const QDate &ADateEnd, bool AInProgress, qint32 AIconId,
                     const QDateTime &ACreateDateTime, const QDateTime &AUpdateDateTime);
 
+private:
     quint32 FId = 0;
     QString FName;                      // TKVName
     QString FDescription;               // no limit
@@ -189,6 +240,35 @@ public:
     explicit TKVProjectItem(quint32 AId = 0, quint32 AProjectId = 0) : FId(AId), FProjectId(AProjectId) {}
 
     TKVPKey PKey() const { return KVLocalKey(FId); }
+    quint32 Id() const { return FId; }
+    quint32 ProjectId() const { return FProjectId; }
+    quint32 ElementTypeDBId() const { return FElementTypeDBId; }
+    quint32 ElementTypeId() const { return FElementTypeId; }
+    quint32 ElementAvailId() const { return FElementAvailId; }
+    const QString &ElementTypeName() const { return FElementTypeName; }
+    double Count() const { return FCount; }
+    const QString &Text() const { return FText; }
+    const QDateTime &CreateDateTime() const { return FCreateDateTime; }
+    const QDateTime &UpdateDateTime() const { return FUpdateDateTime; }
+    const QString &ProjectName() const { return FProjectName; }
+    bool ProjectInProgress() const { return FProjectInProgress; }
+    quint32 PIClassDBId() const { return FPIClassDBId; }
+    quint32 PIClassId() const { return FPIClassId; }
+    const QString &PIClassName() const { return FPIClassName; }
+    qint32 ElementTypeIconId() const { return FElementTypeIconId; }
+    double CountAvail() const { return FCountAvail; }
+    quint32 UnitCountDBId() const { return FUnitCountDBId; }
+    quint32 UnitCountId() const { return FUnitCountId; }
+    const QString &UnitCountPrefix() const { return FUnitCountPrefix; }
+    double Nominal() const { return FNominal; }
+    quint32 UnitNominalDBId() const { return FUnitNominalDBId; }
+    quint32 UnitNominalId() const { return FUnitNominalId; }
+    const QString &UnitNominalPrefix() const { return FUnitNominalPrefix; }
+    const QString &CaseTypeName() const { return FCaseTypeName; }
+    bool UsageElementType() const { return FUsageElementType; }
+    bool UsageAvail() const { return FUsageAvail; }
+    bool UsageNominal() const { return FUsageNominal; }
+
     bool SetPKey(quint32 AId);
 
     // Everything but the element type key and the project data. The stock
@@ -215,6 +295,11 @@ public:
                                 const QString &AUnitCountPrefix, const TKVOptionalNumber &ANominal,
                                 quint32 AUnitNominalDBId, quint32 AUnitNominalId,
                                 const QString &AUnitNominalPrefix);
+
+private:
+    // The list hands a renamed unit's prefix on to the lines that refer to
+    // the unit; no record operation sets the prefix alone.
+    friend class TKVProjectItemList;
 
     quint32 FId = 0;
     quint32 FProjectId = 0;
@@ -253,6 +338,12 @@ public:
     explicit TKVNote(quint32 AId = 0) : FId(AId) {}
 
     TKVPKey PKey() const { return KVLocalKey(FId); }
+    quint32 Id() const { return FId; }
+    qint8 Marker() const { return FMarker; }
+    const QString &Text() const { return FText; }
+    const QDateTime &CreateDateTime() const { return FCreateDateTime; }
+    const QDateTime &UpdateDateTime() const { return FUpdateDateTime; }
+
     bool SetPKey(quint32 AId);
 
     // A marker outside 0..15 (the note marker icon set) is stored as -1.
@@ -261,6 +352,7 @@ public:
     void UpdateData(const QString &AText, const QDateTime &ACreateDateTime, const QDateTime &AUpdateDateTime);
     void UpdateMarkerData(int AMarker);
 
+private:
     quint32 FId = 0;
     qint8 FMarker = -1;                 // 0..15, -1: no marker
     QString FText;                      // no limit

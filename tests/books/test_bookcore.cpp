@@ -27,9 +27,9 @@ public:
     TKVLocalConfigKey LocalConfigKey(bool) const override { return {}; }
     int Count() const override { return FNoteList.Count(); }
     TKVPKey Key(int ARow) const override { return FNoteList.Items(ARow)->PKey(); }
-    quint32 RowId(int ARow) const override { return FNoteList.Items(ARow)->FId; }
+    quint32 RowId(int ARow) const override { return FNoteList.Items(ARow)->Id(); }
     int IndexOfKey(TKVPKey AKey) const override { return FNoteList.FindIndexByPKey(AKey); }
-    QString Cell(int ARow, int) const override { return FNoteList.Items(ARow)->FText; }
+    QString Cell(int ARow, int) const override { return FNoteList.Items(ARow)->Text(); }
     bool RemoveByKey(TKVPKey AKey) override { return FNoteList.DeleteByPKey(AKey); }
     void Clear() override { FNoteList.Clear(); }
     QStringList DeleteReferenceTests() const override { return {}; }

@@ -36,8 +36,8 @@ TIdList Excluded(const TKVStorageList &AList)
 {
     TIdList result;
     AList.ForEach([&](const TKVStorage &AStorage) {
-        if (AList.IsExcludeByPKey(AStorage.FId))
-            result.append(AStorage.FId);
+        if (AList.IsExcludeByPKey(AStorage.Id()))
+            result.append(AStorage.Id());
     });
     std::sort(result.begin(), result.end());
     return result;
@@ -84,12 +84,12 @@ void FillAvails(TKVElementAvailList &AList)
 QString AvailField(const TKVElementAvail &ARecord, const QString &AOperation)
 {
     if (AOperation == QLatin1String("type"))
-        return ARecord.FElementTypeName;
+        return ARecord.ElementTypeName();
     if (AOperation == QLatin1String("nominal"))
-        return ARecord.FUnitPrefixNominal;
+        return ARecord.UnitPrefixNominal();
     if (AOperation == QLatin1String("count"))
-        return ARecord.FUnitPrefixCount;
-    return ARecord.FStorageName;
+        return ARecord.UnitPrefixCount();
+    return ARecord.StorageName();
 }
 
 void AddLine(TKVProjectItemList &AList, quint32 AId, quint32 AElementTypeDBId, quint32 AElementTypeId,
@@ -202,13 +202,13 @@ private slots:
                        QString(), -1);
         AddPlace(places, 1, 0);
         QVERIFY(!places.GetItemByPKey(0));
-        QCOMPARE(places.GetItemByPKey(1)->FName, QStringLiteral("Place 1"));
+        QCOMPARE(places.GetItemByPKey(1)->Name(), QStringLiteral("Place 1"));
 
         TKVElementAvailList avails;
         AddAvail(avails, {0, 0, 0, 0, 0, 0, 0, 1});
         AddAvail(avails, {8, 0, 0, 0, 0, 0, 0, 1});
         QVERIFY(!avails.GetItemByPKey(0));
-        QCOMPARE(avails.GetItemByPKey(8)->FId, 8u);
+        QCOMPARE(avails.GetItemByPKey(8)->Id(), 8u);
     }
 
     void elementAvailPropagation_data()
@@ -264,7 +264,7 @@ private slots:
         list.ForEach([&](const TKVElementAvail &ARecord) {
             const QString value = AvailField(ARecord, operation);
             if (value == text.left(limit))
-                changed.append(ARecord.FId);
+                changed.append(ARecord.Id());
             else
                 QCOMPARE(value, QStringLiteral("old"));
         });
@@ -282,14 +282,14 @@ private slots:
         FillAvails(*byType);
         byType->SetElementTypeName(1011, 40, QStringLiteral("KT315"));
         QCOMPARE(byType->ElementTypeName(), QStringLiteral("KT315"));
-        QCOMPARE(byType->GetItemByPKey(3)->FElementTypeName, QStringLiteral("KT315"));
+        QCOMPARE(byType->GetItemByPKey(3)->ElementTypeName(), QStringLiteral("KT315"));
 
         auto byStorage = TKVElementAvailList::CreateOnStorage(12);
         FillAvails(*byStorage);
         byStorage->SetStorageName(12, QStringLiteral("Shelf"));
         QCOMPARE(byStorage->StorageName(), QStringLiteral("Shelf"));
-        QCOMPARE(byStorage->GetItemByPKey(1)->FStorageName, QStringLiteral("Shelf"));
-        QCOMPARE(byStorage->GetItemByPKey(2)->FStorageName, QStringLiteral("old"));
+        QCOMPARE(byStorage->GetItemByPKey(1)->StorageName(), QStringLiteral("Shelf"));
+        QCOMPARE(byStorage->GetItemByPKey(2)->StorageName(), QStringLiteral("old"));
 
         // A list that holds one place's items by revision date: renaming
         // another place touches only that place's items, never the header.
@@ -298,8 +298,8 @@ private slots:
         byDate->SetStorageName(13, QStringLiteral("Drawer"));
         QCOMPARE(byDate->StorageId(), 12u);
         QVERIFY(byDate->StorageName().isEmpty());
-        QCOMPARE(byDate->GetItemByPKey(1)->FStorageName, QStringLiteral("old"));
-        QCOMPARE(byDate->GetItemByPKey(2)->FStorageName, QStringLiteral("Drawer"));
+        QCOMPARE(byDate->GetItemByPKey(1)->StorageName(), QStringLiteral("old"));
+        QCOMPARE(byDate->GetItemByPKey(2)->StorageName(), QStringLiteral("Drawer"));
     }
 
     void elementAvailCreateModes()
@@ -345,20 +345,20 @@ private slots:
         AddLine(list, 2, 0, 0, 3);
         const TKVProjectItem *bound = list.ItemByPKey(1);
         QVERIFY(bound);
-        QCOMPARE(bound->FProjectId, 31u);
-        QCOMPARE(bound->FProjectName, QStringLiteral("Amp"));
-        QVERIFY(bound->FProjectInProgress);
-        QVERIFY(bound->FUsageElementType);
-        QCOMPARE(bound->FElementTypeId, 40u);
-        QVERIFY(bound->FUsageAvail);
-        QVERIFY(!list.ItemByPKey(2)->FUsageElementType);
+        QCOMPARE(bound->ProjectId(), 31u);
+        QCOMPARE(bound->ProjectName(), QStringLiteral("Amp"));
+        QVERIFY(bound->ProjectInProgress());
+        QVERIFY(bound->UsageElementType());
+        QCOMPARE(bound->ElementTypeId(), 40u);
+        QVERIFY(bound->UsageAvail());
+        QVERIFY(!list.ItemByPKey(2)->UsageElementType());
 
         list.SetProjectName(QStringLiteral("Receiver"));
         list.SetProjectInProgress(false);
         QCOMPARE(list.ProjectName(), QStringLiteral("Receiver"));
         list.ForEach([](const TKVProjectItem &ALine) {
-            QCOMPARE(ALine.FProjectName, QStringLiteral("Receiver"));
-            QVERIFY(!ALine.FProjectInProgress);
+            QCOMPARE(ALine.ProjectName(), QStringLiteral("Receiver"));
+            QVERIFY(!ALine.ProjectInProgress());
         });
     }
 
@@ -374,31 +374,31 @@ private slots:
                                       TKVOptionalNumber(), 1, 9, QStringLiteral("m"), TKVOptionalNumber(), 1, 9,
                                       QStringLiteral("nF"), QStringLiteral("0603")));
         const TKVProjectItem *line = list.ItemByPKey(1);
-        QCOMPARE(line->FElementTypeId, 0u);
-        QVERIFY(!line->FUsageElementType);
-        QCOMPARE(line->FElementTypeIconId, 7);
-        QCOMPARE(line->FElementTypeName, QStringLiteral("Stock only"));
-        QCOMPARE(line->FPIClassId, 6u);
-        QCOMPARE(line->FElementAvailId, 21u);
-        QVERIFY(!line->FUsageAvail);
-        QCOMPARE(line->FCountAvail, 0.0);
-        QVERIFY(!line->FUsageNominal);
-        QCOMPARE(line->FUnitCountPrefix, QStringLiteral("m"));
-        QCOMPARE(line->FCount, 4.0);
-        QCOMPARE(line->FCaseTypeName, QStringLiteral("0603"));
-        QCOMPARE(line->FProjectName, QStringLiteral("Amp"));
-        QCOMPARE(line->FProjectId, 31u);
+        QCOMPARE(line->ElementTypeId(), 0u);
+        QVERIFY(!line->UsageElementType());
+        QCOMPARE(line->ElementTypeIconId(), 7);
+        QCOMPARE(line->ElementTypeName(), QStringLiteral("Stock only"));
+        QCOMPARE(line->PIClassId(), 6u);
+        QCOMPARE(line->ElementAvailId(), 21u);
+        QVERIFY(!line->UsageAvail());
+        QCOMPARE(line->CountAvail(), 0.0);
+        QVERIFY(!line->UsageNominal());
+        QCOMPARE(line->UnitCountPrefix(), QStringLiteral("m"));
+        QCOMPARE(line->Count(), 4.0);
+        QCOMPARE(line->CaseTypeName(), QStringLiteral("0603"));
+        QCOMPARE(line->ProjectName(), QStringLiteral("Amp"));
+        QCOMPARE(line->ProjectId(), 31u);
 
         // Bind it again, with values present.
         QVERIFY(list.UpdateDataByPKey(1, 1011, 42, 21, QStringLiteral("KT315"), 4, QString(), Created, Updated,
                                       QString(), 1011, 6, QStringLiteral("Caps"), 7, 3.0, 1, 9, QString(), 0.0, 1,
                                       9, QString(), QString()));
-        QVERIFY(line->FUsageElementType);
-        QCOMPARE(line->FElementTypeId, 42u);
-        QVERIFY(line->FUsageAvail);
-        QCOMPARE(line->FCountAvail, 3.0);
-        QVERIFY(line->FUsageNominal);
-        QCOMPARE(list.ItemByPKey(2)->FElementTypeName, QStringLiteral("old"));
+        QVERIFY(line->UsageElementType());
+        QCOMPARE(line->ElementTypeId(), 42u);
+        QVERIFY(line->UsageAvail());
+        QCOMPARE(line->CountAvail(), 3.0);
+        QVERIFY(line->UsageNominal());
+        QCOMPARE(list.ItemByPKey(2)->ElementTypeName(), QStringLiteral("old"));
 
         QVERIFY(!list.UpdateDataByPKey(3, 0, 0, 0, QString(), 0, QString(), Created, Updated, QString(), 0, 0,
                                        QString(), -1, TKVOptionalNumber(), 0, 0, QString(), TKVOptionalNumber(),
@@ -438,8 +438,8 @@ private slots:
 
         const auto field = [&](const TKVProjectItem &ALine) {
             if (operation == QLatin1String("type"))
-                return ALine.FElementTypeName;
-            return operation == QLatin1String("count") ? ALine.FUnitCountPrefix : ALine.FUnitNominalPrefix;
+                return ALine.ElementTypeName();
+            return operation == QLatin1String("count") ? ALine.UnitCountPrefix() : ALine.UnitNominalPrefix();
         };
         if (operation == QLatin1String("type"))
             list.SetElementTypeName(dbId, id, QStringLiteral("new"));
@@ -451,7 +451,7 @@ private slots:
         TIdList changed;
         list.ForEach([&](const TKVProjectItem &ALine) {
             if (field(ALine) == QLatin1String("new"))
-                changed.append(ALine.FId);
+                changed.append(ALine.Id());
         });
         QCOMPARE(changed, expectChanged);
         QCOMPARE(notified, expectChanged);
@@ -464,42 +464,42 @@ private slots:
 
         TKVStorageList places;
         const TKVStorage *place = places.AddData(1, 0, long300, long300, long5000, 3, Created, Updated, long300, 0);
-        QCOMPARE(place->FName.size(), KVNameLength);
-        QCOMPARE(place->FDescription.size(), KVDescriptionLength);
-        QCOMPARE(place->FCellList.size(), 5000);
-        QCOMPARE(place->FParentStorageName.size(), KVNameLength);
+        QCOMPARE(place->Name().size(), KVNameLength);
+        QCOMPARE(place->Description().size(), KVDescriptionLength);
+        QCOMPARE(place->CellList().size(), 5000);
+        QCOMPARE(place->ParentStorageName().size(), KVNameLength);
 
         TKVElementAvailList avails;
         const TKVElementAvail *avail =
             avails.AddData(1, 0, 0, 0, 0, 0, 0, 1, TKVOptionalNumber(), 1, long300, long300, long300, Created,
                            Updated, 0, 0, long300, long300, -1, long300, long300, long300, long300);
-        for (const QString *text : {&avail->FMarking, &avail->FCell, &avail->FEAClassName,
-                                    &avail->FElementTypeName, &avail->FStorageName, &avail->FCaseTypeName})
+        for (const QString *text : {&avail->Marking(), &avail->Cell(), &avail->EAClassName(),
+                                    &avail->ElementTypeName(), &avail->StorageName(), &avail->CaseTypeName()})
             QCOMPARE(text->size(), KVNameLength);
-        QCOMPARE(avail->FText.size(), KVDescriptionLength);
-        QCOMPARE(avail->FUnitPrefixNominal.size(), KVSmallNameLength);
-        QCOMPARE(avail->FUnitPrefixCount.size(), KVSmallNameLength);
+        QCOMPARE(avail->Text().size(), KVDescriptionLength);
+        QCOMPARE(avail->UnitPrefixNominal().size(), KVSmallNameLength);
+        QCOMPARE(avail->UnitPrefixCount().size(), KVSmallNameLength);
 
         TKVProjectList projects;
         const TKVProject *project = projects.AddData(1, long300, long5000, 1, 0, long300, QDate(2020, 1, 1),
                                                      QDate(), true, -1, Created, Updated);
-        QCOMPARE(project->FName.size(), KVNameLength);
-        QCOMPARE(project->FDescription.size(), 5000);
-        QCOMPARE(project->FCategory.size(), KVDescriptionLength);
+        QCOMPARE(project->Name().size(), KVNameLength);
+        QCOMPARE(project->Description().size(), 5000);
+        QCOMPARE(project->Category().size(), KVDescriptionLength);
 
         TKVProjectItemList lines(1);
         const TKVProjectItem *line =
             lines.AddData(1, 0, 0, 5, long300, 1, long300, Created, Updated, long300, 0, 0, long300, -1, 1.0, 0,
                           0, long300, 1.0, 0, 0, long300, long300);
         for (const QString *text :
-             {&line->FElementTypeName, &line->FProjectName, &line->FPIClassName, &line->FCaseTypeName})
+             {&line->ElementTypeName(), &line->ProjectName(), &line->PIClassName(), &line->CaseTypeName()})
             QCOMPARE(text->size(), KVNameLength);
-        QCOMPARE(line->FText.size(), KVDescriptionLength);
-        QCOMPARE(line->FUnitCountPrefix.size(), KVSmallNameLength);
-        QCOMPARE(line->FUnitNominalPrefix.size(), KVSmallNameLength);
+        QCOMPARE(line->Text().size(), KVDescriptionLength);
+        QCOMPARE(line->UnitCountPrefix().size(), KVSmallNameLength);
+        QCOMPARE(line->UnitNominalPrefix().size(), KVSmallNameLength);
 
         TKVNoteList notes;
-        QCOMPARE(notes.AddData(1, 2, long5000, Created, Updated)->FText.size(), 5000);
+        QCOMPARE(notes.AddData(1, 2, long5000, Created, Updated)->Text().size(), 5000);
     }
 
     void updateAndDeleteByPKey()
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(places.Count(), 8);
         QVERIFY(places.UpdateDataByPKey(3, 4, QStringLiteral("Moved"), QString(), QString(), 2, Created, Updated,
                                         QStringLiteral("Place 4"), 5));
-        QCOMPARE(places.GetItemByPKey(3)->FParentId, 4u);
+        QCOMPARE(places.GetItemByPKey(3)->ParentId(), 4u);
         QCOMPARE(places.GetElementAvailsCountByPKey(3), 5);
         QVERIFY(!places.UpdateDataByPKey(99, 0, QString(), QString(), QString(), -1, Created, Updated, QString(), -1));
 
@@ -519,8 +519,8 @@ private slots:
         notes.AddData(1, 3, QStringLiteral("a"), Created, Updated);
         notes.AddData(2, 4, QStringLiteral("b"), Created, Updated);
         QVERIFY(notes.UpdateDataByPKey(2, 40, QStringLiteral("c"), Created, Updated));
-        QCOMPARE(int(notes.ItemByPKey(2)->FMarker), -1);
-        QCOMPARE(notes.ItemByPKey(1)->FText, QStringLiteral("a"));
+        QCOMPARE(int(notes.ItemByPKey(2)->Marker()), -1);
+        QCOMPARE(notes.ItemByPKey(1)->Text(), QStringLiteral("a"));
         QVERIFY(!notes.UpdateDataByPKey(3, 1, QString(), Created, Updated));
 
         TKVProjectList projects;
@@ -528,8 +528,8 @@ private slots:
                          Updated);
         QVERIFY(projects.UpdateDataByPKey(7, QStringLiteral("Amp 2"), QString(), 3, 1, QString(), QDate(2020, 1, 1),
                                           QDate(), false, 2, Created, Updated));
-        QCOMPARE(projects.ItemByPKey(7)->FCountDeviceComplete, 1);
-        QVERIFY(!projects.ItemByPKey(7)->FInProgress);
+        QCOMPARE(projects.ItemByPKey(7)->CountDeviceComplete(), 1);
+        QVERIFY(!projects.ItemByPKey(7)->InProgress());
         QVERIFY(!projects.UpdateDataByPKey(8, QString(), QString(), 0, 0, QString(), QDate(), QDate(), false, -1,
                                            Created, Updated));
     }
@@ -542,15 +542,15 @@ private slots:
             notes.AddData(id, 0, QString::number(id), Created, Updated);
         notes.First();
         notes.Next();
-        QCOMPARE(notes.GetRecord()->FId, 2u);
+        QCOMPARE(notes.GetRecord()->Id(), 2u);
         QVERIFY(notes.DeleteByPKey(2));
         QVERIFY(!notes.GetRecord());
         notes.Next();
         QVERIFY(!notes.GetRecord());
         notes.First();
-        QCOMPARE(notes.GetRecord()->FId, 1u);
+        QCOMPARE(notes.GetRecord()->Id(), 1u);
         notes.Next();
-        QCOMPARE(notes.GetRecord()->FId, 3u);
+        QCOMPARE(notes.GetRecord()->Id(), 3u);
     }
 };
 

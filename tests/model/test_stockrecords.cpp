@@ -37,10 +37,10 @@ template <typename TRecord>
 void CheckSetPKey(TRecord ARecord)
 {
     QVERIFY(ARecord.SetPKey(15));
-    QCOMPARE(ARecord.FId, quint32(15));
+    QCOMPARE(ARecord.Id(), quint32(15));
     QCOMPARE(ARecord.PKey(), KVLocalKey(15));
     QVERIFY(!ARecord.SetPKey(16));
-    QCOMPARE(ARecord.FId, quint32(15));
+    QCOMPARE(ARecord.Id(), quint32(15));
 }
 
 } // namespace
@@ -55,19 +55,19 @@ private slots:
         // Icon and count fields use -1 for "none"/"not counted"; a fresh
         // record must not claim icon 0 or an empty place.
         const TKVStorage storage(3);
-        QCOMPARE(storage.FIconId, -1);
+        QCOMPARE(storage.IconId(), -1);
         QCOMPARE(storage.ElementAvailsCount(), -1);
         const TKVElementAvail avail(4, 1011, 8);
-        QCOMPARE(avail.FElementTypeDBId, quint32(1011));
-        QCOMPARE(avail.FElementTypeId, quint32(8));
-        QCOMPARE(avail.FElementTypeIconId, -1);
-        QVERIFY(!avail.FUsageNominal);
-        QCOMPARE(TKVProject(5).FIconId, -1);
+        QCOMPARE(avail.ElementTypeDBId(), quint32(1011));
+        QCOMPARE(avail.ElementTypeId(), quint32(8));
+        QCOMPARE(avail.ElementTypeIconId(), -1);
+        QVERIFY(!avail.UsageNominal());
+        QCOMPARE(TKVProject(5).IconId(), -1);
         const TKVProjectItem item(6, 2);
-        QCOMPARE(item.FProjectId, quint32(2));
-        QCOMPARE(item.FElementTypeIconId, -1);
-        QVERIFY(!item.FUsageElementType && !item.FUsageAvail && !item.FUsageNominal);
-        QCOMPARE(TKVNote(7).FMarker, qint8(-1));
+        QCOMPARE(item.ProjectId(), quint32(2));
+        QCOMPARE(item.ElementTypeIconId(), -1);
+        QVERIFY(!item.UsageElementType() && !item.UsageAvail() && !item.UsageNominal());
+        QCOMPARE(TKVNote(7).Marker(), qint8(-1));
     }
 
     void setPKeyOnlyOnce()
@@ -99,31 +99,31 @@ private slots:
         // Full form, from a record that had a different nominal before.
         TKVElementAvail full = MakeAvail(7, 99.0);
         FillAvail(full, 7, Optional(nominal));
-        QCOMPARE(full.FNominal, expectNominal);
-        QCOMPARE(full.FUsageNominal, expectUsage);
+        QCOMPARE(full.Nominal(), expectNominal);
+        QCOMPARE(full.UsageNominal(), expectUsage);
 
         // Short form: own values replaced, references and display kept.
         TKVElementAvail own = MakeAvail(7, 99.0);
         own.UpdateData(Optional(nominal), 3, QStringLiteral("M2"), QStringLiteral("B2"), QStringLiteral("t2"),
                        Updated, QDateTime());
-        QCOMPARE(own.FNominal, expectNominal);
-        QCOMPARE(own.FUsageNominal, expectUsage);
-        QCOMPARE(own.FCount, 3.0);
-        QCOMPARE(own.FUpdateDateTime, QDateTime());
-        QCOMPARE(own.FUnitNominalId, quint32(7));
-        QCOMPARE(own.FStorageId, quint32(12));
-        QCOMPARE(own.FElementTypeName, QStringLiteral("R-0805"));
-        QCOMPARE(own.FCaseTypeName, QStringLiteral("0805"));
+        QCOMPARE(own.Nominal(), expectNominal);
+        QCOMPARE(own.UsageNominal(), expectUsage);
+        QCOMPARE(own.Count(), 3.0);
+        QCOMPARE(own.UpdateDateTime(), QDateTime());
+        QCOMPARE(own.UnitNominalId(), quint32(7));
+        QCOMPARE(own.StorageId(), quint32(12));
+        QCOMPARE(own.ElementTypeName(), QStringLiteral("R-0805"));
+        QCOMPARE(own.CaseTypeName(), QStringLiteral("0805"));
 
         // Short form with names around it.
         TKVElementAvail named = MakeAvail(7, 99.0);
         named.UpdateData(QStringLiteral("R-1206"), Optional(nominal), 3, QStringLiteral("M2"), QStringLiteral("B2"),
                          QStringLiteral("t2"), Created, Updated, QStringLiteral("1206"));
-        QCOMPARE(named.FNominal, expectNominal);
-        QCOMPARE(named.FUsageNominal, expectUsage);
-        QCOMPARE(named.FElementTypeName, QStringLiteral("R-1206"));
-        QCOMPARE(named.FCaseTypeName, QStringLiteral("1206"));
-        QCOMPARE(named.FElementTypeId, quint32(77));
+        QCOMPARE(named.Nominal(), expectNominal);
+        QCOMPARE(named.UsageNominal(), expectUsage);
+        QCOMPARE(named.ElementTypeName(), QStringLiteral("R-1206"));
+        QCOMPARE(named.CaseTypeName(), QStringLiteral("1206"));
+        QCOMPARE(named.ElementTypeId(), quint32(77));
     }
 
     // Unit change first (when newUnitId >= 0), then a nominal edit (when
@@ -157,14 +157,14 @@ private slots:
         TKVElementAvail avail = MakeAvail(startUnitId, Optional(startNominal));
         if (newUnitId >= 0) {
             avail.UpdateNominalUnitData(1011, quint32(newUnitId), QStringLiteral("nF"));
-            QCOMPARE(avail.FUnitNominalId, quint32(newUnitId));
-            QCOMPARE(avail.FUnitPrefixNominal, QStringLiteral("nF"));
+            QCOMPARE(avail.UnitNominalId(), quint32(newUnitId));
+            QCOMPARE(avail.UnitPrefixNominal(), QStringLiteral("nF"));
         }
         if (newNominal.isValid())
             avail.UpdateNominalData(newNominal.toDouble());
-        QCOMPARE(avail.FNominal, expectNominal);
-        QCOMPARE(avail.FUsageNominal, expectUsage);
-        QCOMPARE(avail.FCount, 25.0);
+        QCOMPARE(avail.Nominal(), expectNominal);
+        QCOMPARE(avail.UsageNominal(), expectUsage);
+        QCOMPARE(avail.Count(), 25.0);
     }
 
     void countUnitRules_data()
@@ -180,12 +180,12 @@ private slots:
         QFETCH(double, expectCount);
         TKVElementAvail avail = MakeAvail(7, 4.7);
         avail.UpdateCountUnitData(1, newUnitId, QStringLiteral("m"));
-        QCOMPARE(avail.FUnitCountId, newUnitId);
-        QCOMPARE(avail.FUnitPrefixCount, QStringLiteral("m"));
-        QCOMPARE(avail.FCount, expectCount);
+        QCOMPARE(avail.UnitCountId(), newUnitId);
+        QCOMPARE(avail.UnitPrefixCount(), QStringLiteral("m"));
+        QCOMPARE(avail.Count(), expectCount);
         // The nominal side is independent of the quantity unit.
-        QCOMPARE(avail.FNominal, 4.7);
-        QVERIFY(avail.FUsageNominal);
+        QCOMPARE(avail.Nominal(), 4.7);
+        QVERIFY(avail.UsageNominal());
     }
 
     void revisionDate_data()
@@ -209,7 +209,7 @@ private slots:
         avail.UpdateData(TKVOptionalNumber(), 1, QString(), QString(), QString(), created, updated);
         QCOMPARE(avail.RevisionDateTime(), expect);
         avail.UpdateCountAndRevDate(5, Updated.addDays(1));
-        QCOMPARE(avail.FCount, 5.0);
+        QCOMPARE(avail.Count(), 5.0);
         QCOMPARE(avail.RevisionDateTime(), Updated.addDays(1));
     }
 
@@ -235,15 +235,15 @@ private slots:
         TKVNote note(1);
         note.UpdateData(3, QStringLiteral("x"), Created, Updated);
         note.UpdateMarkerData(marker);
-        QCOMPARE(int(note.FMarker), expect);
+        QCOMPARE(int(note.Marker()), expect);
 
         TKVNote full(2);
         full.UpdateData(marker, QStringLiteral("text"), Created, Updated);
-        QCOMPARE(int(full.FMarker), expect);
+        QCOMPARE(int(full.Marker()), expect);
         // The text-only form keeps the marker.
         full.UpdateData(QStringLiteral("other"), Created, Updated);
-        QCOMPARE(int(full.FMarker), expect);
-        QCOMPARE(full.FText, QStringLiteral("other"));
+        QCOMPARE(int(full.Marker()), expect);
+        QCOMPARE(full.Text(), QStringLiteral("other"));
     }
 
     // A project line's stock values count only while the line is bound to a
@@ -286,11 +286,11 @@ private slots:
                                 QStringLiteral("Resistors"), 3, Optional(countAvail), 1, 3, QStringLiteral("pcs"),
                                 Optional(nominal), 1, 4, QStringLiteral("k"), QStringLiteral("0805"));
             }
-            QCOMPARE(item.FElementAvailId, availId);
-            QCOMPARE(item.FUsageAvail, expectUsageAvail);
-            QCOMPARE(item.FCountAvail, expectCountAvail);
-            QCOMPARE(item.FUsageNominal, expectUsageNominal);
-            QCOMPARE(item.FNominal, expectNominal);
+            QCOMPARE(item.ElementAvailId(), availId);
+            QCOMPARE(item.UsageAvail(), expectUsageAvail);
+            QCOMPARE(item.CountAvail(), expectCountAvail);
+            QCOMPARE(item.UsageNominal(), expectUsageNominal);
+            QCOMPARE(item.Nominal(), expectNominal);
         }
     }
 
@@ -298,23 +298,23 @@ private slots:
     {
         TKVProjectItem item(1, 2);
         item.UpdateElementTypeData(1011, 40, 6);
-        QVERIFY(item.FUsageElementType);
-        QCOMPARE(item.FElementTypeIconId, 6);
+        QVERIFY(item.UsageElementType());
+        QCOMPARE(item.ElementTypeIconId(), 6);
 
         // The full update leaves the element type key and the project data.
         item.UpdateProjectData(QStringLiteral("Amp"), true);
         item.UpdateData(0, QStringLiteral("Stock name"), 2, QString(), Created, Updated, 1011, 5,
                         QStringLiteral("Resistors"), 3, TKVOptionalNumber(), 0, 0, QString(), TKVOptionalNumber(),
                         0, 0, QString(), QString());
-        QCOMPARE(item.FElementTypeId, quint32(40));
-        QVERIFY(item.FUsageElementType);
-        QCOMPARE(item.FElementTypeIconId, 3);
-        QCOMPARE(item.FProjectName, QStringLiteral("Amp"));
-        QVERIFY(item.FProjectInProgress);
-        QCOMPARE(item.FProjectId, quint32(2));
+        QCOMPARE(item.ElementTypeId(), quint32(40));
+        QVERIFY(item.UsageElementType());
+        QCOMPARE(item.ElementTypeIconId(), 3);
+        QCOMPARE(item.ProjectName(), QStringLiteral("Amp"));
+        QVERIFY(item.ProjectInProgress());
+        QCOMPARE(item.ProjectId(), quint32(2));
 
         item.UpdateElementTypeData(1011, 0, -1);
-        QVERIFY(!item.FUsageElementType);
+        QVERIFY(!item.UsageElementType());
     }
 };
 
