@@ -26,7 +26,7 @@ constexpr int ButtonHeight = 25;
 constexpr int DefaultMinClientWidth = 258;
 constexpr int ButtonPadding = 10; // the least room beside a caption inside its button
 
-TKVMessageButtonSpec Spec(TKVButton AButton)
+TKVMessageButtonInfo ButtonInfo(TKVButton AButton)
 {
     switch (AButton) {
     case mbOK:
@@ -115,9 +115,9 @@ int FittedButtonWidth(int ANominalWidth, const QFont &AFont)
     int width = ANominalWidth;
     for (TKVButton button : {mbOK, mbCancel, mbYes, mbNo, mbHelp, mbAbort, mbRetry, mbIgnore, mbYesToAll,
                              mbNoToAll, mbClose}) {
-        const TKVMessageButtonSpec spec = Spec(button);
-        if (spec.Width == ANominalWidth)
-            width = qMax(width, metrics.horizontalAdvance(QString(spec.Caption).remove(u'&')) + ButtonPadding);
+        const TKVMessageButtonInfo info = ButtonInfo(button);
+        if (info.Width == ANominalWidth)
+            width = qMax(width, metrics.horizontalAdvance(QString(info.Caption).remove(u'&')) + ButtonPadding);
     }
     return width;
 }
@@ -133,7 +133,7 @@ TKVMessageButtonRow KVMessageButtonRow(TKVButtons AButtons)
             continue;
         row.Buttons.clear();
         for (TKVButton button : rule.Buttons)
-            row.Buttons << Spec(button);
+            row.Buttons << ButtonInfo(button);
         row.EscapeButton = rule.Escape;
         row.MinClientWidth = rule.MinClientWidth;
     }
@@ -166,10 +166,10 @@ TfrmMessage::TfrmMessage(const QString &AText, TKVMessageType AType, TKVButtons 
     FTextLabel->setMargin(0);
 
     const TKVMessageButtonRow row = KVMessageButtonRow(AButtons);
-    for (const TKVMessageButtonSpec &spec : row.Buttons) {
-        auto *button = new QPushButton(spec.Caption, this);
-        button->setObjectName(QStringLiteral("Button%1").arg(int(spec.Button)));
-        const TKVButton value = spec.Button;
+    for (const TKVMessageButtonInfo &info : row.Buttons) {
+        auto *button = new QPushButton(info.Caption, this);
+        button->setObjectName(QStringLiteral("Button%1").arg(int(info.Button)));
+        const TKVButton value = info.Button;
         connect(button, &QPushButton::clicked, this, [this, value] { ButtonClick(value); });
         FButtons << button;
         FButtonValues << value;

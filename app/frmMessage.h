@@ -12,7 +12,7 @@ class QLabel;
 class QPushButton;
 
 // One button of the message dialog: what it answers, its caption, its width.
-struct TKVMessageButtonSpec
+struct TKVMessageButtonInfo
 {
     TKVButton Button = mbNone;
     QString Caption;
@@ -24,7 +24,7 @@ struct TKVMessageButtonSpec
 // none of them shows no button at all.
 struct TKVMessageButtonRow
 {
-    QList<TKVMessageButtonSpec> Buttons; // left to right; the first is the default
+    QList<TKVMessageButtonInfo> Buttons; // left to right; the first is the default
     TKVButton EscapeButton = mbNone;     // the button Escape presses; mbNone: Escape does nothing
     int MinClientWidth = 258;            // the client area is never narrower
 };
