@@ -1,9 +1,9 @@
 #include "app/KVStartup.h"
 
 #include "app/KVProgramInfo.h"
-#include "app/db/KVConnection.h"
+#include "db/KVConnection.h"
 #include "app/frmMain.h"
-#include "app/frmMessage.h"
+#include "widgets/frmMessage.h"
 
 #include <QApplication>
 #include <QDir>

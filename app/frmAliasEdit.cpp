@@ -1,7 +1,7 @@
 #include "app/frmAliasEdit.h"
 
-#include "app/core/KVMessageService.h"
-#include "app/frmButtonRow.h"
+#include "core/KVMessageService.h"
+#include "widgets/frmButtonRow.h"
 #include "app/frmConnect.h"
 #include "model/KVTypes.h"
 

@@ -1,8 +1,8 @@
 #include "app/frmConnect.h"
 
-#include "app/core/KVMessageService.h"
-#include "app/core/dmMain.h"
-#include "app/frmButtonRow.h"
+#include "core/KVMessageService.h"
+#include "core/dmMain.h"
+#include "widgets/frmButtonRow.h"
 #include "model/DataBase.h"
 
 #include <QComboBox>

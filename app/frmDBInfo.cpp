@@ -1,10 +1,10 @@
 #include "app/frmDBInfo.h"
 
-#include "app/core/KVUnitOfWork.h"
-#include "app/core/dmMain.h"
-#include "app/db/KVConnection.h"
-#include "app/frmButtonRow.h"
-#include "app/frmMessage.h"
+#include "core/KVUnitOfWork.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
+#include "widgets/frmButtonRow.h"
+#include "widgets/frmMessage.h"
 #include "model/RecordHelpers.h"
 
 #include <QApplication>

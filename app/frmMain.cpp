@@ -1,12 +1,12 @@
 #include "app/frmMain.h"
 
-#include "app/KVChildWindow.h"
+#include "widgets/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
-#include "app/core/dmMain.h"
-#include "app/core/Options.h"
+#include "core/dmMain.h"
+#include "core/Options.h"
 #include "app/frmConnect.h"
-#include "app/frmHelp.h"
-#include "app/frmMessage.h"
+#include "widgets/frmHelp.h"
+#include "widgets/frmMessage.h"
 #include "app/frmSplash.h"
 #include "app/frmTDBAConnect.h"
 

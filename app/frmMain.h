@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/KVWindowRegistry.h"
-#include "app/core/KVImageIndex.h"
-#include "app/core/KVProgress.h"
-#include "app/core/OpenDataMode.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/KVImageIndex.h"
+#include "core/KVProgress.h"
+#include "core/OpenDataMode.h"
 
 #include <QHash>
 #include <QIcon>

@@ -4,15 +4,15 @@
 
 #include "app/frmMain.h"
 
-#include "books/MainBookHost.h"
+#include "app/MainBookHost.h"
 #include "books/frmCase.h"
 #include "books/frmMaker.h"
 #include "books/frmUnit.h"
 
-#include "app/core/dmMain.h"
+#include "core/dmMain.h"
 #include "app/frmDBInfo.h"
-#include "app/frmMessage.h"
-#include "app/frmOpenDataMode.h"
+#include "widgets/frmMessage.h"
+#include "widgets/frmOpenDataMode.h"
 #include "model/RecordHelpers.h"
 
 #include <utility>

@@ -5,8 +5,8 @@
 
 #include "app/KVMdiLayout.h"
 #include "app/KVProgramInfo.h"
-#include "app/core/dmMain.h"
-#include "app/frmMessage.h"
+#include "core/dmMain.h"
+#include "widgets/frmMessage.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 #include "app/frmTDBAConnect.h"
 
-#include "app/core/TDBAProbe.h"
-#include "app/core/dmMain.h"
-#include "app/frmButtonRow.h"
+#include "core/TDBAProbe.h"
+#include "core/dmMain.h"
+#include "widgets/frmButtonRow.h"
 
 #include <QDir>
 #include <QGuiApplication>

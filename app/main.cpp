@@ -13,15 +13,15 @@
 // be made.
 
 #include "app/KVStartup.h"
-#include "app/core/DriveInfo.h"
-#include "app/core/KVMessageService.h"
-#include "app/core/KVTermination.h"
-#include "app/core/dmMain.h"
-#include "app/db/KVConnection.h"
+#include "core/DriveInfo.h"
+#include "core/KVMessageService.h"
+#include "core/KVTermination.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
 #include "app/frmMain.h"
-#include "app/frmMessage.h"
-#include "app/schema/KVDemoData.h"
-#include "app/schema/KVSchema.h"
+#include "widgets/frmMessage.h"
+#include "schema/KVDemoData.h"
+#include "schema/KVSchema.h"
 #include "model/Errors.h"
 
 #include <QCoreApplication>

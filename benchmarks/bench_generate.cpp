@@ -5,10 +5,10 @@
 //
 //   bench_generate [element types, default 100000] [parameters per type, default 10]
 
-#include "app/db/KVConnection.h"
-#include "app/schema/KVCatalogueGenerator.h"
-#include "app/schema/KVSchema.h"
-#include "app/schema/KVSchemaSql.h"
+#include "db/KVConnection.h"
+#include "schema/KVCatalogueGenerator.h"
+#include "schema/KVSchema.h"
+#include "schema/KVSchemaSql.h"
 #include "model/Errors.h"
 
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 //
 //   bench_makersbook [makers, default 100000]
 
-#include "app/core/DriveInfo.h"
-#include "app/core/KVMessageService.h"
-#include "app/core/dmMain.h"
-#include "app/db/KVConnection.h"
-#include "app/schema/KVSchema.h"
+#include "core/DriveInfo.h"
+#include "core/KVMessageService.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
+#include "schema/KVSchema.h"
 #include "books/BookHost.h"
 #include "books/frmMaker.h"
 #include "model/Errors.h"

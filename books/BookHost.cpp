@@ -1,9 +1,9 @@
 #include "books/BookHost.h"
 
-#include "app/KVChildWindow.h"
-#include "app/KVWindowRegistry.h"
-#include "app/core/KVMessageService.h"
-#include "app/core/dmMain.h"
+#include "widgets/KVChildWindow.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/KVMessageService.h"
+#include "core/dmMain.h"
 
 #include <QApplication>
 #include <QHash>

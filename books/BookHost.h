@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/KVImageIndex.h"
-#include "app/core/KVProgress.h"
+#include "core/KVImageIndex.h"
+#include "core/KVProgress.h"
 #include "books/core/BookTypes.h"
 
 #include <QIcon>

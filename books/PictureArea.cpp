@@ -1,6 +1,6 @@
 #include "books/PictureArea.h"
 
-#include "app/core/KVMessageService.h"
+#include "core/KVMessageService.h"
 #include "books/BookHost.h"
 #include "books/core/Picture.h"
 

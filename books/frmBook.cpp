@@ -1,9 +1,9 @@
 #include "books/frmBook.h"
 
-#include "app/core/KVMessageService.h"
-#include "app/core/dmMain.h"
-#include "app/frmHelp.h"
-#include "app/frmOpenDataMode.h"
+#include "core/KVMessageService.h"
+#include "core/dmMain.h"
+#include "widgets/frmHelp.h"
+#include "widgets/frmOpenDataMode.h"
 #include "books/BookHost.h"
 #include "books/BookModel.h"
 #include "exchange/frmExportFromView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/OpenDataMode.h"
+#include "core/OpenDataMode.h"
 #include "books/core/BookData.h"
 
 #include <QWidget>

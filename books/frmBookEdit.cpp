@@ -1,9 +1,9 @@
 #include "books/frmBookEdit.h"
 
-#include "app/KVWindowRegistry.h"
-#include "app/core/KVMessageService.h"
-#include "app/core/dmMain.h"
-#include "app/frmHelp.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/KVMessageService.h"
+#include "core/dmMain.h"
+#include "widgets/frmHelp.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "books/frmBookWindow.h"
 
-#include "app/KVWindowRegistry.h"
-#include "app/frmButtonRow.h"
+#include "widgets/KVWindowRegistry.h"
+#include "widgets/frmButtonRow.h"
 #include "books/frmBook.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KVChildWindow.h"
+#include "widgets/KVChildWindow.h"
 #include "books/BookHost.h"
 #include "books/core/BookTypes.h"
 

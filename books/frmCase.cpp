@@ -1,7 +1,7 @@
 #include "books/frmCase.h"
 
-#include "app/KVWindowRegistry.h"
-#include "app/core/dmMain.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/dmMain.h"
 #include "books/BookHost.h"
 #include "books/core/CaseBook.h"
 #include "books/frmCaseEdit.h"

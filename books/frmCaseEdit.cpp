@@ -1,7 +1,7 @@
 #include "books/frmCaseEdit.h"
 
-#include "app/core/KVMessageService.h"
-#include "app/core/dmMain.h"
+#include "core/KVMessageService.h"
+#include "core/dmMain.h"
 #include "books/BookInputs.h"
 #include "books/PictureArea.h"
 #include "books/core/CaseBook.h"

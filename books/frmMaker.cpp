@@ -1,7 +1,7 @@
 #include "books/frmMaker.h"
 
-#include "app/KVWindowRegistry.h"
-#include "app/core/dmMain.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/dmMain.h"
 #include "books/BookHost.h"
 #include "books/core/MakerBook.h"
 #include "books/frmMakerEdit.h"

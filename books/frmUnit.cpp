@@ -1,7 +1,7 @@
 #include "books/frmUnit.h"
 
-#include "app/KVWindowRegistry.h"
-#include "app/core/dmMain.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/dmMain.h"
 #include "books/BookHost.h"
 #include "books/core/UnitBook.h"
 #include "books/frmUnitEdit.h"

@@ -1,6 +1,6 @@
 #include "exchange/ExportGrid.h"
 
-#include "app/core/KVProgress.h"
+#include "core/KVProgress.h"
 #include "model/Errors.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "exchange/HtmlWriter.h"
 
-#include "app/core/KVProgress.h"
+#include "core/KVProgress.h"
 #include "exchange/ExportGrid.h"
 #include "model/Errors.h"
 

@@ -1,9 +1,9 @@
 #include "exchange/frmExportDataToFile.h"
 
-#include "app/core/KVMessageService.h"
-#include "app/core/KVProgress.h"
-#include "app/frmHelp.h"
-#include "app/frmMessage.h"
+#include "core/KVMessageService.h"
+#include "core/KVProgress.h"
+#include "widgets/frmHelp.h"
+#include "widgets/frmMessage.h"
 #include "books/BookHost.h"
 #include "exchange/HtmlWriter.h"
 #include "exchange/XlsWriter.h"

@@ -6,7 +6,7 @@
 // commit its output after changing a picture. Drawing is deterministic: the
 // same source gives the same files.
 
-#include "app/core/KVImageIndex.h"
+#include "core/KVImageIndex.h"
 #include "tools/iconsheets/IconCanvas.h"
 
 #include <QDir>

@@ -8,10 +8,10 @@
 // A new file is built under a temporary name beside the target and renamed
 // into place only when complete; an existing file is never overwritten.
 
-#include "app/db/KVConnection.h"
-#include "app/schema/KVCatalogueGenerator.h"
-#include "app/schema/KVDemoData.h"
-#include "app/schema/KVSchema.h"
+#include "db/KVConnection.h"
+#include "schema/KVCatalogueGenerator.h"
+#include "schema/KVDemoData.h"
+#include "schema/KVSchema.h"
 #include "model/Errors.h"
 
 #include <QCoreApplication>

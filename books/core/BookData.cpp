@@ -1,7 +1,7 @@
 #include "books/core/BookData.h"
 
-#include "app/core/KVProgress.h"
-#include "app/core/dmMain.h"
+#include "core/KVProgress.h"
+#include "core/dmMain.h"
 #include "model/Errors.h"
 #include "model/KVTypes.h"
 

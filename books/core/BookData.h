@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/core/BookTypes.h"
-#include "app/db/KVConnection.h"
+#include "db/KVConnection.h"
 #include "books/core/RBLocalConfig.h"
 #include "model/RecordList.h"
 

@@ -1,6 +1,6 @@
 #include "books/core/CaseBook.h"
 
-#include "app/core/dmMain.h"
+#include "core/dmMain.h"
 
 namespace {
 

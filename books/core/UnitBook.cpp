@@ -1,6 +1,6 @@
 #include "books/core/UnitBook.h"
 
-#include "app/core/dmMain.h"
+#include "core/dmMain.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The connection dialogs and the small shared dialogs, driven without a
 // person: through their slots, or by answering the modal dialog from a timer.
 
-#include "app/core/OpenDataMode.h"
-#include "app/db/KVConnection.h"
+#include "core/OpenDataMode.h"
+#include "db/KVConnection.h"
 #include "app/frmAliasEdit.h"
-#include "app/frmButtonRow.h"
+#include "widgets/frmButtonRow.h"
 #include "app/frmConnect.h"
-#include "app/frmHelp.h"
-#include "app/frmInputText.h"
-#include "app/frmListItemSelect.h"
-#include "app/frmOpenDataMode.h"
+#include "widgets/frmHelp.h"
+#include "widgets/frmInputText.h"
+#include "widgets/frmListItemSelect.h"
+#include "widgets/frmOpenDataMode.h"
 #include "app/frmTDBAConnect.h"
 #include "model/DataBase.h"
 #include "tests/support/ScriptedMessages.h"

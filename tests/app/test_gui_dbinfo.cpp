@@ -1,8 +1,8 @@
-#include "app/core/DriveInfo.h"
-#include "app/core/dmMain.h"
-#include "app/db/KVConnection.h"
+#include "core/DriveInfo.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
 #include "app/frmDBInfo.h"
-#include "app/frmHelp.h"
+#include "widgets/frmHelp.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestSupport.h"
 

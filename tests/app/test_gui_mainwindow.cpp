@@ -3,13 +3,13 @@
 // list, the refusals of package exchange, the window size and the progress
 // panel. Real database files; messages answered from a script.
 
-#include "app/KVChildWindow.h"
+#include "widgets/KVChildWindow.h"
 #include "app/KVMdiLayout.h"
-#include "app/core/DriveInfo.h"
-#include "app/core/IniFile.h"
-#include "app/core/dmMain.h"
-#include "app/db/KVConnection.h"
-#include "app/frmHelp.h"
+#include "core/DriveInfo.h"
+#include "core/IniFile.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
+#include "widgets/frmHelp.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "tests/support/ScriptedMessages.h"

@@ -4,11 +4,11 @@
 // with a scripted message service, and what the GUI tests of every book
 // share: the fixture of a book, the captions of a list, answering dialogs.
 
-#include "app/core/DriveInfo.h"
-#include "app/core/dmMain.h"
+#include "core/DriveInfo.h"
+#include "core/dmMain.h"
 #include "books/BookHost.h"
 #include "books/frmBook.h"
-#include "tests/app/ConnectionTestSupport.h"
+#include "tests/core/ConnectionTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/core/KVProgress.h"
+#include "core/KVProgress.h"
 #include "books/core/BookTypes.h"
 #include "books/core/MakerBook.h"
 #include "model/StockLists.h"

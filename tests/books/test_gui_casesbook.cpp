@@ -1,5 +1,5 @@
-#include "app/KVWindowRegistry.h"
-#include "app/db/KVConnection.h"
+#include "widgets/KVWindowRegistry.h"
+#include "db/KVConnection.h"
 #include "books/BookInputs.h"
 #include "books/BookModel.h"
 #include "books/PictureArea.h"

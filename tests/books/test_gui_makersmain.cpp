@@ -1,5 +1,5 @@
-#include "app/KVWindowRegistry.h"
-#include "app/core/IniFile.h"
+#include "widgets/KVWindowRegistry.h"
+#include "core/IniFile.h"
 #include "app/frmMain.h"
 #include "books/frmMaker.h"
 #include "books/frmMakerEdit.h"

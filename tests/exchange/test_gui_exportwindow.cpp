@@ -2,7 +2,7 @@
 // extension, the question before replacing, write errors) and the taking
 // over of a list view's columns and rows.
 
-#include "app/core/KVProgress.h"
+#include "core/KVProgress.h"
 #include "exchange/frmExportDataToFile.h"
 #include "exchange/frmExportFromView.h"
 #include "exchange/XlsWriter.h"

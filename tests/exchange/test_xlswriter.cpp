@@ -1,4 +1,4 @@
-#include "app/core/KVProgress.h"
+#include "core/KVProgress.h"
 #include "exchange/ExportGrid.h"
 #include "exchange/XlsWriter.h"
 #include "model/Errors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/KVMessageService.h"
+#include "core/KVMessageService.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,6 @@
 #include "tests/support/TestSupport.h"
 
-#include "app/schema/KVSchema.h"
+#include "schema/KVSchema.h"
 
 #include <QDir>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "app/db/KVConnection.h"
+#include "db/KVConnection.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/iconsheets/IconCanvas.h"
 
-#include "app/core/KVImageIndex.h"
+#include "core/KVImageIndex.h"
 
 // Note markers, message and log icons, parameter icons and filter icons.
 

@@ -1,6 +1,6 @@
 #include "tools/iconsheets/IconCanvas.h"
 
-#include "app/core/KVImageIndex.h"
+#include "core/KVImageIndex.h"
 
 // Tool bar and menu images, in the order of TKVMainToolImage.
 

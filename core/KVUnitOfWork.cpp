@@ -1,0 +1,139 @@
+#include "core/KVUnitOfWork.h"
+
+#include "core/KVMessageService.h"
+#include "db/KVConnection.h"
+#include "model/Errors.h"
+
+#include <QDebug>
+#include <algorithm>
+
+TKVQuery &TKVWork::Query(const QString &ASql)
+{
+    return FOwner.Take(*this, ASql);
+}
+
+TKVUnitOfWork::TKVUnitOfWork(TKVConnection &AConnection, TKVMessageService *AMessages)
+    : FConnection(AConnection), FMessages(AMessages)
+{
+}
+
+TKVUnitOfWork::~TKVUnitOfWork()
+{
+    ClearStatements();
+}
+
+bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork)
+{
+    if (FDepth > 0) {
+        // Joins the transaction of the outer work, whose handler rolls back
+        // and reports whatever goes wrong here.
+        if (AMode == TKVWorkMode::ReadWrite && FOuterMode == TKVWorkMode::ReadOnly)
+            throw EDatabaseError(QStringLiteral("A unit of work that changes data cannot run inside a read-only one"));
+        TKVWork inner(*this, FConnection, FOuterMode);
+        ++FDepth;
+        try {
+            AWork(inner);
+        } catch (...) {
+            Release(inner);
+            --FDepth;
+            throw;
+        }
+        Release(inner);
+        --FDepth;
+        return true;
+    }
+
+    if (!FConnection.Connected())
+        return false;
+    TKVTransaction &transaction = FConnection.Transaction();
+    if (transaction.Active()) {
+        // Someone left the transaction open outside a unit of work; joining it
+        // would commit or roll back work that is not ours.
+        Report(QStringLiteral("EDatabaseError"), QStringLiteral("Transaction is already active"));
+        return false;
+    }
+
+    TKVWork work(*this, FConnection, AMode);
+    FDepth = 1;
+    FOuterMode = AMode;
+    QString kind;
+    QString message;
+    try {
+        transaction.Start(AMode == TKVWorkMode::ReadOnly);
+        AWork(work);
+        Release(work); // cursors are closed before the transaction ends
+        transaction.Commit();
+        FDepth = 0;
+        return true;
+    } catch (const EKVError &e) {
+        kind = e.Kind();
+        message = e.Message();
+    } catch (const std::exception &e) {
+        kind = QStringLiteral("Exception");
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        Release(work);
+        transaction.Rollback();
+        FDepth = 0;
+        throw;
+    }
+    Release(work);
+    transaction.Rollback();
+    FDepth = 0;
+    Report(kind, message);
+    return false;
+}
+
+void TKVUnitOfWork::ClearStatements()
+{
+    FSlotsBySql.clear();
+    FSlots.clear(); // each statement frees itself
+}
+
+TKVQuery &TKVUnitOfWork::Take(TKVWork &AWork, const QString &ASql)
+{
+    int free = -1;
+    const QList<int> candidates = FSlotsBySql.values(ASql);
+    for (int index : candidates) {
+        TSlot &slot = FSlots[size_t(index)];
+        if (std::find(AWork.FTaken.begin(), AWork.FTaken.end(), index) != AWork.FTaken.end()) {
+            slot.Query->Close();
+            slot.Query->ClearParams();
+            return *slot.Query;
+        }
+        if (!slot.Taken && free < 0)
+            free = index;
+    }
+    if (free < 0) {
+        auto query = std::make_unique<TKVQuery>(FConnection);
+        query->Prepare(ASql); // a text that does not prepare is not kept
+        free = int(FSlots.size());
+        FSlots.push_back(TSlot{ASql, std::move(query), false});
+        FSlotsBySql.insert(ASql, free);
+    }
+    TSlot &slot = FSlots[size_t(free)];
+    slot.Taken = true;
+    AWork.FTaken.push_back(free);
+    slot.Query->Close();
+    slot.Query->ClearParams();
+    return *slot.Query;
+}
+
+void TKVUnitOfWork::Release(TKVWork &AWork)
+{
+    for (int index : AWork.FTaken) {
+        if (index < int(FSlots.size())) {
+            FSlots[size_t(index)].Query->Close();
+            FSlots[size_t(index)].Taken = false;
+        }
+    }
+    AWork.FTaken.clear();
+}
+
+void TKVUnitOfWork::Report(const QString &AKind, const QString &AMessage)
+{
+    if (FMessages)
+        FMessages->ShowMessage(AMessage, mtError, mbOK, AKind);
+    else
+        qWarning().noquote() << AKind << AMessage;
+}

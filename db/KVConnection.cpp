@@ -1,0 +1,968 @@
+#include "db/KVConnection.h"
+
+#include "db/KVSqlParams.h"
+#include "model/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned KVDialect = 3;
+constexpr unsigned KVCharSetNone = 0;
+constexpr unsigned KVCharSetOctets = 1;
+constexpr unsigned KVCharSetUtf8 = 4;
+// Text parameters are passed as UTF-8 VARCHARs with room for as many
+// characters as the engine describes, at most this many bytes; the engine
+// converts them to the column's character set and refuses what that set
+// cannot hold.
+constexpr unsigned KVTextParamBytes = 32765;
+
+unsigned BytesPerChar(unsigned ACharSet)
+{
+    switch (ACharSet) {
+    case 3: // UNICODE_FSS
+        return 3;
+    case KVCharSetUtf8:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+IMaster *Master()
+{
+    static IMaster *master = [] {
+        KVPrepareEmbeddedEngine();
+        return fb_get_master_interface();
+    }();
+    return master;
+}
+
+// A status vector that turns an engine error into EDatabaseError.
+class TStatus
+{
+public:
+    TStatus() : FStatus(Master()->getStatus()), FWrapper(FStatus) {}
+    ~TStatus() { FStatus->dispose(); }
+    TStatus(const TStatus &) = delete;
+    TStatus &operator=(const TStatus &) = delete;
+
+    CheckStatusWrapper *operator&() { return &FWrapper; }
+
+    bool Failed() const { return (FWrapper.getState() & IStatus::STATE_ERRORS) != 0; }
+
+    void Check()
+    {
+        if (Failed())
+            Raise();
+    }
+
+    [[noreturn]] void Raise()
+    {
+        char buffer[2048];
+        Master()->getUtilInterface()->formatStatus(buffer, sizeof(buffer), &FWrapper);
+        const intptr_t *errors = FWrapper.getErrors();
+        const long code = (errors && errors[0] == isc_arg_gds) ? long(errors[1]) : 0;
+        FWrapper.init();
+        throw EDatabaseError(QString::fromUtf8(buffer).trimmed(), code);
+    }
+
+private:
+    IStatus *FStatus;
+    CheckStatusWrapper FWrapper;
+};
+
+QByteArray NativePath(const QString &AFileName)
+{
+    return QDir::toNativeSeparators(AFileName).toLocal8Bit();
+}
+
+template <typename T>
+void Release(T *&AObject)
+{
+    if (AObject) {
+        AObject->release();
+        AObject = nullptr;
+    }
+}
+
+// Text that a column without character set holds may come from another
+// installation as windows-1251 bytes; valid UTF-8 is taken as it is.
+QString DecodeUntyped(const QByteArray &ABytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(ABytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1251("windows-1251");
+    return cp1251.decode(ABytes);
+}
+
+// Dates in messages count days from 17 November 1858; times count 1/10000 s.
+constexpr qint64 KVDateEpochJulianDay = 2400001;
+
+ISC_DATE EncodeDate(const QDate &ADate)
+{
+    return ISC_DATE(ADate.toJulianDay() - KVDateEpochJulianDay);
+}
+
+QDate DecodeDate(ISC_DATE ADate)
+{
+    return QDate::fromJulianDay(qint64(ADate) + KVDateEpochJulianDay);
+}
+
+ISC_TIME EncodeTime(const QTime &ATime)
+{
+    return ISC_TIME(ATime.msecsSinceStartOfDay()) * 10;
+}
+
+QTime DecodeTime(ISC_TIME ATime)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(ATime / 10));
+}
+
+} // namespace
+
+void KVPrepareEmbeddedEngine()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    // The engine's default lock folder belongs to whoever used it first;
+    // a folder of our own under the temporary directory always works.
+    const QString lockDir = QDir(QDir::tempPath()).filePath(QStringLiteral("kovrin-fblock-%1").arg(getuid()));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
+}
+
+// ---------------------------------------------------------------- transaction
+
+TKVTransaction::~TKVTransaction()
+{
+    Rollback();
+}
+
+void TKVTransaction::Start(bool AReadOnly)
+{
+    if (FHandle)
+        throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    if (!FConnection.Connected())
+        throw EDatabaseError(QStringLiteral("Database not connected"));
+    TStatus status;
+    IXpbBuilder *tpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
+    status.Check();
+    if (AReadOnly) {
+        tpb->insertTag(&status, isc_tpb_read);
+        tpb->insertTag(&status, isc_tpb_read_committed);
+        tpb->insertTag(&status, isc_tpb_rec_version);
+    } else {
+        tpb->insertTag(&status, isc_tpb_write);
+        tpb->insertTag(&status, isc_tpb_read_committed);
+        tpb->insertTag(&status, isc_tpb_rec_version);
+        tpb->insertTag(&status, isc_tpb_wait);
+    }
+    FHandle = FConnection.Handle()->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+    tpb->dispose();
+    status.Check();
+    FReadOnly = AReadOnly;
+}
+
+void TKVTransaction::Commit()
+{
+    if (!FHandle)
+        throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    TStatus status;
+    FHandle->commit(&status);
+    if (status.Failed())
+        status.Raise(); // still active: the caller rolls back
+    FHandle = nullptr;
+}
+
+void TKVTransaction::Rollback()
+{
+    if (!FHandle)
+        return;
+    TStatus status;
+    FHandle->rollback(&status);
+    if (status.Failed()) {
+        // A transaction of a dead connection cannot be rolled back; let it go.
+        TStatus quiet;
+        FHandle->release();
+    }
+    FHandle = nullptr;
+}
+
+// ---------------------------------------------------------------- connection
+
+TKVConnection::TKVConnection() : FTransaction(*this) {}
+
+TKVConnection::~TKVConnection()
+{
+    try {
+        Detach();
+    } catch (const EKVError &) {
+        // Nothing more can be done for a connection that fails to close.
+    }
+}
+
+void TKVConnection::Create(const QString &AFileName, int APageSize)
+{
+    if (Connected())
+        throw EDatabaseError(QStringLiteral("Database is already connected"));
+    if (QFileInfo::exists(AFileName))
+        throw EDatabaseError(QStringLiteral("File %1 already exists").arg(AFileName));
+    TStatus status;
+    IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    status.Check();
+    dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+    dpb->insertInt(&status, isc_dpb_page_size, APageSize);
+    dpb->insertInt(&status, isc_dpb_sql_dialect, int(KVDialect));
+    dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
+    dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+    IProvider *provider = Master()->getDispatcher();
+    const QByteArray path = NativePath(AFileName);
+    FAttachment = provider->createDatabase(&status, path.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+    dpb->dispose();
+    provider->release();
+    status.Check();
+    FFileName = AFileName;
+}
+
+void TKVConnection::Attach(const QString &AFileName, const QString &AUserName)
+{
+    if (Connected())
+        throw EDatabaseError(QStringLiteral("Database is already connected"));
+    TStatus status;
+    IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    status.Check();
+    dpb->insertString(&status, isc_dpb_user_name, AUserName.toUtf8().constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+    IProvider *provider = Master()->getDispatcher();
+    const QByteArray path = NativePath(AFileName);
+    FAttachment = provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+    dpb->dispose();
+    provider->release();
+    status.Check();
+    FFileName = AFileName;
+}
+
+void TKVConnection::Detach()
+{
+    if (!FAttachment)
+        return;
+    FTransaction.Rollback();
+    TStatus status;
+    FAttachment->detach(&status);
+    if (status.Failed()) {
+        // The connection is gone either way (a lost or killed engine).
+        FAttachment->release();
+        FAttachment = nullptr;
+        FFileName.clear();
+        status.Raise();
+    }
+    FAttachment = nullptr;
+    FFileName.clear();
+}
+
+void TKVConnection::ExecuteImmediate(const QString &ASql)
+{
+    if (!FTransaction.Active())
+        throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    TStatus status;
+    const QByteArray sql = ASql.toUtf8();
+    FAttachment->execute(&status, FTransaction.Handle(), unsigned(sql.size()), sql.constData(), KVDialect,
+                         nullptr, nullptr, nullptr, nullptr);
+    status.Check();
+}
+
+QStringList TKVConnection::UserTableNames()
+{
+    const bool own = !FTransaction.Active();
+    if (own)
+        FTransaction.Start(true);
+    QStringList names;
+    try {
+        TKVQuery query(*this, QStringLiteral(
+            "SELECT RDB$RELATION_NAME AS NAME FROM RDB$RELATIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+        for (query.Open(); !query.Eof(); query.Next())
+            names << query.AsString(QStringLiteral("NAME")).trimmed();
+    } catch (...) {
+        if (own)
+            FTransaction.Rollback();
+        throw;
+    }
+    if (own)
+        FTransaction.Commit();
+    return names;
+}
+
+// ---------------------------------------------------------------- query
+
+struct TKVQuery::TParamSlot
+{
+    unsigned Type = 0;
+    int Scale = 0;
+    unsigned Offset = 0;
+    unsigned NullOffset = 0;
+    unsigned TextBytes = 0; // room for UTF-8 text; 0 for parameters that are not text
+};
+
+struct TKVQuery::TColumn
+{
+    QString Name;
+    unsigned Type = 0;
+    int SubType = 0;
+    unsigned Length = 0;
+    int Scale = 0;
+    unsigned CharSet = 0;
+    unsigned Offset = 0;
+    unsigned NullOffset = 0;
+};
+
+TKVQuery::TKVQuery(TKVConnection &AConnection) : FConnection(AConnection) {}
+
+TKVQuery::TKVQuery(TKVConnection &AConnection, const QString &ASql) : FConnection(AConnection)
+{
+    Prepare(ASql);
+}
+
+TKVQuery::~TKVQuery()
+{
+    FreeCursor();
+    if (FStatement) {
+        TStatus status;
+        FStatement->free(&status);
+        if (status.Failed())
+            FStatement->release();
+        FStatement = nullptr;
+    }
+    Release(FInMeta);
+    Release(FOutMeta);
+}
+
+void TKVQuery::Prepare(const QString &ASql)
+{
+    if (!FConnection.Connected())
+        throw EDatabaseError(QStringLiteral("Database not connected"));
+    FreeCursor();
+    if (FStatement) {
+        TStatus status;
+        FStatement->free(&status);
+        FStatement = nullptr;
+    }
+    Release(FInMeta);
+    Release(FOutMeta);
+    FColumns.clear();
+    FParamNames.clear();
+    FParamPositions.clear();
+    FParamSlots.clear();
+
+    const TKVSqlWithParams parsed = KVParseNamedParams(ASql);
+    FSql = ASql;
+    const QByteArray sql = parsed.Sql.toUtf8();
+
+    // Statements belong to the connection; the transaction only helps the
+    // engine look up metadata, so a short one is used when none is active.
+    TKVTransaction &transaction = FConnection.Transaction();
+    const bool own = !transaction.Active();
+    if (own)
+        transaction.Start(true);
+    TStatus status;
+    FStatement = FConnection.Handle()->prepare(&status, transaction.Handle(), unsigned(sql.size()), sql.constData(),
+                                               KVDialect, IStatement::PREPARE_PREFETCH_METADATA);
+    if (own)
+        transaction.Rollback();
+    status.Check();
+
+    FStatementType = FStatement->getType(&status);
+    status.Check();
+
+    // Parameters: text (and untyped) ones become long UTF-8 VARCHARs, every
+    // one nullable; numbers, moments and blobs keep the described type.
+    IMessageMetadata *described = FStatement->getInputMetadata(&status);
+    status.Check();
+    const unsigned paramCount = described->getCount(&status);
+    IMetadataBuilder *builder = described->getBuilder(&status);
+    status.Check();
+    std::vector<unsigned> textBytes(paramCount, 0);
+    for (unsigned i = 0; i < paramCount; ++i) {
+        const unsigned type = described->getType(&status, i) & ~1u;
+        if (type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL) {
+            unsigned bytes = KVTextParamBytes;
+            if (type != SQL_NULL) {
+                const unsigned chars = described->getLength(&status, i) / BytesPerChar(described->getCharSet(&status, i));
+                bytes = std::min(KVTextParamBytes, std::max(1u, chars) * 4);
+            }
+            textBytes[i] = bytes;
+            builder->setType(&status, i, SQL_VARYING + 1);
+            builder->setLength(&status, i, bytes);
+            builder->setCharSet(&status, i, KVCharSetUtf8);
+        } else {
+            builder->setType(&status, i, type + 1);
+        }
+        status.Check();
+    }
+    FInMeta = builder->getMetadata(&status);
+    builder->release();
+    described->release();
+    status.Check();
+    FInBuffer.assign(FInMeta->getMessageLength(&status), 0);
+    status.Check();
+    FParamSlots.assign(paramCount, TParamSlot());
+    for (unsigned i = 0; i < paramCount; ++i) {
+        TParamSlot &slot = FParamSlots[i];
+        slot.Type = FInMeta->getType(&status, i) & ~1u;
+        slot.Scale = FInMeta->getScale(&status, i);
+        slot.Offset = FInMeta->getOffset(&status, i);
+        slot.NullOffset = FInMeta->getNullOffset(&status, i);
+        slot.TextBytes = textBytes[i];
+        status.Check();
+    }
+    for (const auto &name : parsed.Names) {
+        FParamPositions[name.toUpper()].push_back(int(FParamNames.size()));
+        FParamNames.push_back(name);
+    }
+    FParamValues.assign(paramCount, QVariant());
+
+    FOutMeta = FStatement->getOutputMetadata(&status);
+    status.Check();
+    const unsigned columnCount = FOutMeta->getCount(&status);
+    FColumns.resize(columnCount);
+    for (unsigned i = 0; i < columnCount; ++i) {
+        TColumn &column = FColumns[i];
+        const char *alias = FOutMeta->getAlias(&status, i);
+        column.Name = QString::fromUtf8(alias && *alias ? alias : FOutMeta->getField(&status, i)).trimmed();
+        column.Type = FOutMeta->getType(&status, i) & ~1u;
+        column.SubType = FOutMeta->getSubType(&status, i);
+        column.Length = FOutMeta->getLength(&status, i);
+        column.Scale = FOutMeta->getScale(&status, i);
+        column.CharSet = FOutMeta->getCharSet(&status, i);
+        column.Offset = FOutMeta->getOffset(&status, i);
+        column.NullOffset = FOutMeta->getNullOffset(&status, i);
+        status.Check();
+    }
+    FOutBuffer.assign(FOutMeta->getMessageLength(&status), 0);
+    status.Check();
+    FEof = true;
+    FHasRow = false;
+}
+
+const std::vector<int> &TKVQuery::Positions(const QString &AName) const
+{
+    // Names in this program are upper case already; try them as given first.
+    auto it = FParamPositions.constFind(AName);
+    if (it == FParamPositions.constEnd())
+        it = FParamPositions.constFind(AName.toUpper());
+    if (it == FParamPositions.constEnd())
+        throw EDatabaseError(QStringLiteral("Parameter %1 not found").arg(AName));
+    return it.value();
+}
+
+bool TKVQuery::HasParam(const QString &AName) const
+{
+    return FParamPositions.contains(AName) || FParamPositions.contains(AName.toUpper());
+}
+
+QStringList TKVQuery::ParamNames() const
+{
+    QStringList names;
+    for (const QString &name : FParamNames) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    return names;
+}
+
+void TKVQuery::SetValue(const QString &AName, const QVariant &AValue)
+{
+    for (int position : Positions(AName))
+        FParamValues[size_t(position)] = AValue;
+}
+
+void TKVQuery::SetNull(const QString &AName) { SetValue(AName, QVariant()); }
+void TKVQuery::SetInt(const QString &AName, qint64 AValue) { SetValue(AName, QVariant::fromValue(AValue)); }
+void TKVQuery::SetDouble(const QString &AName, double AValue) { SetValue(AName, QVariant(AValue)); }
+void TKVQuery::SetText(const QString &AName, const QString &AValue)
+{
+    // A null QString would read as NULL; text given is text, even empty.
+    SetValue(AName, QVariant(AValue.isNull() ? QString(QLatin1String("")) : AValue));
+}
+void TKVQuery::SetTextOrNull(const QString &AName, const QString &AValue)
+{
+    if (AValue.isEmpty())
+        SetNull(AName);
+    else
+        SetText(AName, AValue);
+}
+void TKVQuery::SetDateTime(const QString &AName, const QDateTime &AValue)
+{
+    SetValue(AName, AValue.isValid() ? QVariant(AValue) : QVariant());
+}
+void TKVQuery::SetDate(const QString &AName, const QDate &AValue)
+{
+    SetValue(AName, AValue.isValid() ? QVariant(AValue) : QVariant());
+}
+void TKVQuery::SetBlob(const QString &AName, const QByteArray &AValue)
+{
+    SetValue(AName, AValue.isNull() ? QVariant() : QVariant(AValue));
+}
+void TKVQuery::SetRef(const QString &AName, quint32 AId)
+{
+    if (AId == 0)
+        SetNull(AName);
+    else
+        SetInt(AName, qint64(AId));
+}
+
+void TKVQuery::ClearParams()
+{
+    std::fill(FParamValues.begin(), FParamValues.end(), QVariant());
+}
+
+namespace {
+
+[[noreturn]] void RaiseConversion(const QString &AWhat)
+{
+    throw EDatabaseError(QStringLiteral("Cannot convert the value of parameter %1").arg(AWhat));
+}
+
+qint64 ScaledInteger(const QVariant &AValue, int AScale, const QString &AName)
+{
+    bool ok = false;
+    if (AValue.typeId() == QMetaType::Double || AValue.typeId() == QMetaType::Float || AScale != 0) {
+        const double value = AValue.toDouble(&ok) * std::pow(10.0, -AScale);
+        if (!ok || !std::isfinite(value) || std::fabs(value) > 9.2e18)
+            RaiseConversion(AName);
+        return qint64(std::llround(value));
+    }
+    if (AValue.typeId() == QMetaType::Bool)
+        return AValue.toBool() ? 1 : 0;
+    const qint64 value = AValue.toLongLong(&ok);
+    if (!ok)
+        RaiseConversion(AName);
+    return value;
+}
+
+[[noreturn]] void RaiseOverflow(const QString &AName)
+{
+    throw EDatabaseError(QStringLiteral("Arithmetic overflow: the value of parameter %1 does not fit its column").arg(AName));
+}
+
+} // namespace
+
+void TKVQuery::BindBytes(int APosition)
+{
+    TStatus status;
+    const unsigned i = unsigned(APosition);
+    const TParamSlot &slot = FParamSlots[i];
+    const unsigned type = slot.Type;
+    const int scale = slot.Scale;
+    unsigned char *data = FInBuffer.data() + slot.Offset;
+    ISC_SHORT *null = reinterpret_cast<ISC_SHORT *>(FInBuffer.data() + slot.NullOffset);
+    const QVariant &value = FParamValues[i];
+    const QString name = i < FParamNames.size() ? FParamNames[i] : QString::number(i + 1);
+    if (value.isNull() || !value.isValid()) {
+        *null = -1;
+        return;
+    }
+    *null = 0;
+    switch (type) {
+    case SQL_VARYING: {
+        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+        if (unsigned(bytes.size()) > slot.TextBytes)
+            throw EDatabaseError(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
+                                                "-string right truncation\n"
+                                                "-text of parameter %1 is longer than its column").arg(name));
+        const ISC_USHORT length = ISC_USHORT(bytes.size());
+        std::memcpy(data, &length, sizeof(length));
+        std::memcpy(data + sizeof(length), bytes.constData(), size_t(bytes.size()));
+        break;
+    }
+    case SQL_SHORT: {
+        const qint64 v = ScaledInteger(value, scale, name);
+        // Small integers hold a 16-bit pattern: 0..65535 round-trips.
+        if (v < -32768 || v > 65535)
+            RaiseOverflow(name);
+        const ISC_SHORT s = ISC_SHORT(quint16(v));
+        std::memcpy(data, &s, sizeof(s));
+        break;
+    }
+    case SQL_LONG: {
+        const qint64 v = ScaledInteger(value, scale, name);
+        // Keys are unsigned 32-bit in memory and stored with their bit pattern.
+        if (v < std::numeric_limits<qint32>::min() || v > qint64(std::numeric_limits<quint32>::max()))
+            RaiseOverflow(name);
+        const ISC_LONG l = ISC_LONG(quint32(v));
+        std::memcpy(data, &l, sizeof(l));
+        break;
+    }
+    case SQL_INT64: {
+        const ISC_INT64 v = ScaledInteger(value, scale, name);
+        std::memcpy(data, &v, sizeof(v));
+        break;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok)
+            RaiseConversion(name);
+        std::memcpy(data, &v, sizeof(v));
+        break;
+    }
+    case SQL_FLOAT: {
+        bool ok = false;
+        const float v = float(value.toDouble(&ok));
+        if (!ok)
+            RaiseConversion(name);
+        std::memcpy(data, &v, sizeof(v));
+        break;
+    }
+    case SQL_BOOLEAN: {
+        const FB_BOOLEAN v = value.toBool() ? FB_TRUE : FB_FALSE;
+        std::memcpy(data, &v, sizeof(v));
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime moment = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+        if (!moment.isValid())
+            RaiseConversion(name);
+        ISC_TIMESTAMP ts;
+        ts.timestamp_date = EncodeDate(moment.date());
+        ts.timestamp_time = EncodeTime(moment.time());
+        std::memcpy(data, &ts, sizeof(ts));
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        if (!date.isValid())
+            RaiseConversion(name);
+        const ISC_DATE d = EncodeDate(date);
+        std::memcpy(data, &d, sizeof(d));
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        const QTime time = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
+        const ISC_TIME t = EncodeTime(time);
+        std::memcpy(data, &t, sizeof(t));
+        break;
+    }
+    case SQL_BLOB: {
+        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+        ISC_QUAD id;
+        IBlob *blob = FConnection.Handle()->createBlob(&status, FConnection.Transaction().Handle(), &id, 0, nullptr);
+        status.Check();
+        constexpr int segment = 32 * 1024;
+        for (int pos = 0; pos < bytes.size() && !status.Failed(); pos += segment) {
+            const int length = std::min(segment, int(bytes.size()) - pos);
+            blob->putSegment(&status, unsigned(length), bytes.constData() + pos);
+        }
+        if (status.Failed()) {
+            TStatus quiet;
+            blob->cancel(&quiet);
+            status.Raise();
+        }
+        blob->close(&status);
+        status.Check();
+        std::memcpy(data, &id, sizeof(id));
+        break;
+    }
+    default:
+        throw EDatabaseError(QStringLiteral("Parameter %1 has a type the program does not handle").arg(name));
+    }
+}
+
+void TKVQuery::Open()
+{
+    if (!FStatement)
+        throw EDatabaseError(QStringLiteral("Statement is not prepared"));
+    TKVTransaction &transaction = FConnection.Transaction();
+    if (!transaction.Active())
+        throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    FreeCursor();
+    for (size_t i = 0; i < FParamValues.size(); ++i)
+        BindBytes(int(i));
+
+    TStatus status;
+    FRowsAffected = 0;
+    if (FStatementType == isc_info_sql_stmt_select || FStatementType == isc_info_sql_stmt_select_for_upd) {
+        FCursor = FStatement->openCursor(&status, transaction.Handle(), FInMeta, FInBuffer.data(), FOutMeta, 0);
+        status.Check();
+        Fetch();
+        return;
+    }
+    FStatement->execute(&status, transaction.Handle(), FInMeta, FInBuffer.data(),
+                        FColumns.empty() ? nullptr : FOutMeta, FColumns.empty() ? nullptr : FOutBuffer.data());
+    status.Check();
+    FRowsAffected = int(FStatement->getAffectedRecords(&status));
+    status.Check();
+    FHasRow = !FColumns.empty();
+    FEof = !FHasRow;
+}
+
+void TKVQuery::Fetch()
+{
+    TStatus status;
+    const int result = FCursor->fetchNext(&status, FOutBuffer.data());
+    status.Check();
+    FHasRow = result == IStatus::RESULT_OK;
+    FEof = !FHasRow;
+}
+
+void TKVQuery::Next()
+{
+    if (FEof)
+        return;
+    if (!FCursor) {
+        FHasRow = false;
+        FEof = true;
+        return;
+    }
+    Fetch();
+}
+
+void TKVQuery::Close()
+{
+    FreeCursor();
+    FHasRow = false;
+    FEof = true;
+}
+
+void TKVQuery::FreeCursor()
+{
+    if (!FCursor)
+        return;
+    TStatus status;
+    FCursor->close(&status);
+    if (status.Failed())
+        FCursor->release();
+    FCursor = nullptr;
+}
+
+int TKVQuery::FieldCount() const
+{
+    return int(FColumns.size());
+}
+
+QString TKVQuery::FieldName(int AIndex) const
+{
+    return FColumns.at(size_t(AIndex)).Name;
+}
+
+int TKVQuery::FieldIndex(const QString &AName) const
+{
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+        if (FColumns[i].Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int TKVQuery::RequireField(const QString &AName) const
+{
+    const int index = FieldIndex(AName);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Field %1 not found").arg(AName));
+    if (!FHasRow)
+        throw EDatabaseError(QStringLiteral("No current row to read field %1 from").arg(AName));
+    return index;
+}
+
+QVariant TKVQuery::Value(int AIndex) const
+{
+    const TColumn &column = FColumns.at(size_t(AIndex));
+    const unsigned char *data = FOutBuffer.data() + column.Offset;
+    ISC_SHORT null;
+    std::memcpy(&null, FOutBuffer.data() + column.NullOffset, sizeof(null));
+    if (null)
+        return QVariant();
+    auto scaled = [&](qint64 AValue) -> QVariant {
+        if (column.Scale == 0)
+            return QVariant::fromValue(AValue);
+        return QVariant(double(AValue) * std::pow(10.0, column.Scale));
+    };
+    switch (column.Type) {
+    case SQL_VARYING:
+    case SQL_TEXT: {
+        QByteArray bytes;
+        if (column.Type == SQL_VARYING) {
+            ISC_USHORT length;
+            std::memcpy(&length, data, sizeof(length));
+            bytes = QByteArray(reinterpret_cast<const char *>(data + sizeof(length)), length);
+        } else {
+            bytes = QByteArray(reinterpret_cast<const char *>(data), int(column.Length));
+            if (column.CharSet != KVCharSetOctets) {
+                while (bytes.endsWith(' '))
+                    bytes.chop(1);
+            }
+        }
+        if (column.CharSet == KVCharSetOctets)
+            return QVariant(bytes);
+        if (column.CharSet == KVCharSetNone)
+            return QVariant(DecodeUntyped(bytes));
+        return QVariant(QString::fromUtf8(bytes));
+    }
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        std::memcpy(&v, data, sizeof(v));
+        return scaled(v);
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, data, sizeof(v));
+        return scaled(v);
+    }
+    case SQL_INT64: {
+        ISC_INT64 v;
+        std::memcpy(&v, data, sizeof(v));
+        return scaled(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, data, sizeof(v));
+        return QVariant(v);
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, data, sizeof(v));
+        return QVariant(double(v));
+    }
+    case SQL_BOOLEAN:
+        return QVariant(*data != 0);
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, data, sizeof(ts));
+        return QVariant(QDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time)));
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, data, sizeof(d));
+        return QVariant(DecodeDate(d).startOfDay());
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, data, sizeof(t));
+        return QVariant(DecodeTime(t));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, data, sizeof(id));
+        TStatus status;
+        IBlob *blob = FConnection.Handle()->openBlob(&status, FConnection.Transaction().Handle(), &id, 0, nullptr);
+        status.Check();
+        QByteArray bytes;
+        char buffer[32 * 1024];
+        for (;;) {
+            unsigned length = 0;
+            const int result = blob->getSegment(&status, sizeof(buffer), buffer, &length);
+            if (status.Failed())
+                break;
+            bytes.append(buffer, int(length));
+            if (result == IStatus::RESULT_NO_DATA)
+                break;
+        }
+        if (status.Failed()) {
+            TStatus quiet;
+            blob->close(&quiet);
+            status.Raise();
+        }
+        blob->close(&status);
+        status.Check();
+        if (column.SubType == isc_blob_text) {
+            if (column.CharSet == KVCharSetNone)
+                return QVariant(DecodeUntyped(bytes));
+            if (column.CharSet != KVCharSetOctets)
+                return QVariant(QString::fromUtf8(bytes));
+        }
+        if (bytes.isNull())
+            bytes = QByteArray("", 0); // a stored empty blob is not NULL
+        return QVariant(bytes);
+    }
+    default:
+        throw EDatabaseError(QStringLiteral("Field %1 has a type the program does not handle").arg(column.Name));
+    }
+}
+
+bool TKVQuery::IsNull(const QString &AName) const
+{
+    const int index = RequireField(AName);
+    ISC_SHORT null;
+    std::memcpy(&null, FOutBuffer.data() + FColumns[size_t(index)].NullOffset, sizeof(null));
+    return null != 0;
+}
+
+QVariant TKVQuery::AsVariant(const QString &AName) const
+{
+    return Value(RequireField(AName));
+}
+
+qint64 TKVQuery::AsInt(const QString &AName) const
+{
+    const QVariant value = AsVariant(AName);
+    if (value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::Double)
+        return qint64(std::llround(value.toDouble()));
+    return value.toLongLong();
+}
+
+quint32 TKVQuery::AsUInt(const QString &AName) const
+{
+    return quint32(AsInt(AName));
+}
+
+quint16 TKVQuery::AsUInt16(const QString &AName) const
+{
+    return quint16(AsInt(AName));
+}
+
+double TKVQuery::AsDouble(const QString &AName) const
+{
+    const QVariant value = AsVariant(AName);
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString TKVQuery::AsString(const QString &AName) const
+{
+    const QVariant value = AsVariant(AName);
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return DecodeUntyped(value.toByteArray());
+    return value.toString();
+}
+
+QDateTime TKVQuery::AsDateTime(const QString &AName) const
+{
+    const QVariant value = AsVariant(AName);
+    return value.isNull() ? QDateTime() : value.toDateTime();
+}
+
+QByteArray TKVQuery::AsBlob(const QString &AName) const
+{
+    const QVariant value = AsVariant(AName);
+    if (value.isNull())
+        return QByteArray();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().toUtf8();
+    return value.toByteArray();
+}

@@ -1,0 +1,286 @@
+#include "schema/KVSchema.h"
+
+#include "db/KVConnection.h"
+#include "schema/KVSchemaSql.h"
+#include "model/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// Runs a group of statements in one transaction; a failing statement rolls
+// the whole group back.
+void RunGroup(TKVConnection &AConnection, const QStringList &AStatements)
+{
+    TKVTransaction &transaction = AConnection.Transaction();
+    transaction.Start();
+    try {
+        for (const QString &statement : AStatements)
+            AConnection.ExecuteImmediate(statement);
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
+}
+
+QString QuotedName(const QString &AName)
+{
+    QString quoted = AName;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A name in the target folder that is not taken, for building a file that is
+// renamed into place when complete.
+QString TemporaryName(const QString &AFileName)
+{
+    const QFileInfo target(AFileName);
+    for (int attempt = 0;; ++attempt) {
+        const QString name = target.dir().filePath(QStringLiteral(".%1.%2-%3.part")
+                                                       .arg(target.fileName())
+                                                       .arg(QCoreApplication::applicationPid())
+                                                       .arg(attempt));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+void CheckTarget(const QString &AFileName, const QString &ADescription)
+{
+    if (AFileName.trimmed().isEmpty())
+        throw EFileError(QStringLiteral("Не указано имя файла базы данных"));
+    const QFileInfo target(AFileName);
+    if (target.exists() || target.isSymLink())
+        throw EFileError(QStringLiteral("Файл %1 уже существует").arg(AFileName));
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists() || !folder.isDir())
+        throw EFileError(QStringLiteral("Папка %1 не существует").arg(QDir::toNativeSeparators(folder.filePath())));
+    if (!folder.isWritable())
+        throw EFileError(QStringLiteral("Нет прав на запись в папку %1").arg(QDir::toNativeSeparators(folder.filePath())));
+    if (ADescription.size() > 255)
+        throw EFileError(QStringLiteral("Описание базы данных длиннее 255 символов"));
+}
+
+} // namespace
+
+const QStringList &KVRequiredTableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("CFG_LOCAL"), QStringLiteral("SYS_VAR"), QStringLiteral("T_BASE_PARAM"),
+        QStringLiteral("T_CASE"), QStringLiteral("T_CLASS"), QStringLiteral("T_ELEMENT_ANALOG"),
+        QStringLiteral("T_ELEMENT_AVAIL"), QStringLiteral("T_ELEMENT_SUPPLIER"), QStringLiteral("T_ELEMENT_TYPE"),
+        QStringLiteral("T_MAKER"), QStringLiteral("T_NOTE"), QStringLiteral("T_PARAM"), QStringLiteral("T_PIN"),
+        QStringLiteral("T_PROJECT"), QStringLiteral("T_PROJECT_ITEM"), QStringLiteral("T_PSP"),
+        QStringLiteral("T_PSP_ITEM"), QStringLiteral("T_STORAGE"), QStringLiteral("T_SUPPLIER"),
+        QStringLiteral("T_UNIT"), QStringLiteral("T_FAVORITES"),
+    };
+    return names;
+}
+
+bool KVTableNamesValid(const QStringList &ANames)
+{
+    const QStringList &required = KVRequiredTableNames();
+    if (ANames.size() != required.size())
+        return false;
+    // Each required table must be matched once: "T_CLASS" and "t_class" side
+    // by side would otherwise hide a missing table.
+    QSet<QString> seen;
+    for (const QString &name : ANames) {
+        const QString upper = name.trimmed().toUpper();
+        if (!required.contains(upper) || seen.contains(upper))
+            return false;
+        seen.insert(upper);
+    }
+    return true;
+}
+
+QString KVDatabaseCheckMessage(int AResult)
+{
+    switch (AResult) {
+    case kvdcOk:
+        return QString();
+    case kvdcFileNotFound:
+        return QStringLiteral("Файл базы данных не найден");
+    case kvdcUnknownType:
+        return QStringLiteral("База данных неизвестного типа или она повреждена");
+    case kvdcUnsupportedVersion:
+        return QStringLiteral("Неподдерживаемая версия базы данных");
+    default:
+        return QStringLiteral("Неизвестная ошибка при подключении к базе данных");
+    }
+}
+
+TKVDatabaseFileInfo KVInspectDatabaseFile(const QString &AFileName)
+{
+    TKVDatabaseFileInfo info;
+    auto finish = [&info](int AResult) {
+        info.Result = AResult;
+        info.Message = KVDatabaseCheckMessage(AResult);
+        return info;
+    };
+    if (AFileName.isEmpty() || !QFileInfo::exists(AFileName))
+        return finish(kvdcFileNotFound);
+
+    TKVConnection connection;
+    try {
+        connection.Attach(AFileName);
+        const QStringList names = connection.UserTableNames();
+        if (!KVTableNamesValid(names))
+            return finish(kvdcUnknownType);
+        // The table may be stored under a name in another letter case.
+        QString sysVar;
+        for (const QString &name : names) {
+            if (name.compare(QLatin1String("SYS_VAR"), Qt::CaseInsensitive) == 0)
+                sysVar = name;
+        }
+        connection.Transaction().Start(true);
+        TKVQuery query(connection, QStringLiteral("SELECT S_PARAM, V_INTEGER, V_STRING FROM %1 ORDER BY ID")
+                                       .arg(QuotedName(sysVar)));
+        // Names are compared exactly as written; a later row of the same
+        // name overrides an earlier one, as when the connection loads them.
+        for (query.Open(); !query.Eof(); query.Next()) {
+            const QString name = query.AsString(QStringLiteral("S_PARAM"));
+            if (name == QLatin1String("DBID")) {
+                info.HasDBId = true;
+                info.DBId = query.AsUInt(QStringLiteral("V_INTEGER"));
+            } else if (name == QLatin1String("DBDESCRIPTION")) {
+                info.Description = query.AsString(QStringLiteral("V_STRING"));
+            } else if (name == QLatin1String("MAJORVERSION")) {
+                info.MajorVersion = int(query.AsInt(QStringLiteral("V_INTEGER")));
+            } else if (name == QLatin1String("MINORVERSION")) {
+                info.MinorVersion = int(query.AsInt(QStringLiteral("V_INTEGER")));
+            } else if (name == QLatin1String("BUILDVERSION")) {
+                info.BuildVersion = int(query.AsInt(QStringLiteral("V_INTEGER")));
+            }
+        }
+        query.Close();
+        connection.Transaction().Commit();
+        connection.Detach();
+    } catch (const EKVError &e) {
+        info.Detail = e.Message();
+        try {
+            connection.Detach();
+        } catch (const EKVError &) {
+        }
+        return finish(kvdcUnknownType);
+    }
+    if (info.MajorVersion != KVDBMajorVersion || info.MinorVersion != KVDBMinorVersion
+        || info.BuildVersion != KVDBBuildVersion)
+        return finish(kvdcUnsupportedVersion);
+    return finish(kvdcOk);
+}
+
+int KVCheckDatabaseFile(const QString &AFileName, QString *AMessage)
+{
+    const TKVDatabaseFileInfo info = KVInspectDatabaseFile(AFileName);
+    if (AMessage)
+        *AMessage = info.Message;
+    return info.Result;
+}
+
+void KVCreateSchema(TKVConnection &AConnection, quint32 ADBId, const QString &ADescription)
+{
+    RunGroup(AConnection, KVSchemaTableStatements());
+    RunGroup(AConnection, KVSchemaRoutineStatements());
+
+    TKVTransaction &transaction = AConnection.Transaction();
+    transaction.Start();
+    try {
+        TKVQuery insert(AConnection, QStringLiteral(
+            "INSERT INTO SYS_VAR (S_PARAM, V_INTEGER, V_STRING) VALUES (:VAR_S_PARAM, :VAR_V_INTEGER, :VAR_V_STRING)"));
+        auto add = [&insert](const char *AName, const QVariant &AInteger, const QString &AString) {
+            insert.SetText(QStringLiteral("VAR_S_PARAM"), QLatin1String(AName));
+            insert.SetValue(QStringLiteral("VAR_V_INTEGER"), AInteger);
+            insert.SetTextOrNull(QStringLiteral("VAR_V_STRING"), AString);
+            insert.Execute();
+        };
+        add("DBID", QVariant(qint64(ADBId)), QString());
+        add("DBDESCRIPTION", QVariant(), ADescription);
+        add("MAJORVERSION", QVariant(KVDBMajorVersion), QString());
+        add("MINORVERSION", QVariant(KVDBMinorVersion), QString());
+        add("BUILDVERSION", QVariant(KVDBBuildVersion), QString());
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
+}
+
+void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &ADescription)
+{
+    KVCreateDatabase(AFileName, ADBId, ADescription, TKVDatabaseFiller());
+}
+
+void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &ADescription,
+                      const TKVDatabaseFiller &AFill)
+{
+    CheckTarget(AFileName, ADescription);
+    const QString temporary = TemporaryName(AFileName);
+    TKVConnection connection;
+    auto discard = [&connection, &temporary] {
+        try {
+            connection.Detach();
+        } catch (const EKVError &) {
+        }
+        QFile::remove(temporary);
+    };
+    try {
+        connection.Create(temporary);
+        KVCreateSchema(connection, ADBId, ADescription);
+        if (AFill)
+            AFill(connection);
+        connection.Detach();
+    } catch (const EDatabaseError &e) {
+        discard();
+        throw EDatabaseError(QStringLiteral("Ошибка при создании базы данных %1: %2")
+                                 .arg(QDir::toNativeSeparators(AFileName), e.Message()),
+                             e.GdsCode());
+    } catch (...) {
+        discard();
+        throw;
+    }
+    // rename() never replaces an existing file: a file that appeared at the
+    // target meanwhile is left alone.
+    if (!QFile::rename(temporary, AFileName)) {
+        const bool exists = QFileInfo::exists(AFileName);
+        QFile::remove(temporary);
+        if (exists)
+            throw EFileError(QStringLiteral("Файл %1 уже существует").arg(AFileName));
+        throw EFileError(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(AFileName)));
+    }
+}
+
+quint32 KVReadDBId(TKVConnection &AConnection)
+{
+    TKVQuery query(AConnection, QStringLiteral(
+        "SELECT FIRST 1 V_INTEGER FROM SYS_VAR WHERE S_PARAM = 'DBID' AND V_INTEGER IS NOT NULL ORDER BY ID DESC"));
+    query.Open();
+    if (query.Eof())
+        throw EDatabaseError(QStringLiteral("В таблице SYS_VAR нет переменной DBID"));
+    return query.AsUInt(QStringLiteral("V_INTEGER"));
+}
+
+void KVSyncGenerators(TKVConnection &AConnection)
+{
+    for (const TKVGeneratorOf &generator : KVSchemaGenerators()) {
+        TKVQuery read(AConnection, QStringLiteral(
+            "SELECT GEN_ID(%1, 0) AS CURRENTID, (SELECT MAX(ID) FROM %2) AS MAXID FROM RDB$DATABASE")
+                                       .arg(generator.Generator, generator.Table));
+        read.Open();
+        const qint64 current = read.AsInt(QStringLiteral("CURRENTID"));
+        // IDs are unsigned in memory and stored with their bit pattern.
+        const qint64 highest = qint64(read.AsUInt(QStringLiteral("MAXID")));
+        read.Close();
+        if (highest > current) {
+            TKVQuery step(AConnection, QStringLiteral("SELECT GEN_ID(%1, %2) AS NEWID FROM RDB$DATABASE")
+                                           .arg(generator.Generator)
+                                           .arg(highest - current));
+            step.Open();
+        }
+    }
+}

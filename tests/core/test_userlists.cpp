@@ -1,0 +1,138 @@
+#include "core/UserLists.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadBytes(const QString &AFileName)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &AFileName, const QByteArray &ABytes)
+{
+    QFile file(AFileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(ABytes), ABytes.size());
+}
+
+QString NewFolder()
+{
+    static int counter = 0;
+    const QString dir = KVTest::TempDir().filePath(QStringLiteral("lists%1").arg(++counter));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class TestUserLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileNames()
+    {
+        QCOMPARE(KVUserListFileName(TKVUserList::PinNameDesc), QStringLiteral("pindesc.txt"));
+        QCOMPARE(KVUserListFileName(TKVUserList::ClassIconDesc), QStringLiteral("classdesc.txt"));
+        QCOMPARE(KVUserListFileName(TKVUserList::ProjectCategoryDesc), QStringLiteral("projcatdesc.txt"));
+        QCOMPARE(KVUserListFileName(TKVUserList::ProjectIconDesc), QStringLiteral("projdesc.txt"));
+    }
+
+    void readingLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("LF, last line ended") << QByteArray("VCC\nGND\n") << QStringList{u"VCC"_s, u"GND"_s};
+        QTest::newRow("CRLF, last line open") << QByteArray("VCC\r\nGND") << QStringList{u"VCC"_s, u"GND"_s};
+        QTest::newRow("empty lines kept") << QByteArray("a\n\nc\n") << QStringList{u"a"_s, u""_s, u"c"_s};
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QStringList{u""_s};
+        QTest::newRow("blanks kept") << QByteArray(" a \n") << QStringList{u" a "_s};
+        QTest::newRow("UTF-8") << QByteArray("\xd0\x92\xd1\x85\xd0\xbe\xd0\xb4\n\xd0\x92\xd1\x8b\xd1\x85\xd0\xbe\xd0\xb4\n")
+                               << QStringList{u"Вход"_s, u"Выход"_s};
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xef\xbb\xbf\xd0\x92\xd1\x85\xd0\xbe\xd0\xb4\n")
+                                                    << QStringList{u"Вход"_s};
+        QTest::newRow("windows-1251, CRLF") << QByteArray("\xc2\xf5\xee\xe4\r\n\xc2\xfb\xf5\xee\xe4\r\n\xb8\xa8\r\n")
+                                            << QStringList{u"Вход"_s, u"Выход"_s, u"ёЁ"_s};
+    }
+    void readingLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        const QString fileName = KVTest::TempPath(QStringLiteral("list"), QStringLiteral(".txt"));
+        WriteBytes(fileName, bytes);
+        QCOMPARE(KVLoadUserListFile(fileName), expected);
+    }
+
+    void missingFileIsEmptyList()
+    {
+        QVERIFY(KVLoadUserListFile(KVTest::TempPath(QStringLiteral("missing"), QStringLiteral(".txt"))).isEmpty());
+    }
+
+    void writingIsUtf8OneEntryPerLine()
+    {
+        const QString fileName = KVTest::TempPath(QStringLiteral("list"), QStringLiteral(".txt"));
+        const QStringList items{QStringLiteral("Резисторы"), QString(), QStringLiteral("ICs")};
+        QVERIFY(KVSaveUserListFile(fileName, items));
+        QCOMPARE(ReadBytes(fileName), QStringLiteral("Резисторы\n\nICs\n").toUtf8());
+        QCOMPARE(KVLoadUserListFile(fileName), items);
+
+        QVERIFY(KVSaveUserListFile(fileName, QStringList()));
+        QCOMPARE(ReadBytes(fileName), QByteArray());
+        QVERIFY(!KVSaveUserListFile(QDir(NewFolder()).filePath(QStringLiteral("no/such.txt")), items));
+    }
+
+    void iconDescription_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("described") << 0 << "Микросхемы";
+        QTest::newRow("empty line") << 1 << "Иконка 1";
+        QTest::newRow("blank line") << 2 << "Иконка 2";
+        QTest::newRow("past the end") << 4 << "Иконка 4";
+        QTest::newRow("text kept as written") << 3 << " Диоды";
+    }
+    void iconDescription()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        const QStringList descriptions{QStringLiteral("Микросхемы"), QString(), QStringLiteral("  "), QStringLiteral(" Диоды")};
+        QCOMPARE(KVIconDescription(descriptions, index), expected);
+    }
+
+    void loadAndReloadFromProgramFolder()
+    {
+        const QString dir = NewFolder();
+        WriteBytes(QDir(dir).filePath(QStringLiteral("pindesc.txt")), "VCC\nGND\n");
+        WriteBytes(QDir(dir).filePath(QStringLiteral("projdesc.txt")), "\xcf\xf0\xee\xe5\xea\xf2\r\n");
+
+        TKVUserLists lists;
+        lists.FindHotItems = QStringList{u"КТ315"_s};
+        lists.ClassIconDesc = QStringList{u"stale"_s};
+        lists.Load(dir);
+        QCOMPARE(lists.PinNameDesc, (QStringList{u"VCC"_s, u"GND"_s}));
+        QVERIFY(lists.ClassIconDesc.isEmpty());
+        QVERIFY(lists.ProjectCategoryDesc.isEmpty());
+        QCOMPARE(lists.ProjectIconDesc, QStringList{u"Проект"_s});
+        QCOMPARE(lists.FindHotItems, QStringList{u"КТ315"_s});
+
+        // The list editor saves one file; the program rereads that one only.
+        const QString classFile = QDir(dir).filePath(KVUserListFileName(TKVUserList::ClassIconDesc));
+        QVERIFY(KVSaveUserListFile(classFile, {QStringLiteral("Транзисторы")}));
+        lists.PinNameDesc.append(QStringLiteral("unsaved"));
+        lists.Reload(dir, TKVUserList::ClassIconDesc);
+        QCOMPARE(lists.ClassIconDesc, QStringList{u"Транзисторы"_s});
+        QCOMPARE(lists.PinNameDesc.size(), 3);
+        QCOMPARE(&lists.List(TKVUserList::ProjectCategoryDesc), &lists.ProjectCategoryDesc);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserLists)
+#include "test_userlists.moc"
