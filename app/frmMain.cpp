@@ -178,7 +178,7 @@ void TfrmMain::ContinueStartUp()
     if (FTerminating)
         return;
     SetDefaultStatusText(DefaultStatusText());
-    if (KVShowWhatsNewInThisVer(FDM->ProgramFolder(), FDM->AppDriveReadOnly()))
+    if (FDM->ShowWhatsNewInThisVer())
         KVShowHelpTopic(QStringLiteral("WhatsNew"));
     if (const std::function<void()> prepare = std::exchange(FPreparation, {})) {
         FStatusLabel->setText(FPreparationText);

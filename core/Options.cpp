@@ -4,6 +4,7 @@
 #include "model/KVTypes.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 
@@ -18,14 +19,14 @@ const QString SAliases = QStringLiteral("Aliases");
 const QString SWN = QStringLiteral("WN");
 const QString KWN024 = QStringLiteral("WN_024");
 
-// The number of an alias key such as "Name12", without leading zeros, or
-// empty when the key is not one.
-QString AliasNumber(const QString &AKey, QString *ADigits)
+// The number of an alias key such as "Name12" (with APrefix "Name"),
+// without leading zeros, or empty when the key is not one. ADigits gets the
+// digits as the file spells them.
+QString AliasNumber(const QString &AKey, const QString &APrefix, QString *ADigits)
 {
-    static const QString prefix = QStringLiteral("Name");
-    if (AKey.size() <= prefix.size() || !AKey.startsWith(prefix, Qt::CaseInsensitive))
+    if (AKey.size() <= APrefix.size() || !AKey.startsWith(APrefix, Qt::CaseInsensitive))
         return QString();
-    const QString digits = AKey.mid(prefix.size());
+    const QString digits = AKey.mid(APrefix.size());
     for (QChar c : digits)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return QString();
@@ -36,21 +37,39 @@ QString AliasNumber(const QString &AKey, QString *ADigits)
     return digits.mid(zeros);
 }
 
-QList<TKVDataBaseAlias> ReadAliases(const TKVIniFile &AIni)
+const QString KName = QStringLiteral("Name");
+const QString KFile = QStringLiteral("File");
+
+// The keys of section Aliases that the program writes: "Name" or "File"
+// followed by a number. Any other line of the section is the user's.
+bool IsAliasKey(const QString &AKey)
+{
+    QString digits;
+    return !AliasNumber(AKey, KName, &digits).isEmpty() || !AliasNumber(AKey, KFile, &digits).isEmpty();
+}
+
+// The aliases of one copy of section Aliases: its "Name" keys in the order
+// of their numbers, each with the "File" key of the same number in the same
+// copy (the n-th "Name5" with the n-th "File5" when a number repeats).
+void ReadAliasCopy(const TKVIniFile::TEntry *ABegin, const TKVIniFile::TEntry *AEnd, QList<TKVDataBaseAlias> &AAliases)
 {
     struct TKey
     {
         QString Number; // without leading zeros, compared as a number
-        QString Digits; // as the file spells it, to find the matching File key
-        QString Key;
+        QString Digits; // as the file spells them, to find the matching File key
+        int Repeat;     // how many Name keys of the same spelling came before
+        QString Name;
     };
     QList<TKey> keys;
-    const QStringList names = AIni.ReadSection(SAliases);
-    for (const QString &key : names) {
+    QHash<QString, QStringList> files;
+    QHash<QString, int> repeats;
+    for (const TKVIniFile::TEntry *entry = ABegin; entry != AEnd; ++entry) {
         QString digits;
-        const QString number = AliasNumber(key, &digits);
+        const QString number = AliasNumber(entry->Key, KName, &digits);
         if (!number.isEmpty())
-            keys.append(TKey{number, digits, key});
+            keys.append(TKey{number, digits, repeats[digits]++, entry->Value});
+        else if (!AliasNumber(entry->Key, KFile, &digits).isEmpty())
+            files[digits].append(entry->Value);
     }
     // Numbers of any length are ordered without converting them.
     std::stable_sort(keys.begin(), keys.end(), [](const TKey &A, const TKey &B) {
@@ -58,14 +77,29 @@ QList<TKVDataBaseAlias> ReadAliases(const TKVIniFile &AIni)
             return A.Number.size() < B.Number.size();
         return A.Number < B.Number;
     });
-
-    QList<TKVDataBaseAlias> aliases;
-    for (const TKey &key : keys) {
-        const QString name = AIni.ReadString(SAliases, key.Key, QString());
-        if (name.isEmpty())
+    for (const TKey &key : std::as_const(keys)) {
+        if (key.Name.isEmpty())
             continue;
-        aliases.append(TKVDataBaseAlias{
-            KVName(name), AIni.ReadString(SAliases, QStringLiteral("File") + key.Digits, QString())});
+        const QStringList &fileNames = files[key.Digits];
+        AAliases.append(TKVDataBaseAlias{KVName(key.Name), fileNames.value(key.Repeat)});
+    }
+}
+
+// Every copy of section Aliases counts (a file put together by hand may
+// have two); their aliases follow one another in file order. One pass over
+// the section: files with tens of thousands of aliases read in linear time.
+QList<TKVDataBaseAlias> ReadAliases(const TKVIniFile &AIni)
+{
+    const QList<TKVIniFile::TEntry> entries = AIni.ReadSectionEntries(SAliases);
+    QList<TKVDataBaseAlias> aliases;
+    const TKVIniFile::TEntry *begin = entries.constData();
+    const TKVIniFile::TEntry *end = begin + entries.size();
+    while (begin != end) {
+        const TKVIniFile::TEntry *copyEnd = begin;
+        while (copyEnd != end && copyEnd->Copy == begin->Copy)
+            ++copyEnd;
+        ReadAliasCopy(begin, copyEnd, aliases);
+        begin = copyEnd;
     }
     return aliases;
 }
@@ -75,11 +109,17 @@ QString OptionsPath(const QString &AProgramDir)
     return QDir(AProgramDir).filePath(KVOptionsFileName());
 }
 
-// Loads the options file for a change. False when the file is there but
-// cannot be read, so that writing it back would lose what it holds.
-bool LoadForUpdate(TKVIniFile &AIni, const QString &AFileName)
+// Loads the options file for a change. False, with the reason in AError,
+// when something is there that cannot be read (a file without permission, a
+// folder, a pipe): writing in its place would lose or replace what it holds.
+bool LoadForUpdate(TKVIniFile &AIni, const QString &AFileName, QString *AError)
 {
-    return AIni.Load(AFileName) || !AIni.FileExists();
+    QString error;
+    if (AIni.Load(AFileName, &error) || !AIni.FileExists())
+        return true;
+    if (AError)
+        *AError = error + QStringLiteral(". Настройки программы в него не записаны.");
+    return false;
 }
 
 } // namespace
@@ -174,36 +214,43 @@ void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions)
     AIni.WriteInteger(SAppWin, QStringLiteral("Width"), o.AppWinWidth);
     AIni.WriteInteger(SAppWin, QStringLiteral("Height"), o.AppWinHeight);
 
-    AIni.EraseSection(SAliases);
+    QList<QPair<QString, QString>> aliases;
+    aliases.reserve(2 * o.Aliases.size());
     for (int i = 0; i < o.Aliases.size(); ++i) {
         const QString number = QString::number(i);
-        AIni.WriteString(SAliases, QStringLiteral("Name") + number, o.Aliases.at(i).Name);
-        AIni.WriteString(SAliases, QStringLiteral("File") + number, o.Aliases.at(i).FileName);
+        aliases.append({KName + number, o.Aliases.at(i).Name});
+        aliases.append({KFile + number, o.Aliases.at(i).FileName});
     }
+    AIni.ReplaceKeys(SAliases, IsAliasKey, aliases);
 }
 
-bool KVSaveOptions(const QString &AProgramDir, const TKVOptions &AOptions, bool AAppDriveReadOnly)
+bool KVSaveOptions(const QString &AProgramDir, const TKVOptions &AOptions, bool AAppDriveReadOnly, QString *AError)
 {
+    if (AError)
+        AError->clear();
     if (AAppDriveReadOnly)
         return false;
     const QString fileName = OptionsPath(AProgramDir);
     TKVIniFile ini;
-    if (!LoadForUpdate(ini, fileName))
+    if (!LoadForUpdate(ini, fileName, AError))
         return false;
     KVWriteOptions(ini, AOptions);
-    return ini.Save(fileName);
+    return ini.Save(fileName, AError);
 }
 
-bool KVShowWhatsNewInThisVer(const QString &AProgramDir, bool AAppDriveReadOnly)
+bool KVShowWhatsNewInThisVer(const QString &AProgramDir, bool AAppDriveReadOnly, QString *AError)
 {
+    if (AError)
+        AError->clear();
     const QString fileName = OptionsPath(AProgramDir);
     TKVIniFile ini;
-    const bool loaded = LoadForUpdate(ini, fileName);
+    // A file that cannot be read is reported when the options are saved.
+    const bool loaded = LoadForUpdate(ini, fileName, nullptr);
     if (ini.ReadInteger(SWN, KWN024, 0) != 0)
         return false;
     if (!AAppDriveReadOnly && loaded) {
         ini.WriteInteger(SWN, KWN024, 1);
-        ini.Save(fileName);
+        ini.Save(fileName, AError);
     }
     return true;
 }

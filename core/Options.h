@@ -72,23 +72,33 @@ int KVThreeWayValue(int AValue);
 // Reads the options from an INI file; keys that are missing take their
 // defaults. Aliases are taken from every key "Name" followed by a number, in
 // the order of the numbers, so a gap in the numbering loses nothing; an alias
-// whose name is empty is skipped. Names are cut to 128 characters.
+// whose name is empty is skipped. Names are cut to 128 characters. A file
+// with two sections Aliases gives the aliases of both, the first section's
+// first; each name pairs with the "File" key of its own section.
 TKVOptions KVReadOptions(const TKVIniFile &AIni);
-// Reads Kovrin.ini in AProgramDir; a missing file gives all defaults.
+// Reads Kovrin.ini in AProgramDir; a missing file, or one that cannot be
+// read or is not a regular file, gives all defaults.
 TKVOptions KVLoadOptions(const QString &AProgramDir);
 
 // Writes the options that the program keeps into AIni: every key except
 // DebugMode, TDBAMode, TDBADir, RBOMode and WN_024, which keep whatever the
-// file has. Section Aliases is erased and written anew, numbered from 0.
+// file has. The alias keys of section Aliases ("Name" and "File" followed by
+// a number) are written anew, numbered from 0; comments and other keys of
+// the section stay, and a second copy of the section is merged into the
+// first.
 void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions);
 // Writes the options to Kovrin.ini in AProgramDir, keeping every other key
 // and comment of the file. Writes nothing when the program folder counts
-// read-only, and nothing when the file exists but cannot be read (rewriting
-// it would lose the keys the program does not write). Returns whether the
-// file was written.
-bool KVSaveOptions(const QString &AProgramDir, const TKVOptions &AOptions, bool AAppDriveReadOnly);
+// read-only (false, AError empty). Writes nothing either, reporting it in
+// AError, when something is there that cannot be read or is not a regular
+// file (rewriting it would lose the keys the program does not write), or
+// when the write fails (a full disk: the old file then stays as it was).
+// Returns whether the file was written.
+bool KVSaveOptions(const QString &AProgramDir, const TKVOptions &AOptions, bool AAppDriveReadOnly,
+                   QString *AError = nullptr);
 
 // The what's-new marker of this version, WN_024 in section WN. When it is 0
 // it is set to 1 in the file (unless the program folder counts read-only) and
-// the result is true: the what's-new page must be shown.
-bool KVShowWhatsNewInThisVer(const QString &AProgramDir, bool AAppDriveReadOnly);
+// the result is true: the what's-new page must be shown. A failed write of
+// the marker is reported in AError.
+bool KVShowWhatsNewInThisVer(const QString &AProgramDir, bool AAppDriveReadOnly, QString *AError = nullptr);

@@ -1,7 +1,7 @@
 #include "core/TextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "core/SafeFile.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -39,62 +39,95 @@ QString DecodeCp1251(const QByteArray &ABytes)
     return result;
 }
 
+// Positions of the lines of AText: each line's start and length, and the
+// length of the break that ends it (0 for a last line without one).
+struct TLineSpan
+{
+    qsizetype Start;
+    qsizetype Length;
+    qsizetype Break;
+};
+
+template <typename TText>
+QList<TLineSpan> LineSpans(const TText &AText)
+{
+    QList<TLineSpan> spans;
+    qsizetype start = 0;
+    const qsizetype size = AText.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = AText.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        qsizetype breakLength = 1;
+        if (c == u'\r' && i + 1 < size && AText.at(i + 1) == u'\n')
+            breakLength = 2;
+        spans.append(TLineSpan{start, i - start, breakLength});
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    if (start < size)
+        spans.append(TLineSpan{start, size - start, 0});
+    return spans;
+}
+
 } // namespace
+
+QString KVDecodeLine(const QByteArray &ALine, bool *AUtf8)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(ALine);
+    const bool valid = !utf8.hasError();
+    if (AUtf8)
+        *AUtf8 = valid;
+    return valid ? text : DecodeCp1251(ALine);
+}
 
 QString KVDecodeText(const QByteArray &ABytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(ABytes);
-    if (utf8.hasError())
-        return DecodeCp1251(ABytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QByteArray bytes = ABytes.startsWith(KVUtf8Bom()) ? ABytes.mid(KVUtf8Bom().size()) : ABytes;
+    QString text;
+    text.reserve(bytes.size());
+    for (const TLineSpan &span : LineSpans(bytes)) {
+        text += KVDecodeLine(bytes.mid(span.Start, span.Length));
+        // Line breaks are plain ASCII in either encoding.
+        text += QLatin1String(bytes.constData() + span.Start + span.Length, span.Break);
+    }
     return text;
 }
 
-bool KVReadTextFile(const QString &AFileName, QString &AText, bool *AExists)
+bool KVReadTextFile(const QString &AFileName, QString &AText, bool *AExists, QString *AError)
 {
     AText.clear();
-    QFile file(AFileName);
-    if (AExists)
-        *AExists = file.exists();
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!KVReadRegularFile(AFileName, bytes, AError, AExists))
         return false;
     AText = KVDecodeText(bytes);
     return true;
 }
 
-bool KVWriteTextFile(const QString &AFileName, const QString &AText)
+bool KVWriteTextFile(const QString &AFileName, const QString &AText, QString *AError)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = AText.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return KVWriteFileSafely(AFileName, AText.toUtf8(), AError);
 }
 
 QStringList KVSplitLines(const QString &AText)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = AText.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = AText.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        lines.append(AText.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < size && AText.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(AText.mid(start));
+    const QList<TLineSpan> spans = LineSpans(AText);
+    lines.reserve(spans.size());
+    for (const TLineSpan &span : spans)
+        lines.append(AText.mid(span.Start, span.Length));
+    return lines;
+}
+
+QList<QByteArray> KVSplitLines(const QByteArray &ABytes, QByteArray *AFirstBreak)
+{
+    QList<QByteArray> lines;
+    const QList<TLineSpan> spans = LineSpans(ABytes);
+    lines.reserve(spans.size());
+    for (const TLineSpan &span : spans)
+        lines.append(ABytes.mid(span.Start, span.Length));
+    if (AFirstBreak)
+        *AFirstBreak = spans.isEmpty() ? QByteArray() : ABytes.mid(spans.first().Start + spans.first().Length, spans.first().Break);
     return lines;
 }

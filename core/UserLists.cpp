@@ -27,12 +27,12 @@ QStringList KVLoadUserListFile(const QString &AFileName)
     return KVSplitLines(text);
 }
 
-bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems)
+bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems, QString *AError)
 {
     QString text;
     for (const QString &item : AItems)
         text += item + QLatin1Char('\n');
-    return KVWriteTextFile(AFileName, text);
+    return KVWriteTextFile(AFileName, text, AError);
 }
 
 QString KVIconDescription(const QStringList &ADescriptions, int AIndex)

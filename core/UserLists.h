@@ -16,11 +16,14 @@ enum class TKVUserList {
 QString KVUserListFileName(TKVUserList AList);
 
 // Reads a list file: one entry per line, lines ending with "\n" or "\r\n",
-// UTF-8 or windows-1251. A missing or unreadable file gives an empty list.
+// each line UTF-8 or windows-1251. A missing or unreadable file, or one that
+// is not a regular file (never opened), gives an empty list.
 QStringList KVLoadUserListFile(const QString &AFileName);
 // Writes a list file as UTF-8, one entry per line, replacing the old file
-// only when the new one is complete. Returns whether it was written.
-bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems);
+// only when the new one is complete and on disk; a pipe or a folder in its
+// place is not replaced. Returns whether it was written; AError gives the
+// reason when not.
+bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems, QString *AError = nullptr);
 
 // The description of icon AIndex from a list of icon descriptions: its line,
 // or "Иконка " followed by the index when the line is missing or blank.

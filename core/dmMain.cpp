@@ -159,7 +159,20 @@ bool TdmMain::SaveOptions()
 {
     TKVOptions options = FOptions;
     options.Aliases = FDataBase.Aliases();
-    return KVSaveOptions(FProgramFolder, options, FAppDriveReadOnly);
+    QString error;
+    const bool saved = KVSaveOptions(FProgramFolder, options, FAppDriveReadOnly, &error);
+    if (!error.isEmpty())
+        ShowError(EFileError(error));
+    return saved;
+}
+
+bool TdmMain::ShowWhatsNewInThisVer()
+{
+    QString error;
+    const bool due = KVShowWhatsNewInThisVer(FProgramFolder, FAppDriveReadOnly, &error);
+    if (!error.isEmpty())
+        ShowError(EFileError(error));
+    return due;
 }
 
 void TdmMain::SetDialogDataBaseFileName(const QString &AFileName)

@@ -63,8 +63,13 @@ public:
 
     // ---- options and program folder
     void LoadOptions();
-    // Returns whether the options file was written.
+    // Returns whether the options file was written; a failure to write it
+    // (not the read-only program folder) is shown as an error.
     bool SaveOptions();
+    // Whether the what's-new page of this version is due (see
+    // KVShowWhatsNewInThisVer); a failure to note it in the options file is
+    // shown as an error.
+    bool ShowWhatsNewInThisVer();
     TKVOptions &Options() { return FOptions; }
     const TKVOptions &Options() const { return FOptions; }
     const QString &ProgramFolder() const { return FProgramFolder; }

@@ -1,12 +1,11 @@
 #include "exchange/HtmlWriter.h"
 
 #include "core/KVProgress.h"
+#include "core/SafeFile.h"
 #include "exchange/ExportGrid.h"
 #include "model/Errors.h"
 
-#include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 
 const QString KVProgramSiteUrl = QStringLiteral("https://kovrin.example/");
@@ -200,10 +199,7 @@ QByteArray KVBuildHtmlPage(const TKVExportGrid &AGrid, IKVProgress *AProgress)
 void KVWriteHtml(const TKVExportGrid &AGrid, const QString &AFileName, IKVProgress *AProgress)
 {
     const QByteArray page = KVBuildHtmlPage(AGrid, AProgress);
-    const QString shownName = QDir::toNativeSeparators(AFileName);
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(shownName, file.errorString()));
-    if (file.write(page) != page.size() || !file.commit())
-        throw EFileError(QStringLiteral("Не удалось записать файл %1: %2").arg(shownName, file.errorString()));
+    QString error;
+    if (!KVWriteFileSafely(AFileName, page, &error))
+        throw EFileError(error);
 }

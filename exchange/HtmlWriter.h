@@ -27,5 +27,6 @@ QByteArray KVHtmlEncodeCp1251(const QString &AText);
 QByteArray KVBuildHtmlPage(const TKVExportGrid &AGrid, IKVProgress *AProgress = nullptr);
 
 // Writes the page to AFileName through a temporary file that replaces the
-// old one only once complete. Raises EFileError on failure.
+// old one only once complete and on disk (see SafeFile.h). Raises EFileError
+// on failure; the old file then stays as it was.
 void KVWriteHtml(const TKVExportGrid &AGrid, const QString &AFileName, IKVProgress *AProgress = nullptr);

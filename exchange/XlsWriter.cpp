@@ -1,13 +1,12 @@
 #include "exchange/XlsWriter.h"
 
+#include "core/SafeFile.h"
 #include "exchange/BiffStream.h"
 #include "exchange/CompoundFile.h"
 #include "exchange/ExportGrid.h"
 #include "model/Errors.h"
 
-#include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QVector>
 
 namespace {
@@ -267,10 +266,7 @@ QByteArray KVBuildXlsWorkbook(const TKVExportGrid &AGrid)
 void KVWriteXls(const TKVExportGrid &AGrid, const QString &AFileName)
 {
     const QByteArray workbook = KVBuildXlsWorkbook(AGrid);
-    const QString shownName = QDir::toNativeSeparators(AFileName);
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(shownName, file.errorString()));
-    if (!KVWriteCompoundFile(file, QStringLiteral("Workbook"), workbook) || !file.commit())
-        throw EFileError(QStringLiteral("Не удалось записать файл %1: %2").arg(shownName, file.errorString()));
+    TKVSafeFile file(AFileName);
+    if (!file.Open() || !KVWriteCompoundFile(file, QStringLiteral("Workbook"), workbook) || !file.Commit())
+        throw EFileError(file.ErrorText());
 }

@@ -28,5 +28,6 @@ quint16 KVXlsColumnWidth(int APixels);
 QString KVXlsSheetName(const QString &ATitle);
 
 // Writes the grid as a workbook to AFileName through a temporary file that
-// replaces the old one only once complete. Raises EFileError on failure.
+// replaces the old one only once complete and on disk (see SafeFile.h).
+// Raises EFileError on failure; the old file then stays as it was.
 void KVWriteXls(const TKVExportGrid &AGrid, const QString &AFileName);

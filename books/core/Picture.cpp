@@ -1,12 +1,12 @@
 #include "books/core/Picture.h"
 
+#include "core/SafeFile.h"
+
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -72,17 +72,15 @@ TKVPictureFile KVReadPictureFile(const QString &AFileName)
 {
     TKVPictureFile result;
     const QString shown = QDir::toNativeSeparators(AFileName);
-    QFile file(AFileName);
-    if (!file.exists()) {
-        result.Error = QStringLiteral("Файл \"%1\" не найден.").arg(shown);
+    // A pipe or a device chosen by mistake is never opened: reading it could
+    // wait for ever.
+    QByteArray bytes;
+    bool exists = false;
+    if (!KVReadRegularFile(AFileName, bytes, nullptr, &exists)) {
+        result.Error = exists ? QStringLiteral("Не удалось открыть файл \"%1\" для чтения.").arg(shown)
+                              : QStringLiteral("Файл \"%1\" не найден.").arg(shown);
         return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = QStringLiteral("Не удалось открыть файл \"%1\" для чтения.").arg(shown);
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -118,11 +116,5 @@ TKVPictureFile KVReadPictureFile(const QString &AFileName)
 
 bool KVWritePictureFile(const QString &AFileName, const QByteArray &AData, QString &AError)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AData) != AData.size() || !file.commit()) {
-        AError = QStringLiteral("Не удалось записать файл \"%1\".").arg(QDir::toNativeSeparators(AFileName));
-        return false;
-    }
-    AError.clear();
-    return true;
+    return KVWriteFileSafely(AFileName, AData, &AError);
 }

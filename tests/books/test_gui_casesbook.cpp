@@ -408,11 +408,21 @@ private slots:
         QCOMPARE(ReadFile(bare + QStringLiteral(".jpg")), bytes);
         QVERIFY(!card->ModifedData());
         // A folder that cannot be written is reported.
-        b.C.Messages.QueueFileName(QDir(KVTest::TempPath(QStringLiteral("missing"), QString()))
-                                       .filePath(QStringLiteral("x.jpg")));
+        const QString nowhere = QDir(KVTest::TempPath(QStringLiteral("missing"), QString())).filePath(QStringLiteral("x.jpg"));
+        b.C.Messages.QueueFileName(nowhere);
         QVERIFY(!card->PictureArea()->SaveToFile());
         QCOMPARE(b.C.Messages.Last().Type, mtError);
-        QVERIFY(b.C.Messages.Last().Text.startsWith(QStringLiteral("Не удалось записать файл")));
+        QCOMPARE(b.C.Messages.Last().Text,
+                 QStringLiteral("Не удалось создать файл %1: нет такого файла или папки").arg(nowhere));
+        // A full disk leaves a picture file saved before as it was.
+        {
+            KVTest::TWriteLimit full(100);
+            b.C.Messages.QueueFileName(named);
+            QVERIFY(!card->PictureArea()->SaveToFile());
+        }
+        QCOMPARE(b.C.Messages.Last().Text,
+                 QStringLiteral("Не удалось записать файл %1: на диске нет свободного места").arg(named));
+        QCOMPARE(ReadFile(named), bytes);
         card->ForciblyCloseItem();
     }
 

@@ -605,6 +605,38 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(program.Path).filePath(QStringLiteral("Kovrin.ini"))));
     }
 
+    void failedOptionsWriteIsShown()
+    {
+        TProgramFolder program;
+        const QString iniPath = QDir(program.Path).filePath(QStringLiteral("Kovrin.ini"));
+        program.WriteOptions(QStringLiteral("[Options]\nHideImage=0\n[Aliases]\nName0=Склад\nFile0=/data/a.fdb\n"));
+        QFile file(iniPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        TKVScriptedMessages messages;
+        {
+            TdmMain dm(&messages);
+            dm.Options().HideImage = true;
+            {
+                KVTest::TWriteLimit full(3);
+                QVERIFY(!dm.SaveOptions());
+            }
+            QCOMPARE(messages.Texts(),
+                     QStringList{QStringLiteral("EFileError|Не удалось записать файл %1: на диске нет свободного места")
+                                     .arg(iniPath)});
+            QCOMPARE(messages.Last().Type, mtError);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            file.close();
+            messages.Clear();
+        }
+        // With room again, the options are written at the end as usual.
+        QCOMPARE(messages.Count(), 0);
+        TdmMain again;
+        QVERIFY(again.Options().HideImage);
+    }
+
     void resultMessages()
     {
         TKVScriptedMessages messages;

@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("blanks around key and value") << "Options" << "Logo" << "0";
         QTest::newRow("value with blanks inside") << "Options" << "Custom" << "keep me";
         QTest::newRow("other section") << "tdba" << "TDBADir" << "/data/tdba";
-        QTest::newRow("duplicate section: first one answers") << "Options" << "Hidden" << "<none>";
+        QTest::newRow("key of the second copy of a section") << "Options" << "Hidden" << "second section";
         QTest::newRow("missing key") << "Options" << "Nothing" << "<none>";
         QTest::newRow("missing section") << "Connect" << "AutoLogin" << "<none>";
         QTest::newRow("comment is no key") << "Options" << "; a comment inside" << "<none>";
@@ -73,7 +73,8 @@ private slots:
         TKVIniFile ini;
         ini.SetText(SampleText);
         QCOMPARE(ini.Sections(), (QStringList{u"Options"_s, u"TDBA"_s, u"Options"_s}));
-        QCOMPARE(ini.ReadSection(QStringLiteral("OPTIONS")), (QStringList{u"AutoLogin"_s, u"logo"_s, u"Custom"_s}));
+        QCOMPARE(ini.ReadSection(QStringLiteral("OPTIONS")),
+                 (QStringList{u"AutoLogin"_s, u"logo"_s, u"Custom"_s, u"Hidden"_s}));
         QVERIFY(ini.SectionExists(QStringLiteral("tdba")));
         QVERIFY(!ini.SectionExists(QStringLiteral("RBO")));
         QVERIFY(ini.ReadSection(QStringLiteral("RBO")).isEmpty());
@@ -252,6 +253,105 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("Aliases"), QStringLiteral("Name0"), QString()), QStringLiteral("Резисторы №ё"));
     }
 
+    // Each line is decoded by itself; lines that were not UTF-8 keep their
+    // bytes, and the file its byte order mark and line breaks, so a file
+    // the program only reads is written back byte for byte.
+    void untouchedFileKeepsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("value"); // of key K in section S
+        QTest::newRow("UTF-8, one windows-1251 comment")
+            << QByteArray("; \xea\xee\xec\xec\xe5\xed\xf2\xe0\xf0\xe8\xe9\n[S]\nK=\xd0\xa1\xd0\xba\xd0\xbb\xd0\xb0\xd0\xb4\n")
+            << "Склад";
+        QTest::newRow("UTF-8, one stray byte inside a section")
+            << QByteArray("[S]\n; \xff\nK=\xd0\xa1\xd0\xba\xd0\xbb\xd0\xb0\xd0\xb4\n") << "Склад";
+        QTest::newRow("windows-1251 throughout, CRLF")
+            << QByteArray("; \xea\xee\xec\xec\xe5\xed\xf2\xe0\xf0\xe8\xe9\r\n[S]\r\nK=\xd1\xea\xeb\xe0\xe4\r\n") << "Склад";
+        QTest::newRow("byte order mark, CRLF")
+            << QByteArray("\xef\xbb\xbf[S]\r\nK=\xd0\xa1\xd0\xba\xd0\xbb\xd0\xb0\xd0\xb4\r\n") << "Склад";
+        QTest::newRow("windows-1251 section header with a comment")
+            << QByteArray("[S] ; \xea\xee\xec\xec\xe5\xed\xf2\xe0\xf0\xe8\xe9\nK=1\n") << "1";
+        QTest::newRow("lone CR line breaks") << QByteArray("[S]\rK=2\r") << "2";
+    }
+    void untouchedFileKeepsItsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, value);
+        const QString fileName = KVTest::TempPath(QStringLiteral("ini"), QStringLiteral(".ini"));
+        QVERIFY(WriteBytes(fileName, bytes));
+        TKVIniFile ini;
+        QVERIFY(ini.Load(fileName));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), value);
+        QCOMPARE(ini.Bytes(), bytes);
+        QVERIFY(ini.Save(fileName));
+        QCOMPARE(ReadBytes(fileName), bytes);
+    }
+
+    void changedLineIsWrittenAsUtf8()
+    {
+        const QString fileName = KVTest::TempPath(QStringLiteral("ini"), QStringLiteral(".ini"));
+        // Both values "Склад" in windows-1251.
+        QVERIFY(WriteBytes(fileName, "[S]\r\nA=\xd1\xea\xeb\xe0\xe4\r\nB=\xd1\xea\xeb\xe0\xe4\r\n"));
+        TKVIniFile ini;
+        QVERIFY(ini.Load(fileName));
+        ini.WriteString(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("Дом"));
+        ini.WriteString(QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Новый"));
+        QCOMPARE(ini.Bytes(), "[S]\r\nA=\xd1\xea\xeb\xe0\xe4\r\n" + QStringLiteral("B=Дом\r\n\r\n[T]\r\nC=Новый\r\n").toUtf8());
+        QCOMPARE(ini.Text(), QStringLiteral("[S]\nA=Склад\nB=Дом\n\n[T]\nC=Новый\n"));
+    }
+
+    void replaceKeys_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("entries"); // key, value, key, value...
+        QTest::addColumn<QString>("after");
+        QTest::newRow("same keys: nothing moves")
+            << "[L]\n; a\nX1=a\n; b\nX2=b\nOther=1\n\n[M]\n" << QStringList{u"X1"_s, u"a"_s, u"X2"_s, u"b"_s}
+            << "[L]\n; a\nX1=a\n; b\nX2=b\nOther=1\n\n[M]\n";
+        QTest::newRow("more entries follow the last old key")
+            << "[L]\nX1=a\n; end\n\n[M]\n" << QStringList{u"X1"_s, u"b"_s, u"X2"_s, u"c"_s}
+            << "[L]\nX1=b\nX2=c\n; end\n\n[M]\n";
+        QTest::newRow("fewer entries: surplus keys go, comments stay")
+            << "[L]\nX1=a\n; keep\nx2=b\nX3=c\n" << QStringList{u"X1"_s, u"z"_s}
+            << "[L]\nX1=z\n; keep\n";
+        QTest::newRow("no old keys: after the last key")
+            << "[L]\nOther=1\n; note\n\n" << QStringList{u"X1"_s, u" a "_s}
+            << "[L]\nOther=1\nX1=\" a \"\n; note\n\n";
+        QTest::newRow("copies of the section merge into the first")
+            << "[L]\nX1=a\n\n[M]\nK=1\n\n[l]\n; second\nX1=b\nOther=2\n\n[N]\n"
+            << QStringList{u"X1"_s, u"a"_s, u"X2"_s, u"b"_s}
+            << "[L]\nX1=a\n; second\nX2=b\nOther=2\n\n[M]\nK=1\n\n[N]\n";
+        QTest::newRow("missing section is added")
+            << "[M]\nK=1\n" << QStringList{u"X1"_s, u"a"_s} << "[M]\nK=1\n\n[L]\nX1=a\n";
+        QTest::newRow("missing section, no entries: nothing added")
+            << "[M]\nK=1\n" << QStringList() << "[M]\nK=1\n";
+    }
+    void replaceKeys()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, after);
+        TKVIniFile ini;
+        ini.SetText(before);
+        QList<QPair<QString, QString>> pairs;
+        for (int i = 0; i + 1 < entries.size(); i += 2)
+            pairs.append({entries.at(i), entries.at(i + 1)});
+        ini.ReplaceKeys(QStringLiteral("L"), [](const QString &AKey) { return AKey.startsWith(QLatin1Char('X'), Qt::CaseInsensitive); },
+                        pairs);
+        QCOMPARE(ini.Text(), after);
+    }
+
+    void sectionEntriesTellTheCopies()
+    {
+        TKVIniFile ini;
+        ini.SetText(QStringLiteral("[A]\nK=1\n; c\nL=2\n[B]\nK=x\n[a]\nK=3\n"));
+        QStringList seen;
+        for (const TKVIniFile::TEntry &entry : ini.ReadSectionEntries(QStringLiteral("A")))
+            seen.append(QStringLiteral("%1=%2@%3").arg(entry.Key, entry.Value).arg(entry.Copy));
+        QCOMPARE(seen, (QStringList{u"K=1@0"_s, u"L=2@0"_s, u"K=3@1"_s}));
+        QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("K"), QString()), QStringLiteral("1"));
+    }
+
     void missingFileIsEmpty()
     {
         TKVIniFile ini;
@@ -265,7 +365,9 @@ private slots:
     void failedSaveIsReported()
     {
         // The target is a folder: the write must fail and report it.
-        QVERIFY(!TKVIniFile().Save(KVTest::TempDir().path()));
+        QString error;
+        QVERIFY(!TKVIniFile().Save(KVTest::TempDir().path(), &error));
+        QVERIFY2(error.contains(QStringLiteral("это папка")), qPrintable(error));
         const QString missingFolder = KVTest::TempDir().filePath(QStringLiteral("no/such/folder/x.ini"));
         QVERIFY(!TKVIniFile().Save(missingFolder));
         QVERIFY(!QFile::exists(missingFolder));

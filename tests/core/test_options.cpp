@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,19 @@ TKVIniFile IniOf(const QString &AText)
     TKVIniFile ini;
     ini.SetText(AText);
     return ini;
+}
+
+// An options file as a user has it: comments, keys the program does not
+// know, Cyrillic aliases.
+QByteArray OptionsWithAliases()
+{
+    return QStringLiteral("; настройки\n"
+                          "[Options]\nAutoLogin=1\nLogo=1\nLogoText=Мастерская\nFuture=42\n\n"
+                          "[Connect]\nLastConnectDataBase=/home/пользователь/склад.fdb\n\n"
+                          "[AppWin]\nMaximize=0\nWidth=1000\nHeight=700\n\n"
+                          "[Aliases]\nName0=Склад\nFile0=/data/склад.fdb\nName1=Дом\nFile1=/data/дом.fdb\n\n"
+                          "[WN]\nWN_024=1\n")
+        .toUtf8();
 }
 
 QStringList AliasNames(const TKVOptions &AOptions)
@@ -202,11 +216,90 @@ private slots:
 
         TKVIniFile saved;
         QVERIFY(saved.Load(IniPath(dir)));
+        // The key that is not an alias key is the user's and stays.
         QCOMPARE(saved.ReadSection(QStringLiteral("Aliases")),
-                 (QStringList{u"Name0"_s, u"File0"_s, u"Name1"_s, u"File1"_s, u"Name2"_s, u"File2"_s}));
+                 (QStringList{u"Name0"_s, u"File0"_s, u"Name1"_s, u"File1"_s, u"Name2"_s, u"File2"_s, u"Stray"_s}));
         QCOMPARE(saved.ReadString(QStringLiteral("Aliases"), QStringLiteral("Name2"), QString()), QStringLiteral("D"));
         QCOMPARE(saved.ReadString(QStringLiteral("Aliases"), QStringLiteral("File2"), QString()), QStringLiteral("/d.fdb"));
         QCOMPARE(AliasNames(KVLoadOptions(dir)), AliasNames(o));
+    }
+
+    // A file put together by hand may hold section Aliases twice, numbered
+    // from 0 in both; comments and other lines among the aliases are the
+    // user's.
+    void twoAliasSectionsAreMergedAndCommentsKept()
+    {
+        const QString dir = NewProgramDir();
+        WriteBytes(IniPath(dir),
+                   "[Aliases]\n"
+                   "; рабочие базы\n"
+                   "Name0=Склад\nFile0=/data/склад.fdb\n"
+                   "Comment=не трогать\n"
+                   "Name1=Дом\nFile1=/data/дом.fdb\n"
+                   "\n"
+                   "[Options]\nAutoLogin=0\n"
+                   "\n"
+                   "[aliases]\n"
+                   "# со старого компьютера\n"
+                   "Name0=Архив\nFile0=/old/архив.fdb\n"
+                   "Name1=Образцы\n"
+                   "\n"
+                   "[WN]\nWN_024=1\n");
+        TKVOptions o = KVLoadOptions(dir);
+        const QStringList both{u"Склад|/data/склад.fdb"_s, u"Дом|/data/дом.fdb"_s, u"Архив|/old/архив.fdb"_s,
+                               u"Образцы|"_s};
+        QCOMPARE(AliasNames(o), both);
+        QVERIFY(!o.AutoLogin);
+
+        // Unchanged aliases keep their places among the comments; the second
+        // copy of the section joins the first.
+        QVERIFY(KVSaveOptions(dir, o, false));
+        const QString text = QString::fromUtf8(ReadBytes(IniPath(dir)));
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "[Aliases]\n"
+                     "; рабочие базы\n"
+                     "Name0=Склад\nFile0=/data/склад.fdb\n"
+                     "Comment=не трогать\n"
+                     "Name1=Дом\nFile1=/data/дом.fdb\n"
+                     "# со старого компьютера\n"
+                     "Name2=Архив\nFile2=/old/архив.fdb\n"
+                     "Name3=Образцы\nFile3=\n"
+                     "\n"
+                     "[Options]\n")),
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("[Aliases]"), Qt::CaseInsensitive), 1);
+        QVERIFY(text.contains(QStringLiteral("[WN]\nWN_024=1\n")));
+        QCOMPARE(AliasNames(KVLoadOptions(dir)), both);
+
+        // Fewer aliases: the surplus keys go, the user's lines stay.
+        o.Aliases.remove(1, 3);
+        QVERIFY(KVSaveOptions(dir, o, false));
+        TKVIniFile saved;
+        QVERIFY(saved.Load(IniPath(dir)));
+        QCOMPARE(saved.ReadSection(QStringLiteral("Aliases")), (QStringList{u"Name0"_s, u"File0"_s, u"Comment"_s}));
+        const QString shorter = QString::fromUtf8(ReadBytes(IniPath(dir)));
+        QVERIFY(shorter.contains(QStringLiteral("; рабочие базы\n")));
+        QVERIFY(shorter.contains(QStringLiteral("# со старого компьютера\n")));
+    }
+
+    void manyAliasesRoundTrip()
+    {
+        // Tens of thousands of aliases read and write in linear time; here
+        // only the result is checked (benchmarks/bench_options prints the time).
+        const QString dir = NewProgramDir();
+        TKVOptions o;
+        for (int i = 0; i < 32000; ++i)
+            o.Aliases.append(TKVDataBaseAlias{QStringLiteral("База %1").arg(i), QStringLiteral("/data/%1.fdb").arg(i)});
+        QVERIFY(KVSaveOptions(dir, o, false));
+        TKVOptions r = KVLoadOptions(dir);
+        QCOMPARE(r.Aliases.size(), 32000);
+        QCOMPARE(AliasNames(r), AliasNames(o));
+        r.Aliases.removeAt(0);
+        QVERIFY(KVSaveOptions(dir, r, false));
+        const TKVOptions again = KVLoadOptions(dir);
+        QCOMPARE(again.Aliases.size(), 31999);
+        QCOMPARE(again.Aliases.first().Name, QStringLiteral("База 1"));
+        QCOMPARE(again.Aliases.last().FileName, QStringLiteral("/data/31999.fdb"));
     }
 
     void longAliasNameIsCut()
@@ -288,13 +381,55 @@ private slots:
     void windows1251FileIsRead()
     {
         const QString dir = NewProgramDir();
-        // "Склад" and "/базы/склад.fdb" in windows-1251.
-        WriteBytes(IniPath(dir), "[Aliases]\r\nName0=\xd1\xea\xeb\xe0\xe4\r\nFile0=/\xe1\xe0\xe7\xfb/\xf1\xea\xeb\xe0\xe4.fdb\r\n");
+        // "Склад" and "/базы/склад.fdb" in windows-1251, and a comment
+        // "; мои базы" in windows-1251 too.
+        const QByteArray comment = "; \xec\xee\xe8 \xe1\xe0\xe7\xfb\r\n";
+        WriteBytes(IniPath(dir), "[Aliases]\r\n" + comment
+                                     + "Name0=\xd1\xea\xeb\xe0\xe4\r\nFile0=/\xe1\xe0\xe7\xfb/\xf1\xea\xeb\xe0\xe4.fdb\r\n");
         const TKVOptions o = KVLoadOptions(dir);
         QCOMPARE(AliasNames(o), QStringList{u"Склад|/базы/склад.fdb"_s});
-        // Written back, the file is UTF-8.
+        // Written back, what the program writes is UTF-8; the comment it does
+        // not own keeps its bytes, and the file its line breaks.
         QVERIFY(KVSaveOptions(dir, o, false));
-        QVERIFY(ReadBytes(IniPath(dir)).contains(QStringLiteral("Name0=Склад\n").toUtf8()));
+        const QByteArray saved = ReadBytes(IniPath(dir));
+        QVERIFY(saved.startsWith("[Aliases]\r\n" + comment + QStringLiteral("Name0=Склад\r\n").toUtf8()));
+        QVERIFY(saved.contains(QStringLiteral("File0=/базы/склад.fdb\r\n").toUtf8()));
+        QCOMPARE(AliasNames(KVLoadOptions(dir)), AliasNames(o));
+    }
+
+    // One byte that is not UTF-8 (a comment saved by another editor) costs
+    // nothing but its own line: every other line reads as UTF-8 and is
+    // written back byte for byte.
+    void oneForeignLineSpoilsNothingElse_data()
+    {
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::newRow("windows-1251 comment") << QByteArray("; \xf1\xf2\xe0\xf0\xfb\xe5 \xe1\xe0\xe7\xfb");
+        QTest::newRow("one stray byte") << QByteArray("; stray \xff byte");
+        QTest::newRow("cut UTF-8 sequence") << QByteArray("; \xd0\xa1\xd0");
+        QTest::newRow("foreign unknown key") << QByteArray("Note=\xcf\xf0\xee\xe5\xea\xf2");
+    }
+    void oneForeignLineSpoilsNothingElse()
+    {
+        QFETCH(QByteArray, foreign);
+        const QString dir = NewProgramDir();
+        // A file as the program writes it, then the foreign line in the middle.
+        TKVOptions o;
+        o.LogoText = QStringLiteral("Мастерская «Ток»");
+        o.LastConnectDataBase = QStringLiteral("/home/пользователь/Базы/склад.fdb");
+        o.Aliases = {TKVDataBaseAlias{QStringLiteral("Склад"), QStringLiteral("/data/склад.fdb")},
+                     TKVDataBaseAlias{QStringLiteral("Дом"), QStringLiteral("/data/дом.fdb")}};
+        QVERIFY(KVSaveOptions(dir, o, false));
+        QByteArray file = ReadBytes(IniPath(dir));
+        const qsizetype at = file.indexOf("[Aliases]\n") + 10;
+        file.insert(at, foreign + '\n');
+        WriteBytes(IniPath(dir), file);
+
+        const TKVOptions r = KVLoadOptions(dir);
+        QCOMPARE(r.LogoText, o.LogoText);
+        QCOMPARE(r.LastConnectDataBase, o.LastConnectDataBase);
+        QCOMPARE(AliasNames(r), AliasNames(o));
+        QVERIFY(KVSaveOptions(dir, r, false));
+        QCOMPARE(ReadBytes(IniPath(dir)), file);
     }
 
     void nothingIsWrittenOnReadOnlyFolder()
@@ -346,6 +481,108 @@ private slots:
         const QString fresh = NewProgramDir();
         QVERIFY(KVShowWhatsNewInThisVer(fresh, false));
         QVERIFY(!KVShowWhatsNewInThisVer(fresh, false));
+    }
+
+    // A write that fails (the disk is full) leaves the options file exactly
+    // as it was, and says so.
+    void failedWriteKeepsTheFile_data()
+    {
+        QTest::addColumn<qint64>("limit"); // -1: all but the last byte
+        QTest::newRow("nothing written") << qint64(0);
+        QTest::newRow("a few bytes written") << qint64(7);
+        QTest::newRow("all but the last byte") << qint64(-1);
+    }
+    void failedWriteKeepsTheFile()
+    {
+        QFETCH(qint64, limit);
+        const QString dir = NewProgramDir();
+        const QByteArray before = OptionsWithAliases();
+        WriteBytes(IniPath(dir), before);
+        TKVOptions o = KVLoadOptions(dir);
+        o.AutoLogin = false;
+        if (limit < 0) {
+            TKVIniFile ini;
+            QVERIFY(ini.Load(IniPath(dir)));
+            KVWriteOptions(ini, o);
+            limit = ini.Bytes().size() - 1;
+        }
+        QString error;
+        {
+            KVTest::TWriteLimit full(limit);
+            QVERIFY(!KVSaveOptions(dir, o, false, &error));
+            QCOMPARE(error, QStringLiteral("Не удалось записать файл %1: на диске нет свободного места").arg(IniPath(dir)));
+            QVERIFY(!KVShowWhatsNewInThisVer(dir, false, &error)); // already shown: nothing to write
+            QVERIFY(error.isEmpty());
+        }
+        QCOMPARE(ReadBytes(IniPath(dir)), before);
+        QCOMPARE(KVTest::FolderEntries(dir), QStringList{u"Kovrin.ini"_s});
+    }
+
+    void fullDiskKeepsTheFile()
+    {
+        KVTest::TSmallFileSystem disk(256);
+        if (!disk.Mounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        const QByteArray before = OptionsWithAliases();
+        WriteBytes(IniPath(disk.Path()), before);
+        QVERIFY(disk.Fill());
+        TKVOptions o = KVLoadOptions(disk.Path());
+        QCOMPARE(o.Aliases.size(), 2);
+        o.Logo = false;
+        QString error;
+        QVERIFY(!KVSaveOptions(disk.Path(), o, false, &error));
+        QVERIFY2(error.contains(QStringLiteral("нет свободного места")), qPrintable(error));
+        QCOMPARE(ReadBytes(IniPath(disk.Path())), before);
+        QCOMPARE(AliasNames(KVLoadOptions(disk.Path())), AliasNames(o));
+
+        // The what's-new marker cannot be written either; the page is still due.
+        QFile::remove(disk.FilePath(QStringLiteral("filler")));
+        WriteBytes(IniPath(disk.Path()), "[Options]\nAutoLogin=0\n");
+        QVERIFY(disk.Fill());
+        QVERIFY(KVShowWhatsNewInThisVer(disk.Path(), false, &error));
+        QVERIFY2(error.contains(QStringLiteral("нет свободного места")), qPrintable(error));
+        QCOMPARE(ReadBytes(IniPath(disk.Path())), QByteArray("[Options]\nAutoLogin=0\n"));
+    }
+
+    // Something in place of the options file that is not a regular file is
+    // neither read (a pipe would block the start) nor replaced.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder") << false;
+        QTest::newRow("named pipe") << true;
+    }
+    void notARegularFile()
+    {
+        QFETCH(bool, pipe);
+        const QString dir = NewProgramDir();
+        QVERIFY(pipe ? KVTest::MakeFifo(IniPath(dir)) : QDir().mkdir(IniPath(dir)));
+        KVTest::THangGuard guard;
+        const TKVOptions o = KVLoadOptions(dir);
+        QVERIFY(o.AutoLogin);
+        QVERIFY(o.Aliases.isEmpty());
+        QString error;
+        QVERIFY(!KVSaveOptions(dir, o, false, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Не удалось прочитать файл %1: это ").arg(IniPath(dir))), qPrintable(error));
+        QVERIFY(KVShowWhatsNewInThisVer(dir, false, &error));
+        QVERIFY(error.isEmpty());
+        const QFileInfo info(IniPath(dir));
+        QCOMPARE(info.isDir(), !pipe);
+        QVERIFY(!info.isFile());
+        QCOMPARE(KVTest::FolderEntries(dir), QStringList{u"Kovrin.ini"_s});
+    }
+
+    void fileModeIsKept()
+    {
+        const QString dir = NewProgramDir();
+        WriteBytes(IniPath(dir), OptionsWithAliases());
+        QVERIFY(QFile::setPermissions(IniPath(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        TKVOptions o = KVLoadOptions(dir);
+        o.HideImage = false;
+        QVERIFY(KVSaveOptions(dir, o, false));
+        QVERIFY(!KVLoadOptions(dir).HideImage);
+        QCOMPARE(QFileInfo(IniPath(dir)).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 };
 

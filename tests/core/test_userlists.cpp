@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,9 @@ private slots:
                                                     << QStringList{u"Вход"_s};
         QTest::newRow("windows-1251, CRLF") << QByteArray("\xc2\xf5\xee\xe4\r\n\xc2\xfb\xf5\xee\xe4\r\n\xb8\xa8\r\n")
                                             << QStringList{u"Вход"_s, u"Выход"_s, u"ёЁ"_s};
+        QTest::newRow("UTF-8 with one windows-1251 line")
+            << QByteArray("\xd0\x92\xd1\x85\xd0\xbe\xd0\xb4\n\xc2\xfb\xf5\xee\xe4\n\xd0\x92\xd1\x8b\xd1\x85\xd0\xbe\xd0\xb4\n")
+            << QStringList{u"Вход"_s, u"Выход"_s, u"Выход"_s};
     }
     void readingLines()
     {
@@ -87,6 +91,47 @@ private slots:
         QVERIFY(KVSaveUserListFile(fileName, QStringList()));
         QCOMPARE(ReadBytes(fileName), QByteArray());
         QVERIFY(!KVSaveUserListFile(QDir(NewFolder()).filePath(QStringLiteral("no/such.txt")), items));
+    }
+
+    void failedWriteKeepsTheOldList()
+    {
+        const QString dir = NewFolder();
+        const QString fileName = QDir(dir).filePath(QStringLiteral("pindesc.txt"));
+        const QByteArray before = QStringLiteral("VCC\nGND\nВход\n").toUtf8();
+        WriteBytes(fileName, before);
+        QString error;
+        {
+            KVTest::TWriteLimit full(5);
+            QVERIFY(!KVSaveUserListFile(fileName, {QStringLiteral("Выход"), QStringLiteral("Сброс")}, &error));
+        }
+        QCOMPARE(error, QStringLiteral("Не удалось записать файл %1: на диске нет свободного места").arg(fileName));
+        QCOMPARE(ReadBytes(fileName), before);
+        QCOMPARE(KVTest::FolderEntries(dir), QStringList{u"pindesc.txt"_s});
+    }
+
+    // A pipe or a folder in place of a list file is not read (a pipe would
+    // block the start) and not replaced.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder") << false;
+        QTest::newRow("named pipe") << true;
+    }
+    void notARegularFile()
+    {
+        QFETCH(bool, pipe);
+        const QString dir = NewFolder();
+        const QString fileName = QDir(dir).filePath(KVUserListFileName(TKVUserList::ProjectCategoryDesc));
+        QVERIFY(pipe ? KVTest::MakeFifo(fileName) : QDir().mkdir(fileName));
+        KVTest::THangGuard guard;
+        TKVUserLists lists;
+        lists.Load(dir);
+        QVERIFY(lists.ProjectCategoryDesc.isEmpty());
+        QString error;
+        QVERIFY(!KVSaveUserListFile(fileName, {QStringLiteral("Ремонт")}, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл %1: это ").arg(fileName)), qPrintable(error));
+        QCOMPARE(QFileInfo(fileName).isDir(), !pipe);
+        QVERIFY(!QFileInfo(fileName).isFile());
     }
 
     void iconDescription_data()

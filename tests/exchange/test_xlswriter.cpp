@@ -196,6 +196,7 @@ private slots:
     void SheetName();
     void RefusesGridLargerThanSheet();
     void ReplacesExistingFile();
+    void FailedWriteKeepsOldFile();
     void ReportsUnwritableFile();
 };
 
@@ -450,6 +451,30 @@ void TestXlsWriter::ReplacesExistingFile()
     KVWriteXls(grid, fileName);
     CompareWithGrid(ReadBack(fileName), grid);
     QVERIFY(QFileInfo(fileName).size() < 100000);
+}
+
+void TestXlsWriter::FailedWriteKeepsOldFile()
+{
+    // The disk fills up in the middle of the workbook: the old file stays.
+    const QString fileName = KVTest::TempPath(QStringLiteral("full"), QStringLiteral(".xls"));
+    const QByteArray before(20000, 'o');
+    QFile old(fileName);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(before);
+    old.close();
+    QVector<QStringList> rows;
+    for (int r = 0; r < 2000; ++r)
+        rows.append({QStringLiteral("Резистор %1").arg(r)});
+    const TKVExportGrid grid = MakeGrid({QStringLiteral("Название")}, rows);
+    KVTest::TWriteLimit full(10000);
+    try {
+        KVWriteXls(grid, fileName);
+        QFAIL("no error raised");
+    } catch (const EFileError &error) {
+        QCOMPARE(error.Message(), QStringLiteral("Не удалось записать файл %1: на диске нет свободного места").arg(fileName));
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
 }
 
 void TestXlsWriter::ReportsUnwritableFile()

@@ -1,9 +1,18 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/SafeFile.h"
 #include "schema/KVSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KVTest {
 
@@ -24,6 +33,79 @@ QString CreateDatabase(quint32 ADBId, const QString &ADescription)
     const QString path = TempPath(QStringLiteral("db"));
     KVCreateDatabase(path, ADBId, ADescription);
     return path;
+}
+
+QStringList FolderEntries(const QString &AFolder)
+{
+    return QDir(AFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                   QDir::Name);
+}
+
+bool MakeFifo(const QString &AFileName)
+{
+    return ::mkfifo(QFile::encodeName(AFileName).constData(), 0600) == 0;
+}
+
+THangGuard::THangGuard(unsigned ASeconds)
+{
+    ::alarm(ASeconds);
+}
+
+THangGuard::~THangGuard()
+{
+    ::alarm(0);
+}
+
+TWriteLimit::TWriteLimit(qint64 ABytes)
+{
+    KVSetSafeFileWriteLimitForTest(ABytes);
+}
+
+TWriteLimit::~TWriteLimit()
+{
+    KVSetSafeFileWriteLimitForTest(-1);
+}
+
+TSmallFileSystem::TSmallFileSystem(int ASizeKb)
+{
+    static int counter = 0;
+    FPath = QDir(TempDir().path()).filePath(QStringLiteral("smallfs-%1").arg(++counter));
+    QDir().mkpath(FPath);
+    const QByteArray options = QByteArrayLiteral("size=") + QByteArray::number(ASizeKb) + QByteArrayLiteral("k");
+    FMounted = ::mount("tmpfs", QFile::encodeName(FPath).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+TSmallFileSystem::~TSmallFileSystem()
+{
+    if (FMounted)
+        ::umount2(QFile::encodeName(FPath).constData(), MNT_DETACH);
+}
+
+QString TSmallFileSystem::FilePath(const QString &AName) const
+{
+    return QDir(FPath).filePath(AName);
+}
+
+bool TSmallFileSystem::Fill()
+{
+    const int fd = ::open(QFile::encodeName(FilePath(QStringLiteral("filler"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'f');
+    qint64 total = 0;
+    // Whole blocks first, then single bytes for what is left of the last.
+    for (qsizetype size : {block.size(), qsizetype(1)}) {
+        for (;;) {
+            const ssize_t written = ::write(fd, block.constData(), size_t(size));
+            if (written <= 0)
+                break;
+            total += written;
+        }
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return total > 0;
 }
 
 } // namespace KVTest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Helpers shared by the test programs.
@@ -16,5 +17,53 @@ QString TempPath(const QString &APrefix, const QString &ASuffix = QStringLiteral
 // A new, empty Kovrin database (full structure, version 1.2.1) at a fresh
 // temporary path; returns the path. Raises EKVError when it cannot be made.
 QString CreateDatabase(quint32 ADBId = 1011, const QString &ADescription = {});
+
+// Files and folders in AFolder, hidden ones included, sorted by name.
+QStringList FolderEntries(const QString &AFolder);
+
+// Makes a named pipe; false when it cannot.
+bool MakeFifo(const QString &AFileName);
+
+// Ends the test program with SIGALRM when it is still alive after
+// ASeconds, for calls that must not block (opening a pipe): a hang then
+// fails at once instead of at the time limit of the test.
+class THangGuard
+{
+public:
+    explicit THangGuard(unsigned ASeconds = 20);
+    ~THangGuard();
+};
+
+// Every safe file written while it lives fails after ABytes bytes, as on a
+// full disk (see KVSetSafeFileWriteLimitForTest).
+class TWriteLimit
+{
+public:
+    explicit TWriteLimit(qint64 ABytes);
+    ~TWriteLimit();
+};
+
+// A small file system (tmpfs) mounted on a fresh folder while the object
+// lives, to run out of space for real. Mounting needs root; where it is
+// refused, Mounted() is false and the test skips.
+class TSmallFileSystem
+{
+public:
+    explicit TSmallFileSystem(int ASizeKb = 1024);
+    ~TSmallFileSystem();
+    TSmallFileSystem(const TSmallFileSystem &) = delete;
+    TSmallFileSystem &operator=(const TSmallFileSystem &) = delete;
+
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return FPath; }
+    QString FilePath(const QString &AName) const;
+    // Takes every byte that is left with a filler file; false when not
+    // even the first block could be taken.
+    bool Fill();
+
+private:
+    QString FPath;
+    bool FMounted = false;
+};
 
 } // namespace KVTest
