@@ -726,6 +726,34 @@ private slots:
         QCOMPARE(ini.ReadInteger(QStringLiteral("WN"), QStringLiteral("WN_024"), 0), 1);
     }
 
+    // The application object asks the main window for its message service
+    // on every event; the events of the window's own construction included.
+    void messageServiceBoundBeforeAnyEvent()
+    {
+        struct TWatch : QObject
+        {
+            QList<const TKVMessageService *> Seen;
+            bool eventFilter(QObject *, QEvent *) override
+            {
+                if (TfrmMain *main = KVMainForm())
+                    Seen << &main->Messages();
+                return false;
+            }
+        } watch;
+        TKVScriptedMessages messages;
+        KVSetProgramFolderOverride(NewFolder(QStringLiteral("prog")));
+        qApp->installEventFilter(&watch);
+        {
+            TfrmMain window(&messages);
+            window.setWindowTitle(QStringLiteral("Проба"));
+        }
+        qApp->removeEventFilter(&watch);
+        KVSetProgramFolderOverride(QString());
+        QVERIFY(!watch.Seen.isEmpty());
+        for (const TKVMessageService *seen : std::as_const(watch.Seen))
+            QCOMPARE(seen, static_cast<const TKVMessageService *>(&messages));
+    }
+
     void helpOfTheActiveWindow()
     {
         TMain m;
