@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QSet>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -802,6 +803,55 @@ private slots:
         TKVIniFile ini;
         QVERIFY(ini.Load(QDir(m.Folder).filePath(QStringLiteral("Kovrin.ini"))));
         QCOMPARE(ini.ReadInteger(QStringLiteral("WN"), QStringLiteral("WN_024"), 0), 1);
+    }
+
+    // The what's-new page of the first start and the connection dialog that
+    // follows it: the page can be used while the dialog waits, and the
+    // dialog too.
+    void whatsNewBesideTheStartUpConnectionDialog()
+    {
+        TMain m(QStringLiteral("[Options]\nLogo=0\nAutoLogin=1\n"));
+        QString topicBefore, topicAfter;
+        bool dialogActive = false;
+        int polls = 0;
+        auto *timer = new QTimer(this);
+        timer->setInterval(20);
+        connect(timer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // A few rounds of the dialog's event loop before acting.
+            if (!dialog || ++polls < 5)
+                return;
+            timer->stop();
+            dialogActive = QApplication::activeWindow() == dialog;
+            TfrmHelp *help = KVHelpWindow();
+            if (help && help->isVisible()) {
+                topicBefore = help->CurrentTopic();
+                // A click as a person makes it, through the window system:
+                // a window blocked by the modal dialog does not get it.
+                QAction *contents = help->findChild<QAction *>(QStringLiteral("ContentsAction"));
+                QToolBar *bar = help->findChild<QToolBar *>();
+                QWidget *button = contents && bar ? bar->widgetForAction(contents) : nullptr;
+                if (button && help->windowHandle())
+                    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                                      button->mapTo(help, button->rect().center()));
+                topicAfter = help->CurrentTopic();
+            }
+            dialog->reject();
+        });
+        timer->start();
+        m.Window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        delete timer;
+
+        QCOMPARE(topicBefore, QStringLiteral("WhatsNew"));
+        QCOMPARE(topicAfter, KVHelpContentsTopic());
+        QVERIFY(dialogActive);
+        // The dialog gone, the page is a window of its own again.
+        QVERIFY(KVHelpWindow()->isVisible());
+        QVERIFY(KVHelpWindow()->isWindow());
+        QVERIFY(!KVHelpWindow()->parentWidget());
+        KVHelpWindow()->close();
     }
 
     // The application object asks the main window for its message service
