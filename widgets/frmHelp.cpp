@@ -224,11 +224,9 @@ bool TfrmHelp::event(QEvent *AEvent)
                 if (!modal || !isVisible() || isMinimized())
                     return;
                 AttachTo(modal);
-                // The dialog keeps the keyboard: the help is there to be
-                // read beside it.
-                QWidget *active = QApplication::activeWindow();
-                if (!active || active == this)
-                    modal->activateWindow();
+                // The dialog that just came up keeps the keyboard: the help
+                // is there to be read beside it.
+                modal->activateWindow();
             },
             Qt::QueuedConnection);
     }
