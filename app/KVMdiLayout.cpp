@@ -39,7 +39,8 @@ int MinimizedRowsHeight(QMdiArea *AArea, const QList<QMdiSubWindow *> &AMinimize
 
 } // namespace
 
-QList<QRect> KVTileRects(const QRect &AArea, int ACount, Qt::Orientation AOrientation, int AMinExtent)
+QList<QRect> KVTileRects(const QRect &AArea, int ACount, Qt::Orientation AOrientation, int AMinExtent,
+                         const QSize &AMinimum)
 {
     QList<QRect> rects;
     if (ACount <= 0 || AArea.isEmpty())
@@ -48,20 +49,37 @@ QList<QRect> KVTileRects(const QRect &AArea, int ACount, Qt::Orientation AOrient
     // Along: the direction in which the strips follow each other.
     const int along = horizontal ? AArea.height() : AArea.width();
     const int across = horizontal ? AArea.width() : AArea.height();
-    const int perLine = std::max(1, std::min(ACount, along / std::max(1, AMinExtent)));
-    const int lines = (ACount + perLine - 1) / perLine;
+    const QSize minimum = AMinimum.expandedTo(QSize(0, 0));
+    const int minAlong = std::max(1, std::max(AMinExtent, horizontal ? minimum.height() : minimum.width()));
+    const int minAcross = std::max(1, horizontal ? minimum.width() : minimum.height());
+    int perLine = std::max(1, std::min(ACount, along / minAlong));
+    int lines = (ACount + perLine - 1) / perLine;
+    // More lines than fit across: as many lines as fit, the windows of a
+    // line overlapping along it.
+    const int maxLines = std::max(1, across / minAcross);
+    if (lines > maxLines) {
+        lines = maxLines;
+        perLine = (ACount + lines - 1) / lines;
+    }
+    const int sizeAlong = horizontal ? minimum.height() : minimum.width();
     for (int line = 0; line < lines; ++line) {
         const int first = line * perLine;
         const int inLine = std::min(perLine, ACount - first);
-        const int a0 = PartStart(across, lines, line);
-        const int a1 = PartStart(across, lines, line + 1);
+        // Across: a line wider than the area (the minimum is) starts at its edge.
+        const int a0 = across / lines >= minAcross ? PartStart(across, lines, line) : 0;
+        const int a1 = std::max(PartStart(across, lines, line + 1), a0 + minAcross);
+        // Along: strips sharing the line, or, when they cannot, frames of
+        // the minimum size whose starts are spread over the line.
+        const bool overlap = inLine * sizeAlong > along;
         for (int i = 0; i < inLine; ++i) {
-            const int b0 = PartStart(along, inLine, i);
-            const int b1 = PartStart(along, inLine, i + 1);
-            if (horizontal)
-                rects << QRect(AArea.left() + a0, AArea.top() + b0, a1 - a0, b1 - b0);
-            else
-                rects << QRect(AArea.left() + b0, AArea.top() + a0, b1 - b0, a1 - a0);
+            int b0 = PartStart(along, inLine, i);
+            int b1 = PartStart(along, inLine, i + 1);
+            if (overlap) {
+                b0 = inLine > 1 ? PartStart(std::max(0, along - sizeAlong), inLine - 1, i) : 0;
+                b1 = b0 + sizeAlong;
+            }
+            rects << (horizontal ? QRect(AArea.left() + a0, AArea.top() + b0, a1 - a0, b1 - b0)
+                                 : QRect(AArea.left() + b0, AArea.top() + a0, b1 - b0, a1 - a0));
         }
     }
     return rects;
@@ -76,16 +94,18 @@ void KVTileSubWindows(QMdiArea *AArea, Qt::Orientation AOrientation)
     QRect area = AArea->viewport()->rect();
     area.setBottom(area.bottom() - MinimizedRowsHeight(AArea, minimized));
     QMdiSubWindow *active = AArea->activeSubWindow();
-    const QList<QRect> rects = KVTileRects(area, int(windows.size()), AOrientation);
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow *window = windows.at(i);
+    for (QMdiSubWindow *window : windows) {
         if (window->isMaximized())
             window->showNormal();
-        const QSize minimum = window->minimumSize();
-        QRect rect = rects.at(i);
-        rect.setSize(rect.size().expandedTo(minimum));
-        window->setGeometry(rect);
     }
+    // A frame never becomes smaller than its own minimum size nor than
+    // what its contents need.
+    QSize minimum(0, 0);
+    for (QMdiSubWindow *window : windows)
+        minimum = minimum.expandedTo(window->minimumSize()).expandedTo(window->minimumSizeHint());
+    const QList<QRect> rects = KVTileRects(area, int(windows.size()), AOrientation, 120, minimum);
+    for (int i = 0; i < windows.size(); ++i)
+        windows.at(i)->setGeometry(rects.at(i));
     if (active)
         AArea->setActiveSubWindow(active);
 }

@@ -120,7 +120,6 @@ TfrmDBInfo::TfrmDBInfo(TdmMain &ADM, QWidget *AParent)
     FPages->setCurrentIndex(0);
 
     FCopyButton->setObjectName(QStringLiteral("CopyButton"));
-    FCopyButton->setAutoDefault(false);
     FOkButton->setObjectName(QStringLiteral("OkButton"));
     FOkButton->setDefault(true);
     FOkButton->setMinimumWidth(80);

@@ -47,18 +47,18 @@ TfrmMain *KVMainForm()
     return MainForm;
 }
 
-TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent) : QMainWindow(AParent)
+TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
+    : QMainWindow(AParent),
+      FOwnMessages(AMessages ? nullptr : std::make_unique<TKVDialogMessageService>(this)),
+      FMessages(AMessages ? AMessages : FOwnMessages.get())
 {
+    // The application object asks the main window for its message service
+    // on every event, the events of this construction included: the window
+    // becomes the main window only once the service is bound.
     if (!MainForm)
         MainForm = this;
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(KVApplicationTitle());
-    if (AMessages) {
-        FMessages = AMessages;
-    } else {
-        FOwnMessages = std::make_unique<TKVDialogMessageService>(this);
-        FMessages = FOwnMessages.get();
-    }
     FDM = std::make_unique<TdmMain>(FMessages);
     FCurrDefaultStatusString = DefaultStatusText();
 

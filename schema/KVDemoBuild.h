@@ -19,6 +19,11 @@ inline QString Num(double AValue)
 {
     return std::isnan(AValue) ? QString() : QString::number(AValue, 'g', 10);
 }
+// A number in a text meant for people: with the decimal comma.
+inline QString NumText(double AValue)
+{
+    return Num(AValue).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 // One numeric parameter: "UPID=min;typ;max".
 inline QString P(const char *AUpid, double AMin, double ATyp, double AMax)

@@ -45,10 +45,12 @@ QString ResistanceText(double AOhms)
 }
 
 // SMD marking: three digits (two significant and a multiplier) for 5 %,
-// four digits for 1 %; "R" marks the decimal point of small values.
+// four digits (three significant) for 1 %; "R" marks the decimal point of
+// values too small for the multiplier code: below 10 Ω (three digits) or
+// 100 Ω (four digits). 10 Ω is "100", 4,7 Ω "4R7", 49,9 Ω "49R9".
 QString SmdCode(double AOhms, int ADigits)
 {
-    if (AOhms < std::pow(10.0, ADigits - 1)) {
+    if (AOhms < std::pow(10.0, ADigits - 2)) {
         QString text = Num(AOhms);
         text.replace(QLatin1Char('.'), QLatin1Char('R'));
         if (!text.contains(QLatin1Char('R')))
@@ -106,7 +108,9 @@ void AddResistors(TList &AList)
             AList.Add("RES_SMD",
                       QStringLiteral("RC%1-%2-%3").arg(QLatin1String(size.Case), ResistanceCode(AOhms),
                                                        APrecise ? QStringLiteral("F") : QStringLiteral("J")),
-                      SmdCode(AOhms, APrecise ? 4 : 3), size.Case, mkKestrel,
+                      // 0402 chips are too small to carry a marking.
+                      QLatin1String(size.Case) == QLatin1String("0402") ? QString() : SmdCode(AOhms, APrecise ? 4 : 3),
+                      size.Case, mkKestrel,
                       U("Чип-резистор %1 %2 ±%3%").arg(QLatin1String(size.Case), ResistanceText(AOhms)).arg(APrecise ? 1 : 5),
                       Join({Typ("R", AOhms), Typ("TOL", APrecise ? 1 : 5), Max("P", size.Power)}));
         };
@@ -223,7 +227,7 @@ void AddDiodes(TList &AList)
         {"КД209А", "", mkAtlant, 400, 0.7, 1.0}, {"КД243Ж", "DO-41", mkAtlant, 1000, 1, 1.1},
     };
     for (const TRect &d : rectifiers) {
-        AList.Add("DIODE_RECT", U(d.Name), U(d.Name), d.Case, d.Maker, U("Выпрямительный диод %1 А %2 В").arg(Num(d.If), Num(d.Vrrm)),
+        AList.Add("DIODE_RECT", U(d.Name), U(d.Name), d.Case, d.Maker, U("Выпрямительный диод %1 А %2 В").arg(NumText(d.If), NumText(d.Vrrm)),
                   Join({Max("VRRM", d.Vrrm), Max("IF", d.If), Typ("VF", d.Vf)}));
     }
     struct TPulse { const char *Name; const char *Case; int Maker; double Vrrm; double IfmA; double Trr; };
@@ -327,32 +331,33 @@ void AddTransistors(TList &AList)
                   t.Pinout);
     }
 
+    // On-resistances in milliohms, the unit of the class's parameter.
     struct TFet { const char *Name; bool NChannel; const char *Case; const char *Pinout; int Maker;
-                  double Uds; double Id; double Rds; double Ugs; bool Logic; };
+                  double Uds; double Id; double RdsMilliohms; double Ugs; bool Logic; };
     const TFet fets[] = {
-        {"2N7000", true, "TO-92", "SGD", mkOrion, 60, 0.2, 5, 2.1, true},
-        {"BS170", true, "TO-92", "DGS", mkOrion, 60, 0.5, 5, 2.1, true},
-        {"IRF540N", true, "TO-220", "GDS", mkNordhall, 100, 33, 0.044, 3, false},
-        {"IRF9540N", false, "TO-220", "GDS", mkNordhall, 100, 23, 0.117, -3, false},
-        {"IRFZ44N", true, "TO-220", "GDS", mkNordhall, 55, 49, 0.0175, 3, false},
-        {"IRF3205", true, "TO-220", "GDS", mkNordhall, 55, 110, 0.008, 3, false},
-        {"IRLZ44N", true, "TO-220", "GDS", mkNordhall, 55, 47, 0.022, 1.5, true},
-        {"IRF740", true, "TO-220", "GDS", mkNordhall, 400, 10, 0.55, 3, false},
-        {"IRF840", true, "TO-220", "GDS", mkNordhall, 500, 8, 0.85, 3, false},
-        {"IRF4905", false, "TO-220", "GDS", mkNordhall, 55, 74, 0.02, -3, false},
-        {"AO3400", true, "SOT-23", "GSD", mkOrion, 30, 5.7, 0.033, 1.05, true},
-        {"AO3401", false, "SOT-23", "GSD", mkOrion, 30, 4, 0.06, -0.9, true},
-        {"SI2302", true, "SOT-23", "GSD", mkOrion, 20, 2.8, 0.085, 0.65, true},
-        {"BSS138", true, "SOT-23", "GSD", mkOrion, 50, 0.22, 3.5, 1.3, true},
-        {"IRLML2502", true, "SOT-23", "GSD", mkNordhall, 20, 4.2, 0.045, 0.8, true},
+        {"2N7000", true, "TO-92", "SGD", mkOrion, 60, 0.2, 5000, 2.1, true},
+        {"BS170", true, "TO-92", "DGS", mkOrion, 60, 0.5, 5000, 2.1, true},
+        {"IRF540N", true, "TO-220", "GDS", mkNordhall, 100, 33, 44, 3, false},
+        {"IRF9540N", false, "TO-220", "GDS", mkNordhall, 100, 23, 117, -3, false},
+        {"IRFZ44N", true, "TO-220", "GDS", mkNordhall, 55, 49, 17.5, 3, false},
+        {"IRF3205", true, "TO-220", "GDS", mkNordhall, 55, 110, 8, 3, false},
+        {"IRLZ44N", true, "TO-220", "GDS", mkNordhall, 55, 47, 22, 1.5, true},
+        {"IRF740", true, "TO-220", "GDS", mkNordhall, 400, 10, 550, 3, false},
+        {"IRF840", true, "TO-220", "GDS", mkNordhall, 500, 8, 850, 3, false},
+        {"IRF4905", false, "TO-220", "GDS", mkNordhall, 55, 74, 20, -3, false},
+        {"AO3400", true, "SOT-23", "GSD", mkOrion, 30, 5.7, 33, 1.05, true},
+        {"AO3401", false, "SOT-23", "GSD", mkOrion, 30, 4, 60, -0.9, true},
+        {"SI2302", true, "SOT-23", "GSD", mkOrion, 20, 2.8, 85, 0.65, true},
+        {"BSS138", true, "SOT-23", "GSD", mkOrion, 50, 0.22, 3500, 1.3, true},
+        {"IRLML2502", true, "SOT-23", "GSD", mkNordhall, 20, 4.2, 45, 0.8, true},
         {"КП303Е", true, "", "", mkAtlant, 25, 0.02, N, N, false},
-        {"КП501А", true, "TO-92", "", mkAtlant, 240, 0.18, 10, 2, false},
+        {"КП501А", true, "TO-92", "", mkAtlant, 240, 0.18, 10000, 2, false},
     };
     for (const TFet &t : fets) {
         const QString channel = t.NChannel ? U("n-канал") : U("p-канал");
         AList.Add("TR_FET", U(t.Name), QLatin1String(t.Case) == QLatin1String("SOT-23") ? QString() : U(t.Name), t.Case,
                   t.Maker, U("Полевой транзистор, %1").arg(channel),
-                  Join({Text("TYPE", channel), Max("UDS", t.Uds), Max("ID", t.Id), Max("RDS", t.Rds), Typ("UGS", t.Ugs),
+                  Join({Text("TYPE", channel), Max("UDS", t.Uds), Max("ID", t.Id), Max("RDS", t.RdsMilliohms), Typ("UGS", t.Ugs),
                         Bool("LL", t.Logic)}),
                   t.Pinout);
     }

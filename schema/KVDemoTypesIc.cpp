@@ -191,8 +191,9 @@ void AddConnectors(TList &AList)
 void AddCrystalsAndInductors(TList &AList)
 {
     for (double mhz : {4.0, 8.0, 11.0592, 12.0, 16.0, 20.0, 25.0}) {
+        // The marking is printed with a point; the name is Russian text.
         const QString text = QString::number(mhz, 'f', mhz == 11.0592 ? 4 : 3);
-        AList.Add("XTAL", U("HC-49S %1 МГц").arg(text), text, "HC-49S", mkMeridian, U("Кварцевый резонатор"),
+        AList.Add("XTAL", U("HC-49S %1 МГц").arg(QString(text).replace(QLatin1Char('.'), QLatin1Char(','))), text, "HC-49S", mkMeridian, U("Кварцевый резонатор"),
                   Join({Typ("F", mhz), Typ("CL", 20), Max("TOL", 30)}));
     }
     AList.Add("XTAL", U("HC-49U 4,194304 МГц"), QStringLiteral("4.194304"), "HC-49U", mkMeridian, U("Кварцевый резонатор"),

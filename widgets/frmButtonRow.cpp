@@ -16,10 +16,13 @@ T_frmButtonRow::T_frmButtonRow(const QString &AAcceptText, QWidget *AParent)
     FAcceptButton->setObjectName(QStringLiteral("AcceptButton"));
     FCancelButton->setObjectName(QStringLiteral("CancelButton"));
     FHelpButton->setObjectName(QStringLiteral("HelpButton"));
+    // Enter presses the button that has the focus; with the focus on any
+    // other control it presses the accepting button. In a dialog a focused
+    // auto-default button stands in for the default one until it loses the
+    // focus.
     FAcceptButton->setDefault(true);
-    // Only the accepting button answers Enter, whichever button has focus.
-    FCancelButton->setAutoDefault(false);
-    FHelpButton->setAutoDefault(false);
+    for (QPushButton *button : {FAcceptButton, FCancelButton, FHelpButton})
+        button->setAutoDefault(true);
     FHelpButton->setVisible(false);
 
     auto *layout = new QHBoxLayout(this);

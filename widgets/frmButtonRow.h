@@ -7,8 +7,9 @@ class QPushButton;
 
 // The button row at the bottom edge of the program's dialogs: the accepting
 // button (the dialog's default button, so Enter in a line edit presses it)
-// and "Отмена", right-aligned; optionally "&Помощь" at the left edge. The
-// row only reports the clicks; the dialog decides whether it may close.
+// and "Отмена", right-aligned; optionally "&Помощь" at the left edge. Enter
+// on a focused button of the row presses that button. The row only reports
+// the clicks; the dialog decides whether it may close.
 class T_frmButtonRow : public QWidget
 {
     Q_OBJECT

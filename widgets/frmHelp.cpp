@@ -203,8 +203,34 @@ void TfrmHelp::AttachTo(QWidget *AHost)
     setParent(AHost, Qt::Window);
     if (wasVisible) {
         setGeometry(place);
+        // Coming back takes no focus; who wants the window active says so.
+        const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
         show();
+        setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     }
+}
+
+bool TfrmHelp::event(QEvent *AEvent)
+{
+    // A modal dialog came up and blocks the open window: it joins the
+    // dialog. Not at once: the window is re-created on its new parent,
+    // which must not happen while it handles one of its own events.
+    if (AEvent->type() == QEvent::WindowBlocked && isVisible() && !isMinimized()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal || !isVisible() || isMinimized())
+                    return;
+                AttachTo(modal);
+                // The dialog that just came up keeps the keyboard: the help
+                // is there to be read beside it.
+                modal->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::event(AEvent);
 }
 
 bool TfrmHelp::eventFilter(QObject *AWatched, QEvent *AEvent)

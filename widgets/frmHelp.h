@@ -18,7 +18,9 @@ class QTextBrowser;
 // one non-modal window for the whole program; opening a topic while a modal
 // dialog is up makes the help window a child window of that dialog, so that
 // it can be read and scrolled without closing the dialog, and hands it back
-// to the desktop when the dialog goes away.
+// to the desktop when the dialog goes away. A help window already open when
+// a modal dialog comes up (the what's-new page before the connection
+// dialog) moves to that dialog the same way.
 
 // The topic of the contents page.
 QString KVHelpContentsTopic();
@@ -53,6 +55,7 @@ public slots:
     void ContentsActionTriggered();
 
 protected:
+    bool event(QEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:

@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSet>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -449,6 +451,83 @@ private slots:
         QCOMPARE(covered, 800 * 600);
     }
 
+    void tilingKeepsTheMinimumSizeInside_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<bool>("sideBySide"); // the frames do not overlap
+        QTest::newRow("rows, two columns") << 4 << Qt::Horizontal << QSize(380, 200) << true;
+        QTest::newRow("rows, three columns") << 7 << Qt::Horizontal << QSize(250, 160) << true;
+        QTest::newRow("columns, two rows") << 4 << Qt::Vertical << QSize(300, 240) << true;
+        QTest::newRow("columns, a strip each") << 3 << Qt::Vertical << QSize(260, 400) << true;
+        QTest::newRow("rows, too large to fit") << 5 << Qt::Horizontal << QSize(500, 300) << false;
+        QTest::newRow("columns, too large to fit") << 5 << Qt::Vertical << QSize(500, 300) << false;
+        QTest::newRow("rows, too many to fit") << 12 << Qt::Horizontal << QSize(300, 200) << false;
+    }
+
+    void tilingKeepsTheMinimumSizeInside()
+    {
+        QFETCH(int, count);
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(QSize, minimum);
+        QFETCH(bool, sideBySide);
+        const QRect area(10, 20, 800, 500);
+        const QList<QRect> rects = KVTileRects(area, count, orientation, 120, minimum);
+        QCOMPARE(rects.size(), count);
+        for (const QRect &r : rects) {
+            QVERIFY2(area.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+            QVERIFY(r.width() >= minimum.width() && r.height() >= minimum.height());
+        }
+        bool overlap = false;
+        for (int i = 0; i < rects.size(); ++i) {
+            for (int j = i + 1; j < rects.size(); ++j)
+                overlap = overlap || rects.at(i).intersects(rects.at(j));
+        }
+        QCOMPARE(overlap, !sideBySide);
+        // Overlapping frames still differ in place, so each title stays in reach.
+        QSet<QPair<int, int>> corners;
+        for (const QRect &r : rects)
+            corners.insert(qMakePair(r.x(), r.y()));
+        QCOMPARE(int(corners.size()), count);
+
+        // A minimum larger than the area: the frames start at its top left.
+        const QList<QRect> huge = KVTileRects(area, 2, orientation, 120, QSize(900, 600));
+        QCOMPARE(huge.at(0).topLeft(), area.topLeft());
+        QCOMPARE(huge.at(1).topLeft(), area.topLeft());
+    }
+
+    void tilingTheWorkspaceKeepsLargeWindowsInside_data()
+    {
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("fit in a grid") << QSize(300, 200);
+        QTest::newRow("do not fit side by side") << QSize(450, 300);
+    }
+
+    void tilingTheWorkspaceKeepsLargeWindowsInside()
+    {
+        QFETCH(QSize, minimum);
+        TMain m;
+        m.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.Window.get()));
+        QVERIFY(m.Window->ConnectToFile(NewDatabase()));
+        QList<QWidget *> frames;
+        for (int i = 0; i < 4; ++i) {
+            QWidget *frame = KVWindowFrame(m.AddWindow(true, QStringLiteral("Окно %1").arg(i)));
+            frame->setMinimumSize(minimum);
+            frames << frame;
+        }
+        const QRect area = m.Window->MdiArea()->viewport()->rect();
+        QVERIFY(area.height() < 4 * minimum.height());
+        for (const char *command : {"actTileHorizontal", "actTileVertical"}) {
+            m.Command(command)->trigger();
+            for (QWidget *frame : frames) {
+                QVERIFY2(area.contains(frame->geometry()), command);
+                QVERIFY(frame->width() >= minimum.width() && frame->height() >= minimum.height());
+            }
+        }
+    }
+
     void tilingAndArrangingTheWorkspace()
     {
         TMain m;
@@ -724,6 +803,83 @@ private slots:
         TKVIniFile ini;
         QVERIFY(ini.Load(QDir(m.Folder).filePath(QStringLiteral("Kovrin.ini"))));
         QCOMPARE(ini.ReadInteger(QStringLiteral("WN"), QStringLiteral("WN_024"), 0), 1);
+    }
+
+    // The what's-new page of the first start and the connection dialog that
+    // follows it: the page can be used while the dialog waits, and the
+    // dialog too.
+    void whatsNewBesideTheStartUpConnectionDialog()
+    {
+        TMain m(QStringLiteral("[Options]\nLogo=0\nAutoLogin=1\n"));
+        QString topicBefore, topicAfter;
+        bool dialogActive = false;
+        int polls = 0;
+        auto *timer = new QTimer(this);
+        timer->setInterval(20);
+        connect(timer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // A few rounds of the dialog's event loop before acting.
+            if (!dialog || ++polls < 5)
+                return;
+            timer->stop();
+            dialogActive = QApplication::activeWindow() == dialog;
+            TfrmHelp *help = KVHelpWindow();
+            if (help && help->isVisible()) {
+                topicBefore = help->CurrentTopic();
+                // A click as a person makes it, through the window system:
+                // a window blocked by the modal dialog does not get it.
+                QAction *contents = help->findChild<QAction *>(QStringLiteral("ContentsAction"));
+                QToolBar *bar = help->findChild<QToolBar *>();
+                QWidget *button = contents && bar ? bar->widgetForAction(contents) : nullptr;
+                if (button && help->windowHandle())
+                    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                                      button->mapTo(help, button->rect().center()));
+                topicAfter = help->CurrentTopic();
+            }
+            dialog->reject();
+        });
+        timer->start();
+        m.Window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        delete timer;
+
+        QCOMPARE(topicBefore, QStringLiteral("WhatsNew"));
+        QCOMPARE(topicAfter, KVHelpContentsTopic());
+        QVERIFY(dialogActive);
+        // The dialog gone, the page is a window of its own again.
+        QVERIFY(KVHelpWindow()->isVisible());
+        QVERIFY(KVHelpWindow()->isWindow());
+        QVERIFY(!KVHelpWindow()->parentWidget());
+        KVHelpWindow()->close();
+    }
+
+    // The application object asks the main window for its message service
+    // on every event; the events of the window's own construction included.
+    void messageServiceBoundBeforeAnyEvent()
+    {
+        struct TWatch : QObject
+        {
+            QList<const TKVMessageService *> Seen;
+            bool eventFilter(QObject *, QEvent *) override
+            {
+                if (TfrmMain *main = KVMainForm())
+                    Seen << &main->Messages();
+                return false;
+            }
+        } watch;
+        TKVScriptedMessages messages;
+        KVSetProgramFolderOverride(NewFolder(QStringLiteral("prog")));
+        qApp->installEventFilter(&watch);
+        {
+            TfrmMain window(&messages);
+            window.setWindowTitle(QStringLiteral("Проба"));
+        }
+        qApp->removeEventFilter(&watch);
+        KVSetProgramFolderOverride(QString());
+        QVERIFY(!watch.Seen.isEmpty());
+        for (const TKVMessageService *seen : std::as_const(watch.Seen))
+            QCOMPARE(seen, static_cast<const TKVMessageService *>(&messages));
     }
 
     void helpOfTheActiveWindow()

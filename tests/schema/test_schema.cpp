@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 #include <functional>
@@ -29,6 +30,18 @@ void Work(TKVConnection &ADb, const std::function<void()> &AWork, bool AReadOnly
         ADb.Transaction().Rollback();
         throw;
     }
+}
+
+// The first column of every row of a query, as text.
+QStringList Texts(TKVConnection &ADb, const QString &ASql)
+{
+    QStringList texts;
+    Work(ADb, [&] {
+        TKVQuery query(ADb, ASql);
+        for (query.Open(); !query.Eof(); query.Next())
+            texts << query.AsString(query.FieldName(0));
+    }, true);
+    return texts;
 }
 
 qint64 Scalar(TKVConnection &ADb, const QString &ASql)
@@ -515,10 +528,20 @@ private slots:
         db.Detach();
     }
 
+    // The demonstration database, made once for the tests that read it.
+    QString DemoFile()
+    {
+        static QString path;
+        if (path.isEmpty()) {
+            path = KVTest::TempPath(QStringLiteral("demo"));
+            KVCreateDatabase(path, KVDemoDBId, KVDemoDescription(), KVFillDemoDatabase);
+        }
+        return path;
+    }
+
     void demoCatalogueIsConsistent()
     {
-        const QString path = KVTest::TempPath(QStringLiteral("demo"));
-        KVCreateDatabase(path, KVDemoDBId, KVDemoDescription(), KVFillDemoDatabase);
+        const QString path = DemoFile();
         QCOMPARE(KVCheckDatabaseFile(path, nullptr), 0);
         TKVConnection db;
         db.Attach(path);
@@ -557,6 +580,122 @@ private slots:
             QCOMPARE(call.AsUInt(QStringLiteral("O_DBID")), KVDemoDBId);
         });
         db.Detach();
+    }
+
+    void demoUnits_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("millicandela") << S("мкд") << S("Милликандела");
+        QTest::newRow("milliohm") << S("мОм") << S("Миллиом");
+        QTest::newRow("ohm") << S("Ом") << S("Ом");
+    }
+
+    void demoUnits()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, name);
+        TKVConnection db;
+        db.Attach(DemoFile());
+        QCOMPARE(Texts(db, QStringLiteral("SELECT S_NAME FROM T_UNIT WHERE DBID = 0 AND S_PREFIX = '%1'").arg(prefix)),
+                 QStringList{name});
+        db.Detach();
+    }
+
+    void demoOnResistanceInMilliohms_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("milliohms");
+        QTest::newRow("power") << S("IRLZ44N") << 22.0;
+        QTest::newRow("fraction") << S("IRFZ44N") << 17.5;
+        QTest::newRow("small signal") << S("2N7000") << 5000.0;
+    }
+
+    void demoOnResistanceInMilliohms()
+    {
+        QFETCH(QString, type);
+        QFETCH(double, milliohms);
+        TKVConnection db;
+        db.Attach(DemoFile());
+        const QString param = QStringLiteral(
+            "FROM T_PARAM P JOIN T_ELEMENT_TYPE T ON T.DBID = P.ELEMENTTYPEDBID AND T.ID = P.ELEMENTTYPEID "
+            "JOIN T_UNIT U ON U.DBID = P.UNITDBID AND U.ID = P.UNITID WHERE P.UPID = 'RDS' AND T.S_TYPENAME = '%1'")
+                                  .arg(type);
+        QCOMPARE(Texts(db, QStringLiteral("SELECT U.S_PREFIX ") + param), QStringList{S("мОм")});
+        QCOMPARE(Texts(db, QStringLiteral("SELECT CAST(P.V_MAXVAL AS NUMERIC(9,1)) ") + param).value(0).toDouble(),
+                 milliohms);
+        // Every on-resistance shares the unit, so that the parametric search compares like with like.
+        QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(DISTINCT P.UNITID) FROM T_PARAM P WHERE P.UPID = 'RDS'")), 1);
+        db.Detach();
+    }
+
+    void demoResistorMarkings_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("marking");
+        QTest::newRow("0402 unmarked") << S("RC0402-100R-J") << QString();
+        QTest::newRow("0402 unmarked, kilohms") << S("RC0402-4K7-J") << QString();
+        QTest::newRow("10 ohm, three digits") << S("RC0603-10R-J") << S("100");
+        QTest::newRow("22 ohm, three digits") << S("RC0603-22R-J") << S("220");
+        QTest::newRow("100 ohm, three digits") << S("RC0603-100R-J") << S("101");
+        QTest::newRow("4.7 kilohm, three digits") << S("RC0805-4K7-J") << S("472");
+        QTest::newRow("1 kilohm, four digits") << S("RC0805-1K-F") << S("1001");
+        QTest::newRow("2.49 kilohm, four digits") << S("RC0805-2K49-F") << S("2491");
+    }
+
+    // The marking of the catalogue entry, and of the stock items that copy it.
+    void demoResistorMarkings()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, marking);
+        TKVConnection db;
+        db.Attach(DemoFile());
+        const QString where = QStringLiteral("WHERE S_TYPENAME = '%1'").arg(type);
+        const QStringList markings = Texts(db, QStringLiteral("SELECT S_MARKING FROM T_ELEMENT_TYPE ") + where);
+        QCOMPARE(markings, QStringList{marking});
+        QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE %1 AND S_MARKING IS NULL").arg(where)),
+                 marking.isEmpty() ? 1 : 0);
+        const QStringList stock = Texts(db, QStringLiteral(
+            "SELECT A.S_MARKING FROM T_ELEMENT_AVAIL A JOIN T_ELEMENT_TYPE T ON T.DBID = A.ELEMENTTYPEDBID "
+            "AND T.ID = A.ELEMENTTYPEID WHERE T.S_TYPENAME = '%1'").arg(type));
+        for (const QString &item : stock)
+            QCOMPARE(item, marking);
+        db.Detach();
+    }
+
+    // Numbers in texts for people carry the decimal comma; part numbers
+    // ("AMS1117-3.3") and printed markings keep their point.
+    void demoTextsUseTheDecimalComma()
+    {
+        const char *const columns[][2] = {
+            {"T_CLASS", "S_NAME"},         {"T_CLASS", "S_DESCRIPTION"},       {"T_CASE", "S_TYPENAME"},
+            {"T_CASE", "S_DESCRIPTION"},   {"T_MAKER", "S_DESCRIPTION"},       {"T_UNIT", "S_NAME"},
+            {"T_BASE_PARAM", "S_NAME"},    {"T_ELEMENT_TYPE", "S_TYPENAME"},   {"T_ELEMENT_TYPE", "S_DESCRIPTION"},
+            {"T_PARAM", "S_STRVAL"},       {"T_PARAM", "S_TESTCOND"},          {"T_ELEMENT_ANALOG", "S_TEXT"},
+            {"T_STORAGE", "S_NAME"},       {"T_STORAGE", "S_DESCRIPTION"},     {"T_ELEMENT_AVAIL", "S_TYPENAME"},
+            {"T_ELEMENT_AVAIL", "S_TEXT"}, {"T_SUPPLIER", "S_TEXT"},           {"T_ELEMENT_SUPPLIER", "S_TEXT"},
+            {"T_PROJECT", "S_NAME"},       {"T_PROJECT", "S_DESCRIPTION"},     {"T_PROJECT_ITEM", "S_TEXT"},
+            {"T_NOTE", "S_TEXT"},          {"T_PSP", "S_NAME"},
+        };
+        // A number of its own (not the tail of a part number) with a
+        // decimal point, followed by a unit or a word in Russian.
+        const QRegularExpression pointed(QStringLiteral("(^|[\\s(])\\d+\\.\\d+ ?[А-Яа-яЁё°µ%]"));
+        TKVConnection db;
+        db.Attach(DemoFile());
+        QStringList found;
+        int texts = 0;
+        for (const auto &column : columns) {
+            const QStringList values = Texts(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
+                                                     .arg(QLatin1String(column[1]), QLatin1String(column[0])));
+            texts += int(values.size());
+            for (const QString &value : values) {
+                if (value.contains(pointed))
+                    found << QStringLiteral("%1.%2: %3").arg(QLatin1String(column[0]), QLatin1String(column[1]), value);
+            }
+        }
+        db.Detach();
+        QVERIFY(texts > 1000);
+        QCOMPARE(found, QStringList());
     }
 };
 

@@ -187,6 +187,41 @@ private slots:
         KVShowHelpTopic(QStringLiteral("DBInfo"));
         QCOMPARE(window->parentWidget(), nullptr);
     }
+
+    // A help window already open joins each modal dialog that comes up over
+    // it, a message over a dialog included, and goes back down the stack as
+    // they close; the dialogs keep the keyboard.
+    void openHelpJoinsModalDialogs()
+    {
+        KVShowHelpTopic(QStringLiteral("WhatsNew"));
+        TfrmHelp *window = KVHelpWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        QTRY_COMPARE(window->parentWidget(), dialog.get());
+        QVERIFY(window->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.get());
+
+        auto *message = new QDialog(dialog.get());
+        message->setWindowModality(Qt::ApplicationModal);
+        message->show();
+        QTRY_COMPARE(window->parentWidget(), message);
+        QTRY_COMPARE(QApplication::activeWindow(), message);
+
+        message->hide();
+        QTRY_COMPARE(window->parentWidget(), dialog.get());
+        QVERIFY(window->isVisible());
+        delete message;
+
+        dialog->hide();
+        QTRY_COMPARE(window->parentWidget(), nullptr);
+        QVERIFY(window->isVisible());
+        dialog.reset();
+        QCOMPARE(KVHelpWindow(), window);
+        QCOMPARE(window->CurrentTopic(), QStringLiteral("WhatsNew"));
+    }
 };
 
 QTEST_MAIN(TestGuiHelp)
