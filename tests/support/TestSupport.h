@@ -17,4 +17,10 @@ QString TempPath(const QString &APrefix, const QString &ASuffix = QStringLiteral
 // temporary path; returns the path. Raises EKVError when it cannot be made.
 QString CreateDatabase(quint32 ADBId = 1011, const QString &ADescription = {});
 
+// Damages a database file the way the engine notices only on reading: the
+// first data page of its table of tables is marked as an index page. The
+// file still attaches; reading the table names fails ("wrong page type").
+// Raises EFileError when the file has no such page.
+void DamageTableOfTables(const QString &AFileName);
+
 } // namespace KVTest
