@@ -103,7 +103,7 @@ TKVDatabaseHeader KVReadDatabaseHeader(const QString &AFileName)
         return verdict(TKVHeaderVerdict::NotADatabase);
     header.FileSize = qint64(info.st_size);
 
-    unsigned char first[HeaderBytes];
+    unsigned char first[HeaderBytes] = {};
     if (!ReadAt(fd.Get(), 0, first, HeaderBytes)) {
         if (errno != 0)
             return verdict(TKVHeaderVerdict::Unreadable, errno);
