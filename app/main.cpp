@@ -7,10 +7,11 @@
 //
 // Without FILE the console mode opens the demonstration database demo.fdb of
 // the program folder. The demonstration database is made there on the first
-// run of either mode, when the folder can be written. Exit codes of the
-// console mode: 0 when the database opened, 1 when it did not (or the
-// database client is missing), 2 when the demonstration database could not
-// be made.
+// run of either mode, when the folder can be written; temporary files that a
+// killed run left there are removed at start. Exit codes of the console
+// mode: 0 when the database opened, 1 when it did not (or the database
+// client is missing), 2 when the demonstration database could not be made,
+// 64 for arguments it does not know (with a usage message).
 
 #include "app/KVStartup.h"
 #include "core/DriveInfo.h"
@@ -30,6 +31,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -52,6 +54,59 @@ bool EnsureDemoDataBase(const QString &AFileName, TKVMessageService &AMessages)
         return false;
     }
     return true;
+}
+
+constexpr int ExitUsage = 64;
+
+QString StatusUsage()
+{
+    return QStringLiteral(
+        "Использование:\n"
+        "  kovrin [ФАЙЛ]\n"
+        "      запустить программу и открыть базу данных ФАЙЛ, если он указан\n"
+        "  kovrin --status [ФАЙЛ]\n"
+        "      вывести строку состояния для базы данных ФАЙЛ (по умолчанию demo.fdb\n"
+        "      в папке программы) и завершиться; код завершения: 0 - база данных\n"
+        "      открыта, 1 - не открыта, 2 - не удалось создать демонстрационную базу\n"
+        "      данных, 64 - неверные аргументы");
+}
+
+// The arguments of the console mode: "--status", at most one file name,
+// and nothing else. An argument starting with "-" is an option; a file of
+// such a name is given as "./-name".
+struct TStatusArguments
+{
+    QString File;
+    QString Error; // why the arguments are refused, empty when they are not
+    bool Help = false;
+};
+
+TStatusArguments ParseStatusArguments(const QStringList &AArguments)
+{
+    TStatusArguments result;
+    for (const QString &argument : AArguments.mid(1)) {
+        if (argument == QLatin1String("--status"))
+            continue;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            result.Help = true;
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            result.Error = QStringLiteral("Неизвестный параметр: %1").arg(argument);
+            return result;
+        } else if (!result.File.isEmpty()) {
+            result.Error = QStringLiteral("Лишний аргумент: %1").arg(argument);
+            return result;
+        } else {
+            result.File = argument;
+        }
+    }
+    return result;
+}
+
+void PrintText(FILE *AStream, const QString &AText)
+{
+    const QByteArray bytes = (AText + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), AStream);
+    std::fflush(AStream);
 }
 
 bool StatusMode(int argc, char *argv[])
@@ -77,6 +132,15 @@ int RunStatus(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kovrin"));
+    const TStatusArguments arguments = ParseStatusArguments(QCoreApplication::arguments());
+    if (!arguments.Error.isEmpty()) {
+        PrintText(stderr, arguments.Error + QLatin1Char('\n') + StatusUsage());
+        return ExitUsage;
+    }
+    if (arguments.Help) {
+        PrintText(stdout, StatusUsage());
+        return 0;
+    }
     KVPrepareEmbeddedEngine();
     TKVConsoleMessageService messages;
     const QString missing = KVMissingClientLibrary();
@@ -89,7 +153,9 @@ int RunStatus(int argc, char *argv[])
 
     QTextStream out(stdout);
     TdmMain dm(&messages);
-    QString fileName = FileArgument(QCoreApplication::arguments());
+    if (!dm.AppDriveReadOnly())
+        KVRemoveStalePartFiles(dm.ProgramFolder());
+    QString fileName = arguments.File;
     if (fileName.isEmpty()) {
         fileName = DemoDataBaseFileName();
         if (!EnsureDemoDataBase(fileName, messages))
@@ -140,6 +206,8 @@ int RunWindow(int argc, char *argv[])
 
     TfrmMain window;
     QObject::connect(&window, &TfrmMain::MainFormClosed, &app, [] { QCoreApplication::exit(0); });
+    if (!window.DM().AppDriveReadOnly())
+        KVRemoveStalePartFiles(window.DM().ProgramFolder());
     QString fileName = FileArgument(QCoreApplication::arguments());
     if (!fileName.isEmpty()) {
         fileName = QFileInfo(fileName).absoluteFilePath();

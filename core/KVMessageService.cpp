@@ -1,5 +1,7 @@
 #include "core/KVMessageService.h"
 
+#include "db/KVEngineErrors.h"
+
 #include <cstdio>
 
 QString KVMessageTypeCaption(TKVMessageType AType)
@@ -17,6 +19,11 @@ QString KVMessageTypeCaption(TKVMessageType AType)
         break;
     }
     return QStringLiteral("Сообщение");
+}
+
+void TKVMessageService::ShowError(const EKVError &AError)
+{
+    ShowMessage(KVErrorText(AError), mtError, mbOK, AError.Kind());
 }
 
 int TKVConsoleMessageService::ShowMessage(const QString &AText, TKVMessageType AType, TKVButtons AButtons,

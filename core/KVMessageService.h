@@ -81,11 +81,9 @@ public:
     }
 
     // An error box: the caption is the name of the error's kind
-    // ("EDatabaseError"), the text its message.
-    void ShowError(const EKVError &AError)
-    {
-        ShowMessage(AError.Message(), mtError, mbOK, AError.Kind());
-    }
+    // ("EDatabaseError"), the text its message, for an engine error led by
+    // the sentence of its case (KVErrorText).
+    void ShowError(const EKVError &AError);
     // Shorthands of the common boxes.
     int Warning(const QString &AText, TKVButtons AButtons = mbOK) { return ShowMessage(AText, mtWarning, AButtons); }
     int Error(const QString &AText, TKVButtons AButtons = mbOK) { return ShowMessage(AText, mtError, AButtons); }

@@ -2,10 +2,12 @@
 
 #include "core/KVMessageService.h"
 #include "db/KVConnection.h"
+#include "db/KVEngineErrors.h"
 #include "model/Errors.h"
 
 #include <QDebug>
 #include <algorithm>
+#include <exception>
 
 TKVQuery &TKVWork::Query(const QString &ASql)
 {
@@ -23,6 +25,11 @@ TKVUnitOfWork::~TKVUnitOfWork()
 }
 
 bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork)
+{
+    return Run(AMode, AWork, TKVWorkErrorFunc());
+}
+
+bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork, const TKVWorkErrorFunc &AOnError)
 {
     if (FDepth > 0) {
         // Joins the transaction of the outer work, whose handler rolls back
@@ -49,15 +56,14 @@ bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork)
     if (transaction.Active()) {
         // Someone left the transaction open outside a unit of work; joining it
         // would commit or roll back work that is not ours.
-        Report(QStringLiteral("EDatabaseError"), QStringLiteral("Transaction is already active"));
+        Report(EDatabaseError(QStringLiteral("Transaction is already active")), AOnError);
         return false;
     }
 
     TKVWork work(*this, FConnection, AMode);
     FDepth = 1;
     FOuterMode = AMode;
-    QString kind;
-    QString message;
+    std::exception_ptr failure;
     try {
         transaction.Start(AMode == TKVWorkMode::ReadOnly);
         AWork(work);
@@ -65,12 +71,8 @@ bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork)
         transaction.Commit();
         FDepth = 0;
         return true;
-    } catch (const EKVError &e) {
-        kind = e.Kind();
-        message = e.Message();
-    } catch (const std::exception &e) {
-        kind = QStringLiteral("Exception");
-        message = QString::fromLocal8Bit(e.what());
+    } catch (const std::exception &) {
+        failure = std::current_exception();
     } catch (...) {
         Release(work);
         transaction.Rollback();
@@ -80,7 +82,13 @@ bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork)
     Release(work);
     transaction.Rollback();
     FDepth = 0;
-    Report(kind, message);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EKVError &e) {
+        Report(e, AOnError);
+    } catch (const std::exception &e) {
+        Report(EKVError(QStringLiteral("Exception"), QString::fromLocal8Bit(e.what())), AOnError);
+    }
     return false;
 }
 
@@ -130,10 +138,12 @@ void TKVUnitOfWork::Release(TKVWork &AWork)
     AWork.FTaken.clear();
 }
 
-void TKVUnitOfWork::Report(const QString &AKind, const QString &AMessage)
+void TKVUnitOfWork::Report(const EKVError &AError, const TKVWorkErrorFunc &AOnError)
 {
-    if (FMessages)
-        FMessages->ShowMessage(AMessage, mtError, mbOK, AKind);
+    if (AOnError)
+        AOnError(AError);
+    else if (FMessages)
+        FMessages->ShowMessage(KVErrorText(AError), mtError, mbOK, AError.Kind());
     else
-        qWarning().noquote() << AKind << AMessage;
+        qWarning().noquote() << AError.Kind() << KVErrorText(AError);
 }

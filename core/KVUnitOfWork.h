@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class EKVError;
 class TKVConnection;
 class TKVQuery;
 class TKVMessageService;
@@ -44,13 +45,16 @@ private:
 };
 
 using TKVWorkFunc = std::function<void(TKVWork &)>;
+// Receives the error of a failed unit of work in place of the error box.
+using TKVWorkErrorFunc = std::function<void(const EKVError &)>;
 
 // The one way the program reaches a database: require the connection to be
 // open, start its transaction, run the statements, commit. An error raised
 // by the work (any EKVError, or another std::exception) rolls the
 // transaction back, is shown once through the message service with the
-// name of its kind as caption, and the unit of work answers false; the
-// caller then leaves its data in memory as it was.
+// name of its kind as caption (an engine error led by the sentence of its
+// case, KVErrorText), and the unit of work answers false; the caller then
+// leaves its data in memory as it was.
 //
 // Work that only reads runs in a read-only transaction, which costs a
 // fraction of a read-write one. A unit of work started inside another one
@@ -71,6 +75,9 @@ public:
     TKVMessageService *MessageService() const { return FMessages; }
 
     bool Run(TKVWorkMode AMode, const TKVWorkFunc &AWork);
+    // As Run, but the error of the outermost work goes to AOnError and is
+    // not shown: for a caller that reports the failure in its own words.
+    bool Run(TKVWorkMode AMode, const TKVWorkFunc &AWork, const TKVWorkErrorFunc &AOnError);
     bool Read(const TKVWorkFunc &AWork) { return Run(TKVWorkMode::ReadOnly, AWork); }
     bool Write(const TKVWorkFunc &AWork) { return Run(TKVWorkMode::ReadWrite, AWork); }
 
@@ -93,7 +100,7 @@ private:
 
     TKVQuery &Take(TKVWork &AWork, const QString &ASql);
     void Release(TKVWork &AWork);
-    void Report(const QString &AKind, const QString &AMessage);
+    void Report(const EKVError &AError, const TKVWorkErrorFunc &AOnError);
 
     TKVConnection &FConnection;
     TKVMessageService *FMessages;

@@ -2,6 +2,8 @@
 
 #include "core/DriveInfo.h"
 #include "core/KVMessageService.h"
+#include "db/KVDatabaseFile.h"
+#include "db/KVEngineErrors.h"
 #include "schema/KVSchema.h"
 #include "model/KVTypes.h"
 
@@ -14,19 +16,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString SEmptyStorageParam = QStringLiteral("EASSID");
-
-// Whether anything at all stands under the name: a file, a folder, even a
-// dangling link. Any of them marks the database as in use.
-bool NameTaken(const QString &AFileName)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(AFileName).constData(), &info) == 0;
-}
 
 } // namespace
 
@@ -140,7 +135,7 @@ void TdmMain::ShowError(const EKVError &AError)
     if (FMessages)
         FMessages->ShowError(AError);
     else
-        qWarning().noquote() << AError.Kind() << AError.Message();
+        qWarning().noquote() << AError.Kind() << KVErrorText(AError);
 }
 
 // ---------------------------------------------------------------- options
@@ -185,7 +180,7 @@ void TdmMain::SetDialogDataBaseFileName(const QString &AFileName)
 
 QString TdmMain::GetLockFileName(const QString &ADataBaseFileName)
 {
-    return ADataBaseFileName + QStringLiteral(".dblock");
+    return KVDatabaseLockFileName(ADataBaseFileName);
 }
 
 int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserName, int &AErrorCode)
@@ -194,20 +189,21 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
     if (FMainIBDatabase.Connected())
         return kvcrOk;
 
-    // A relative name is taken from the current folder, for the engine, the
-    // lock file and the drive alike.
-    const QString fileName = QFileInfo(ADataBaseFile).absoluteFilePath();
+    // A relative name is taken from the current folder, and links are
+    // resolved, for the engine, the lock file and the drive alike: a
+    // database reached through a link has the lock file of the real one.
+    const QString fileName = KVCanonicalDatabasePath(ADataBaseFile);
     const TKVDriveInfo drive = KVDriveInfoOfPath(fileName);
     FDataBaseDriveReadOnly = drive.Type == TKVDriveType::Unknown || drive.Type == TKVDriveType::Optical
                              || drive.ReadOnlyMount;
     const bool shared = drive.Type == TKVDriveType::Network || drive.Type == TKVDriveType::NoRoot;
 
-    if (!QFileInfo::exists(fileName))
+    if (KVDatabaseFileMissing(fileName))
         return kvcrFileNotFound;
     // Tested on every drive: a lock taken from a machine that sees this
     // folder as a share must stop us even where the folder is local.
     const QString lockFileName = GetLockFileName(fileName);
-    if (NameTaken(lockFileName))
+    if (KVDatabaseLockFileTaken(fileName))
         return kvcrLocked;
 
     if (shared) {
@@ -241,23 +237,34 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
     if (FDialogUsed)
         FOptions.LastConnectDataBase = FDialogDataBaseFileName;
 
-    QStringList tables;
-    const bool tablesRead = FMainWork.Read([&](TKVWork &AWork) {
-        tables = AWork.Connection().UserTableNames();
-    });
+    // Each failure from here on is reported once: an error of the engine in
+    // its box (and the connection closed without further boxes), a wrong
+    // file by the result alone.
     int ignored = 0;
-    if (!tablesRead || !KVTableNamesValid(tables)) {
-        DataBaseDisconnect(ignored);
+    // Kept with its text as it is to be shown: the case of an engine error
+    // is told while the error is at hand.
+    std::optional<EKVError> readError;
+    auto keepError = [&readError](const EKVError &AError) { readError.emplace(AError.Kind(), KVErrorText(AError)); };
+    auto readFailed = [&] {
+        Disconnect(ignored, false);
+        if (readError)
+            ShowError(*readError);
+        return kvcrOk; // not connected; the caller sees that and says no more
+    };
+    QStringList tables;
+    if (!FMainWork.Run(TKVWorkMode::ReadOnly, [&](TKVWork &AWork) { tables = AWork.Connection().UserTableNames(); },
+                       keepError))
+        return readFailed();
+    if (!KVTableNamesValid(tables)) {
+        Disconnect(ignored, false);
         return kvcrUnknownType;
     }
 
-    if (!LoadDBSysVar()) {
-        DataBaseDisconnect(ignored);
-        return kvcrUnknownType;
-    }
+    if (!ReadDBSysVar(keepError))
+        return readFailed();
     if (FDataBase.MajorVersion() != quint32(KVDBMajorVersion) || FDataBase.MinorVersion() != quint32(KVDBMinorVersion)
         || FDataBase.BuildVersion() != quint32(KVDBBuildVersion)) {
-        DataBaseDisconnect(ignored);
+        Disconnect(ignored, false);
         return kvcrUnsupportedVersion;
     }
 
@@ -267,6 +274,11 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
 }
 
 int TdmMain::DataBaseDisconnect(int &AErrorCode)
+{
+    return Disconnect(AErrorCode, true);
+}
+
+int TdmMain::Disconnect(int &AErrorCode, bool AReportErrors)
 {
     AErrorCode = 0;
     if (!FMainIBDatabase.Connected() && FhLockFile < 0)
@@ -278,7 +290,8 @@ int TdmMain::DataBaseDisconnect(int &AErrorCode)
     } catch (const EKVError &e) {
         // The connection is gone all the same; the lock file must still go,
         // or the database stays locked until it is removed by hand.
-        ShowError(e);
+        if (AReportErrors)
+            ShowError(e);
     }
     FDataBase.SetDisconnectedState();
     FDataBaseDriveReadOnly = false;
@@ -306,8 +319,13 @@ int TdmMain::ReleaseLockFile()
 
 bool TdmMain::LoadDBSysVar()
 {
+    return ReadDBSysVar(TKVWorkErrorFunc());
+}
+
+bool TdmMain::ReadDBSysVar(const TKVWorkErrorFunc &AOnError)
+{
     std::vector<TKVDataBaseSysVar> rows;
-    const bool ok = FMainWork.Read([&](TKVWork &AWork) {
+    const bool ok = FMainWork.Run(TKVWorkMode::ReadOnly, [&](TKVWork &AWork) {
         TKVQuery &query = AWork.Query(QStringLiteral(
             "SELECT ID, S_PARAM, V_INTEGER, V_FLOAT, V_STRING, V_TIMESTAMP FROM SYS_VAR"));
         for (query.Open(); !query.Eof(); query.Next()) {
@@ -320,7 +338,7 @@ bool TdmMain::LoadDBSysVar()
             row.DateTimeVal = query.AsDateTime(QStringLiteral("V_TIMESTAMP"));
             rows.push_back(std::move(row));
         }
-    });
+    }, AOnError);
     if (!ok)
         return false;
 

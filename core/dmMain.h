@@ -94,9 +94,11 @@ public:
     // ---- connection
     static QString GetLockFileName(const QString &ADataBaseFileName);
     // Opens a database: 0 when connected (or already connected, or when the
-    // engine refused the file: the error has then been shown and
-    // GetDBConnected() is false), else one of TKVConnectResult. AErrorCode
-    // is errno for result 17, else 0.
+    // engine refused the file or failed reading it: the error has then been
+    // shown, once, and GetDBConnected() is false), else one of
+    // TKVConnectResult, which nothing has reported yet. The name is resolved
+    // to the real file (links followed) before the lock file is looked for.
+    // AErrorCode is errno for result 17, else 0.
     int DataBaseConnect(const QString &ADataBaseFile, const QString &AUserName, int &AErrorCode);
     // Closes the database and removes its lock file: 0, or 18 with errno in
     // AErrorCode when the lock file could not be closed or removed.
@@ -149,6 +151,10 @@ public:
 
 private:
     void ShowError(const EKVError &AError);
+    // DataBaseDisconnect; errors of closing are shown only when AReportErrors.
+    int Disconnect(int &AErrorCode, bool AReportErrors);
+    // LoadDBSysVar with the error handed to AOnError (shown when it is empty).
+    bool ReadDBSysVar(const TKVWorkErrorFunc &AOnError);
     // Closes and removes the lock file; answers 0 or errno.
     int ReleaseLockFile();
 

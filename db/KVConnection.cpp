@@ -1,5 +1,6 @@
 #include "db/KVConnection.h"
 
+#include "db/KVDatabaseFile.h"
 #include "db/KVSqlParams.h"
 #include "model/Errors.h"
 
@@ -11,9 +12,11 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -74,10 +77,35 @@ public:
     {
         char buffer[2048];
         Master()->getUtilInterface()->formatStatus(buffer, sizeof(buffer), &FWrapper);
-        const intptr_t *errors = FWrapper.getErrors();
-        const long code = (errors && errors[0] == isc_arg_gds) ? long(errors[1]) : 0;
+        QList<long> codes;
+        QStringList arguments;
+        int osError = 0;
+        for (const intptr_t *item = FWrapper.getErrors(); item && *item != isc_arg_end;) {
+            const intptr_t tag = *item++;
+            switch (tag) {
+            case isc_arg_gds:
+                codes.append(long(*item++));
+                break;
+            case isc_arg_string:
+            case isc_arg_interpreted:
+            case isc_arg_sql_state:
+                arguments.append(QString::fromLocal8Bit(reinterpret_cast<const char *>(*item++)));
+                break;
+            case isc_arg_cstring: {
+                const int length = int(*item++);
+                arguments.append(QString::fromLocal8Bit(reinterpret_cast<const char *>(*item++), length));
+                break;
+            }
+            case isc_arg_unix:
+                osError = int(*item++);
+                break;
+            default:
+                ++item; // numbers and codes of other systems
+                break;
+            }
+        }
         FWrapper.init();
-        throw EDatabaseError(QString::fromUtf8(buffer).trimmed(), code);
+        throw EDatabaseError(QString::fromUtf8(buffer).trimmed(), std::move(codes), std::move(arguments), osError);
     }
 
 private:
@@ -136,19 +164,94 @@ QTime DecodeTime(ISC_TIME ATime)
 
 } // namespace
 
+namespace {
+
+TKVLockFolder &ChosenLockFolder()
+{
+    static TKVLockFolder folder;
+    return folder;
+}
+
+// Makes AFolder (mode 0700) unless it exists, then tells why it may not be
+// used, or an empty string.
+QString LockFolderRefusal(const QString &AFolder)
+{
+    const QByteArray path = QFile::encodeName(AFolder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("Не удалось создать папку файлов блокировки %1: %2")
+            .arg(QDir::toNativeSeparators(AFolder), QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return QStringLiteral("Папка файлов блокировки %1 недоступна: %2")
+            .arg(QDir::toNativeSeparators(AFolder), QString::fromLocal8Bit(std::strerror(errno)));
+    QString reason;
+    if (!S_ISDIR(info.st_mode))
+        reason = QStringLiteral("это не папка");
+    else if (info.st_uid != ::geteuid())
+        reason = QStringLiteral("она принадлежит другому пользователю");
+    else if ((info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && info.st_gid != ::getegid()))
+        reason = QStringLiteral("в неё могут писать другие пользователи");
+    if (reason.isEmpty())
+        return QString();
+    return QStringLiteral("Папку файлов блокировки %1 нельзя использовать: %2. Удалите её или укажите "
+                          "собственную папку в переменной окружения FIREBIRD_LOCK")
+        .arg(QDir::toNativeSeparators(AFolder), reason);
+}
+
+} // namespace
+
+TKVLockFolder KVChooseLockFolder(const QString &AExplicit, const QString &ARuntimeDir, const QString &ATempDir)
+{
+    TKVLockFolder folder;
+    if (!AExplicit.isEmpty()) {
+        folder.Path = AExplicit;
+        folder.Explicit = true;
+        return folder;
+    }
+    // The engine makes a missing lock folder by renaming a new one into
+    // place, so the parent must be writable: both parents here are.
+    const QFileInfo runtime(ARuntimeDir);
+    if (!ARuntimeDir.isEmpty() && runtime.isAbsolute() && runtime.isDir())
+        folder.Path = QDir(ARuntimeDir).filePath(QStringLiteral("kovrin-fblock"));
+    else
+        folder.Path = QDir(ATempDir).filePath(QStringLiteral("kovrin-fblock-%1").arg(::geteuid()));
+    folder.Refusal = LockFolderRefusal(folder.Path);
+    return folder;
+}
+
 void KVPrepareEmbeddedEngine()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        return;
-    // The engine's default lock folder belongs to whoever used it first;
-    // a folder of our own under the temporary directory always works.
-    const QString lockDir = QDir(QDir::tempPath()).filePath(QStringLiteral("kovrin-fblock-%1").arg(getuid()));
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
+    TKVLockFolder &folder = ChosenLockFolder();
+    folder = KVChooseLockFolder(qEnvironmentVariable("FIREBIRD_LOCK"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                QDir::tempPath());
+    // Without a folder of our own the engine would fall back to its default
+    // one, which belongs to whoever used it first: nothing is set, and the
+    // connection refuses to reach the engine.
+    if (!folder.Explicit && folder.Refusal.isEmpty())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder.Path));
 }
+
+const TKVLockFolder &KVEngineLockFolder()
+{
+    KVPrepareEmbeddedEngine();
+    return ChosenLockFolder();
+}
+
+namespace {
+
+// Raised in place of reaching the engine when no lock folder may be used.
+void RequireLockFolder()
+{
+    const TKVLockFolder &folder = KVEngineLockFolder();
+    if (!folder.Refusal.isEmpty())
+        throw EDatabaseError(folder.Refusal, {isc_lock_dir_access}, {QDir::toNativeSeparators(folder.Path)}, 0);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- transaction
 
@@ -226,6 +329,7 @@ void TKVConnection::Create(const QString &AFileName, int APageSize)
         throw EDatabaseError(QStringLiteral("Database is already connected"));
     if (QFileInfo::exists(AFileName))
         throw EDatabaseError(QStringLiteral("File %1 already exists").arg(AFileName));
+    RequireLockFolder();
     TStatus status;
     IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
     status.Check();
@@ -248,6 +352,12 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName)
 {
     if (Connected())
         throw EDatabaseError(QStringLiteral("Database is already connected"));
+    RequireLockFolder();
+    // The engine writes into every file it attaches; what is not a whole
+    // database of its structure is refused before it gets there. A name
+    // that does not exist is left to the engine, which says so itself.
+    if (!KVDatabaseFileMissing(AFileName))
+        KVRequireDatabaseHeader(AFileName);
     TStatus status;
     IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
     status.Check();

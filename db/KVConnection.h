@@ -27,10 +27,35 @@ class IMessageMetadata;
 
 class TKVConnection;
 
-// Points the embedded engine at a lock folder the user can write, unless the
-// environment already names one. Called before the client library is first
-// used; calling it again does nothing.
+// The folder where the embedded engine keeps its lock files.
+struct TKVLockFolder
+{
+    QString Path;    // the folder chosen (or refused)
+    QString Refusal; // empty when the folder is in force; else why it is not, in Russian
+    bool Explicit = false; // named by FIREBIRD_LOCK
+};
+
+// Chooses the engine's lock folder. AExplicit (the value of FIREBIRD_LOCK)
+// is taken as it stands. Otherwise the folder is "kovrin-fblock" in
+// ARuntimeDir (the user's $XDG_RUNTIME_DIR) when that is an existing
+// absolute folder, else "kovrin-fblock-<uid>" in ATempDir. The folder is
+// made with mode 0700 when missing, and used only when it is a real folder
+// (not a link) owned by the user that nobody else may write (group write is
+// allowed for the user's own group only): a folder someone else made under
+// the predictable name would lock the user out or collect the user's lock
+// files. A refused folder gets a Refusal naming it and FIREBIRD_LOCK.
+TKVLockFolder KVChooseLockFolder(const QString &AExplicit, const QString &ARuntimeDir, const QString &ATempDir);
+
+// Points the embedded engine at the folder KVChooseLockFolder gives for the
+// environment (FIREBIRD_LOCK, XDG_RUNTIME_DIR, the temporary folder) by
+// setting FIREBIRD_LOCK. When the folder is refused nothing is set, and
+// every attach and create raises an EDatabaseError (code
+// isc_lock_dir_access) with the refusal instead of reaching the engine.
+// Called before the client library is first used; calling it again does
+// nothing.
 void KVPrepareEmbeddedEngine();
+// The choice KVPrepareEmbeddedEngine made (it is made first if need be).
+const TKVLockFolder &KVEngineLockFolder();
 
 // The one transaction of a connection. Read-only transactions are read
 // committed and cost far less per unit of work than read-write ones.

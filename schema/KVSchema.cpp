@@ -1,6 +1,8 @@
 #include "schema/KVSchema.h"
 
 #include "db/KVConnection.h"
+#include "db/KVDatabaseFile.h"
+#include "db/KVEngineErrors.h"
 #include "schema/KVSchemaSql.h"
 #include "model/Errors.h"
 
@@ -8,7 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <limits>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,19 +48,36 @@ QString QuotedName(const QString &AName)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The longest name a folder of AFolder's file system takes, in bytes.
+qint64 NameMax(const QString &AFolder)
+{
+    const long limit = ::pathconf(QFile::encodeName(AFolder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qint64(limit) : qint64(NAME_MAX);
+}
+
 // A name in the target folder that is not taken, for building a file that is
 // renamed into place when complete.
 QString TemporaryName(const QString &AFileName)
 {
-    const QFileInfo target(AFileName);
     for (int attempt = 0;; ++attempt) {
-        const QString name = target.dir().filePath(QStringLiteral(".%1.%2-%3.part")
-                                                       .arg(target.fileName())
-                                                       .arg(QCoreApplication::applicationPid())
-                                                       .arg(attempt));
-        if (!QFileInfo::exists(name))
+        const QString name = KVTemporaryDatabaseName(AFileName, QCoreApplication::applicationPid(), attempt);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
     }
+}
+
+// ".NAME.PID-N.part"
+const QRegularExpression &PartFilePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.part$"));
+    return pattern;
+}
+
+bool ProcessRuns(qint64 APid)
+{
+    if (APid <= 0 || APid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(APid), 0) == 0 || errno == EPERM;
 }
 
 void CheckTarget(const QString &AFileName, const QString &ADescription)
@@ -110,10 +140,47 @@ QString KVDatabaseCheckMessage(int AResult)
         return QStringLiteral("База данных неизвестного типа или она повреждена");
     case kvdcUnsupportedVersion:
         return QStringLiteral("Неподдерживаемая версия базы данных");
+    case kvdcLocked:
+        return QStringLiteral("Файл базы данных заблокирован");
+    case kvdcBusy:
+        return KVEngineErrorSentence(TKVEngineErrorKind::Busy);
+    case kvdcNoAccess:
+        return KVEngineErrorSentence(TKVEngineErrorKind::NoAccess);
+    case kvdcReadOnlyMedium:
+        return KVEngineErrorSentence(TKVEngineErrorKind::ReadOnlyMedium);
+    case kvdcLockFolder:
+        return KVEngineErrorSentence(TKVEngineErrorKind::LockFolder);
+    case kvdcCutShort:
+        return KVEngineErrorSentence(TKVEngineErrorKind::Vanished);
     default:
         return QStringLiteral("Неизвестная ошибка при подключении к базе данных");
     }
 }
+
+namespace {
+
+int CheckResultOf(const EDatabaseError &AError)
+{
+    switch (KVClassifyEngineError(AError)) {
+    case TKVEngineErrorKind::Busy:
+        return kvdcBusy;
+    case TKVEngineErrorKind::NotADatabase:
+        return kvdcUnknownType;
+    case TKVEngineErrorKind::NoAccess:
+        return kvdcNoAccess;
+    case TKVEngineErrorKind::ReadOnlyMedium:
+        return kvdcReadOnlyMedium;
+    case TKVEngineErrorKind::Vanished:
+        return kvdcCutShort;
+    case TKVEngineErrorKind::LockFolder:
+        return kvdcLockFolder;
+    case TKVEngineErrorKind::Other:
+        break;
+    }
+    return kvdcEngineError;
+}
+
+} // namespace
 
 TKVDatabaseFileInfo KVInspectDatabaseFile(const QString &AFileName)
 {
@@ -123,15 +190,23 @@ TKVDatabaseFileInfo KVInspectDatabaseFile(const QString &AFileName)
         info.Message = KVDatabaseCheckMessage(AResult);
         return info;
     };
-    if (AFileName.isEmpty() || !QFileInfo::exists(AFileName))
+    if (AFileName.isEmpty())
         return finish(kvdcFileNotFound);
+    // The lock file that counts is the one beside the real file.
+    const QString fileName = KVCanonicalDatabasePath(AFileName);
+    if (KVDatabaseFileMissing(fileName))
+        return finish(kvdcFileNotFound);
+    if (KVDatabaseLockFileTaken(fileName))
+        return finish(kvdcLocked);
 
     TKVConnection connection;
     try {
-        connection.Attach(AFileName);
+        connection.Attach(fileName);
         const QStringList names = connection.UserTableNames();
-        if (!KVTableNamesValid(names))
+        if (!KVTableNamesValid(names)) {
+            connection.Detach();
             return finish(kvdcUnknownType);
+        }
         // The table may be stored under a name in another letter case.
         QString sysVar;
         for (const QString &name : names) {
@@ -167,7 +242,8 @@ TKVDatabaseFileInfo KVInspectDatabaseFile(const QString &AFileName)
             connection.Detach();
         } catch (const EKVError &) {
         }
-        return finish(kvdcUnknownType);
+        const auto *engine = dynamic_cast<const EDatabaseError *>(&e);
+        return finish(engine ? CheckResultOf(*engine) : kvdcEngineError);
     }
     if (info.MajorVersion != KVDBMajorVersion || info.MinorVersion != KVDBMinorVersion
         || info.BuildVersion != KVDBBuildVersion)
@@ -201,14 +277,77 @@ void KVCreateSchema(TKVConnection &AConnection, quint32 ADBId, const QString &AD
         };
         add("DBID", QVariant(qint64(ADBId)), QString());
         add("DBDESCRIPTION", QVariant(), ADescription);
-        add("MAJORVERSION", QVariant(KVDBMajorVersion), QString());
-        add("MINORVERSION", QVariant(KVDBMinorVersion), QString());
-        add("BUILDVERSION", QVariant(KVDBBuildVersion), QString());
         transaction.Commit();
     } catch (...) {
         transaction.Rollback();
         throw;
     }
+}
+
+void KVWriteStructureVersion(TKVConnection &AConnection)
+{
+    TKVTransaction &transaction = AConnection.Transaction();
+    transaction.Start();
+    try {
+        TKVQuery insert(AConnection, QStringLiteral(
+            "INSERT INTO SYS_VAR (S_PARAM, V_INTEGER) VALUES (:VAR_S_PARAM, :VAR_V_INTEGER)"));
+        for (const auto &[name, value] : {std::pair{"MAJORVERSION", KVDBMajorVersion},
+                                          std::pair{"MINORVERSION", KVDBMinorVersion},
+                                          std::pair{"BUILDVERSION", KVDBBuildVersion}}) {
+            insert.SetText(QStringLiteral("VAR_S_PARAM"), QLatin1String(name));
+            insert.SetInt(QStringLiteral("VAR_V_INTEGER"), value);
+            insert.Execute();
+        }
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
+}
+
+QString KVTemporaryDatabaseName(const QString &AFileName, qint64 APid, int AAttempt)
+{
+    const QFileInfo target(AFileName);
+    const QString folder = target.absolutePath();
+    const QString suffix = QStringLiteral(".%1-%2.part").arg(APid).arg(AAttempt);
+    // The target's own name is shortened, never the marks the name is
+    // recognised by: a name at the limit still gets a temporary name.
+    QString name = target.fileName();
+    const qint64 room = NameMax(folder) - 1 - QFile::encodeName(suffix).size();
+    while (!name.isEmpty() && QFile::encodeName(name).size() > room) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return QDir(folder).filePath(QLatin1Char('.') + name + suffix);
+}
+
+int KVRemoveStalePartFiles(const QString &AFolder)
+{
+    const QDir dir(AFolder);
+    const QStringList names = dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = PartFilePattern().match(name);
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || ProcessRuns(pid))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // The engine holds a file it has open under an exclusive file lock;
+        // a file on a share may belong to a process of another machine.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &ADescription)
@@ -220,6 +359,7 @@ void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &AD
                       const TKVDatabaseFiller &AFill)
 {
     CheckTarget(AFileName, ADescription);
+    KVRemoveStalePartFiles(QFileInfo(AFileName).absolutePath());
     const QString temporary = TemporaryName(AFileName);
     TKVConnection connection;
     auto discard = [&connection, &temporary] {
@@ -234,12 +374,13 @@ void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &AD
         KVCreateSchema(connection, ADBId, ADescription);
         if (AFill)
             AFill(connection);
+        KVWriteStructureVersion(connection);
         connection.Detach();
     } catch (const EDatabaseError &e) {
         discard();
         throw EDatabaseError(QStringLiteral("Ошибка при создании базы данных %1: %2")
                                  .arg(QDir::toNativeSeparators(AFileName), e.Message()),
-                             e.GdsCode());
+                             e);
     } catch (...) {
         discard();
         throw;

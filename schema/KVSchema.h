@@ -19,12 +19,20 @@ const QStringList &KVRequiredTableNames();
 // to one of the required ones ignoring letter case, and none of them twice.
 bool KVTableNamesValid(const QStringList &ANames);
 
-// Result codes of opening a database file, shared with the connection.
+// Result codes of checking a database file; the schema tool's check ends
+// with them as its exit code. 0 to 3 are those of the connection.
 enum TKVDatabaseCheckResult {
     kvdcOk = 0,
     kvdcFileNotFound = 1,
-    kvdcUnknownType = 2,          // wrong tables, damaged, or not a database the engine can open
+    kvdcUnknownType = 2,          // not a database, a damaged one, or the wrong tables
     kvdcUnsupportedVersion = 3,
+    kvdcLocked = 4,               // a lock file (".dblock") stands beside it
+    kvdcBusy = 5,                 // open in another program
+    kvdcNoAccess = 6,             // the user may not read or write it
+    kvdcReadOnlyMedium = 7,       // on a medium mounted read-only
+    kvdcLockFolder = 8,           // the engine's lock folder cannot be used
+    kvdcCutShort = 9,             // vanished or cut short
+    kvdcEngineError = 10,         // another error of the engine
 };
 
 // The message shown for a result code; empty for kvdcOk.
@@ -35,7 +43,7 @@ struct TKVDatabaseFileInfo
 {
     int Result = kvdcFileNotFound;
     QString Message;         // KVDatabaseCheckMessage(Result)
-    QString Detail;          // the engine's own words when it could not open the file
+    QString Detail;          // the engine's own words when it could not open or read the file
     bool HasDBId = false;
     quint32 DBId = 0;
     QString Description;
@@ -44,31 +52,55 @@ struct TKVDatabaseFileInfo
     int BuildVersion = 0;
 };
 
-// Opens the file read-only, tests its tables and structure version (the
+// Checks a database file the way the program opens one: the name is
+// resolved to the real file (links followed); a lock file beside the real
+// file refuses it, as does a file whose first pages are not those of a whole
+// database (such a file is never handed to the engine, which would write
+// into it). Then the file is opened, its tables and structure version (the
 // system variables MAJORVERSION, MINORVERSION and BUILDVERSION, names
-// compared exactly, must be 1, 2, 1) and closes it again.
+// compared exactly, must be 1, 2, 1) tested, and it is closed again. An
+// error of the engine gives the result of its case (KVClassifyEngineError).
 TKVDatabaseFileInfo KVInspectDatabaseFile(const QString &AFileName);
 
 // The same check giving the result code, and the message when AMessage is set.
 int KVCheckDatabaseFile(const QString &AFileName, QString *AMessage);
 
 // Makes a new database file with the full structure: SYS_VAR holds DBID,
-// DBDESCRIPTION and the version. The file is built under a temporary name in
-// the target folder and renamed into place only when complete; on failure
-// nothing is left behind. An existing file is never touched. Raises EFileError
-// for paths and names, EDatabaseError when the engine fails (messages in
-// Russian, with the engine's own text appended).
+// DBDESCRIPTION and the version. The file is built under a hidden temporary
+// name in the target folder (".NAME.PID-N.part", NAME shortened where the
+// whole would pass the file system's limit on a name) and renamed into
+// place only when complete; on failure nothing is left behind. The
+// structure version is written last, so that a file left by a process
+// killed on the way never passes the check. Temporary files that processes
+// no longer running left in the folder are removed first
+// (KVRemoveStalePartFiles). An existing file is never touched. Raises
+// EFileError for paths and names, EDatabaseError when the engine fails
+// (messages in Russian, with the engine's own text appended).
 void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &ADescription);
 
 // As above, and AFill runs on the new database (attached, no transaction
-// active) before the file is put in place; an error raised by AFill removes
-// the file too.
+// active) before the version is written and the file put in place; an
+// error raised by AFill removes the file too.
 using TKVDatabaseFiller = std::function<void(TKVConnection &)>;
 void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &ADescription,
                       const TKVDatabaseFiller &AFill);
 
-// Builds the structure in a new, empty database the connection is attached to.
+// Builds the structure in a new, empty database the connection is attached
+// to: tables, routines, and the SYS_VAR rows DBID and DBDESCRIPTION. The
+// structure version is not written here.
 void KVCreateSchema(TKVConnection &AConnection, quint32 ADBId, const QString &ADescription);
+// Writes the structure version rows of SYS_VAR (no transaction active).
+void KVWriteStructureVersion(TKVConnection &AConnection);
+
+// The hidden temporary name a new database file AFileName is built under
+// (attempt AAttempt of process APid), within the file system's limit on the
+// length of a name.
+QString KVTemporaryDatabaseName(const QString &AFileName, qint64 APid, int AAttempt);
+
+// Removes from AFolder the temporary files of new databases
+// (".NAME.PID-N.part") whose process no longer runs and which no engine
+// holds open. Answers how many were removed.
+int KVRemoveStalePartFiles(const QString &AFolder);
 
 // The DBID of the attached database (the SYS_VAR row named exactly DBID);
 // raises EDatabaseError when there is none. Uses the active transaction.

@@ -7,8 +7,11 @@
 //
 // A new file is built under a temporary name beside the target and renamed
 // into place only when complete; an existing file is never overwritten.
+// check ends with the result code of KVInspectDatabaseFile (0 to 10); the
+// other commands with 0, 1 on an error, 64 on wrong arguments.
 
 #include "db/KVConnection.h"
+#include "db/KVEngineErrors.h"
 #include "schema/KVCatalogueGenerator.h"
 #include "schema/KVDemoData.h"
 #include "schema/KVSchema.h"
@@ -53,11 +56,16 @@ QString Usage()
         "  kovrin-schema generate ФАЙЛ --elements N [--params 10] [--dbid N]\n"
         "      создать базу данных с N типами элементов для проверки производительности\n"
         "  kovrin-schema check ФАЙЛ\n"
-        "      проверить файл базы данных; код завершения: 0 - годна, 1 - файл не найден,\n"
-        "      2 - неизвестный тип или повреждена, 3 - неподдерживаемая версия\n"
+        "      проверить файл базы данных; код завершения:\n"
+        "       0 - годна, 1 - файл не найден, 2 - неизвестный тип или повреждена,\n"
+        "       3 - неподдерживаемая версия, 4 - заблокирована файлом блокировки (.dblock),\n"
+        "       5 - открыта другой программой, 6 - нет прав на чтение или запись,\n"
+        "       7 - носитель только для чтения, 8 - непригодна папка файлов блокировки\n"
+        "       (FIREBIRD_LOCK), 9 - файл исчез или обрезан, 10 - другая ошибка сервера\n"
         "  kovrin-schema --help\n"
         "      показать эту справку\n"
-        "Существующий файл никогда не перезаписывается.");
+        "Существующий файл никогда не перезаписывается. Код завершения create, demo и\n"
+        "generate: 0 - создана, 1 - ошибка, 64 - неверные аргументы.");
 }
 
 class TUsageError
@@ -134,10 +142,10 @@ struct TArguments
         bool ok = false;
         const int value = Options.value(AName).trimmed().toInt(&ok);
         if (!ok || value < AMin || value > AMax)
+            // One pass over the placeholders: the value is the user's text
+            // and may hold "%1" itself.
             throw TUsageError(QStringLiteral("Неверное значение параметра %1: %2 (нужно целое число от %3 до %4)")
-                                  .arg(AName, Options.value(AName))
-                                  .arg(AMin)
-                                  .arg(AMax));
+                                  .arg(AName, Options.value(AName), QString::number(AMin), QString::number(AMax)));
         return value;
     }
 };
@@ -168,7 +176,7 @@ int Create(const QStringList &AArgs)
     const TArguments args(AArgs, {QStringLiteral("--dbid"), QStringLiteral("--description")});
     const quint32 dbid = args.DBId(QStringLiteral("--dbid"), true, 0);
     KVCreateDatabase(args.File, dbid, args.Options.value(QStringLiteral("--description")));
-    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File).arg(dbid));
+    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File, QString::number(dbid)));
     return 0;
 }
 
@@ -200,7 +208,7 @@ int Generate(const QStringList &AArgs)
                          stats = KVGenerateCatalogue(AConnection, elements, params);
                          fillTime = fill.elapsed();
                      });
-    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File).arg(dbid));
+    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File, QString::number(dbid)));
     Print(QStringLiteral("Классов: %1, базовых параметров: %2, единиц: %3, корпусов: %4, производителей: %5")
               .arg(stats.Classes).arg(stats.BaseParams).arg(stats.Units).arg(stats.Cases).arg(stats.Makers));
     Print(QStringLiteral("Типов элементов: %1, параметров: %2").arg(stats.ElementTypes).arg(stats.Params));
@@ -220,7 +228,7 @@ int Check(const QStringList &AArgs)
                   .arg(info.MajorVersion).arg(info.MinorVersion).arg(info.BuildVersion));
     }
     if (!info.Detail.isEmpty())
-        Print(QStringLiteral("Сообщение сервера базы данных: %1").arg(info.Detail));
+        Print(QStringLiteral("Подробности: %1").arg(info.Detail));
     Print(info.Result == kvdcOk ? QStringLiteral("База данных пригодна для работы") : info.Message);
     return info.Result;
 }
@@ -258,7 +266,7 @@ int main(int argc, char *argv[])
         PrintError(e.Message + QLatin1Char('\n') + Usage());
         return ExitUsage;
     } catch (const EKVError &e) {
-        PrintError(QStringLiteral("Ошибка: %1").arg(e.Message()));
+        PrintError(QStringLiteral("Ошибка: %1").arg(KVErrorText(e)));
         return ExitFailure;
     }
 }

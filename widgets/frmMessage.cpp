@@ -2,6 +2,9 @@
 
 #include "widgets/frmHelp.h"
 
+#include "core/KVTermination.h"
+#include "db/KVEngineErrors.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -290,6 +293,12 @@ QWidget *TKVDialogMessageService::DialogParent() const
 int TKVDialogMessageService::ShowMessage(const QString &AText, TKVMessageType AType, TKVButtons AButtons,
                                          const QString &ACaption, const QString &AHelpTopic)
 {
+    // Nobody is left to answer a box while the program ends on a signal,
+    // and the event loop that would let a second signal through is gone.
+    if (KVTerminationRequested()) {
+        TKVConsoleMessageService console;
+        return console.ShowMessage(AText, AType, AButtons, ACaption, AHelpTopic);
+    }
     // A message during a long operation is answered with the ordinary pointer.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
@@ -305,12 +314,16 @@ int TKVDialogMessageService::ShowMessage(const QString &AText, TKVMessageType AT
 QString TKVDialogMessageService::GetOpenFileName(const QString &ACaption, const QString &ADirectory,
                                                  const QString &AFilter)
 {
+    if (KVTerminationRequested())
+        return QString();
     return QFileDialog::getOpenFileName(DialogParent(), ACaption, ADirectory, AFilter);
 }
 
 QString TKVDialogMessageService::GetSaveFileName(const QString &ACaption, const QString &ADirectory,
                                                  const QString &AFilter)
 {
+    if (KVTerminationRequested())
+        return QString();
     return QFileDialog::getSaveFileName(DialogParent(), ACaption, ADirectory, AFilter);
 }
 
@@ -319,6 +332,8 @@ QString TKVDialogMessageService::GetSaveFileNameAndFilter(const QString &ACaptio
 {
     if (ASelectedFilter.isEmpty())
         ASelectedFilter = AFilter.section(QStringLiteral(";;"), 0, 0);
+    if (KVTerminationRequested())
+        return QString();
     return QFileDialog::getSaveFileName(DialogParent(), ACaption, ADirectory, AFilter, &ASelectedFilter,
                                         QFileDialog::DontConfirmOverwrite);
 }
@@ -332,7 +347,7 @@ bool KVGuardHandler(TKVMessageService *AMessages, const std::function<void()> &A
         return true;
     } catch (const EKVError &e) {
         kind = e.Kind();
-        message = e.Message();
+        message = KVErrorText(e);
     } catch (const std::exception &e) {
         kind = QStringLiteral("Exception");
         message = QString::fromLocal8Bit(e.what());

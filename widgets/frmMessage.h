@@ -88,7 +88,10 @@ private:
 // names through the file dialogs. A message is shown over the modal dialog
 // in front, else over the active window, else over the fallback window.
 // Pressing "&Справка" closes the message with the answer mbHelp and opens
-// the help topic of the message, when it has one.
+// the help topic of the message, when it has one. Once a termination signal
+// has arrived (KVTerminationRequested) no dialog opens: messages go to the
+// standard error stream as with TKVConsoleMessageService, file dialogs
+// answer an empty name.
 class TKVDialogMessageService : public TKVMessageService
 {
 public:

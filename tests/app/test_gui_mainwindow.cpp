@@ -357,6 +357,35 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(3), QString());
     }
 
+    void badFilesGiveOneBoxEach()
+    {
+        // Not a database, cut short, damaged inside: each is one error box
+        // led by the Russian sentence of its case.
+        TMain m;
+        const QString junk = NewDatabase();
+        QVERIFY(QFile::resize(junk, 0));
+        QFile fill(junk);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        fill.write(QByteArray(40000, 'j'));
+        fill.close();
+        const QString cut = NewDatabase();
+        QVERIFY(QFile::resize(cut, QFileInfo(cut).size() / 8192 / 2 * 8192));
+        const QString damaged = NewDatabase();
+        KVTest::DamageTableOfTables(damaged);
+        const QStringList sentences{QStringLiteral("База данных неизвестного типа или она повреждена"),
+                                    QStringLiteral("Файл базы данных исчез или был обрезан"),
+                                    QStringLiteral("База данных неизвестного типа или она повреждена")};
+        const QStringList files{junk, cut, damaged};
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY(!m.Window->ConnectToFile(files[i]));
+            QCOMPARE(m.Messages.Count(), i + 1);
+            QCOMPARE(m.Messages.Last().Caption, QStringLiteral("EDatabaseError"));
+            QVERIFY2(m.Messages.Last().Text.startsWith(sentences[i] + QStringLiteral("\n\n")),
+                     qPrintable(m.Messages.Last().Text));
+            QVERIFY(!m.Window->DM().GetDBConnected());
+        }
+    }
+
     void windowListAndCommands()
     {
         TMain m;

@@ -306,6 +306,92 @@ private slots:
         QVERIFY(!LockExists(file));
     }
 
+    void engineErrorsAreReportedOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<bool>("untouched");
+        QTest::newRow("not a database") << QStringLiteral("junk")
+                                        << QStringLiteral("База данных неизвестного типа или она повреждена") << true;
+        QTest::newRow("cut at a page boundary") << QStringLiteral("cut")
+                                                << QStringLiteral("Файл базы данных исчез или был обрезан") << true;
+        // Attaches, then fails on reading the table names.
+        QTest::newRow("damaged table of tables") << QStringLiteral("damaged")
+                                                 << QStringLiteral("База данных неизвестного типа или она повреждена")
+                                                 << false;
+    }
+    void engineErrorsAreReportedOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, sentence);
+        QFETCH(bool, untouched);
+        TProgramFolder program;
+        const QString folder = NewFolder(QStringLiteral("bad"));
+        KVSetDriveOverride(KVDriveOverrideUnder(folder, NetworkDrive));
+        const QString file = NewDatabase(folder);
+        if (kind == QLatin1String("junk")) {
+            QFile junk(file);
+            QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            junk.write(QByteArray(50000, 'j'));
+        } else if (kind == QLatin1String("cut")) {
+            QVERIFY(QFile::resize(file, QFileInfo(file).size() / 8192 / 2 * 8192));
+        } else {
+            KVTest::DamageTableOfTables(file);
+        }
+        QFile read(file);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        const QByteArray before = read.readAll();
+        read.close();
+
+        TConnected c;
+        QCOMPARE(c.Connect(file), int(kvcrOk));
+        QVERIFY(!c.Dm->GetDBConnected());
+        QVERIFY(!c.Dm->MainIBDatabase().Connected());
+        QVERIFY2(c.Messages.Count() == 1, qPrintable(c.Messages.Texts().join(u'\n')));
+        QCOMPARE(c.Messages.Last().Caption, QStringLiteral("EDatabaseError"));
+        QCOMPARE(c.Messages.Last().Type, mtError);
+        // The case first, the engine's own words after it.
+        QVERIFY2(c.Messages.Last().Text.startsWith(sentence + QStringLiteral("\n\n")), qPrintable(c.Messages.Last().Text));
+        QVERIFY(c.Messages.Last().Text.size() > sentence.size() + 10);
+        QVERIFY(!c.Dm->LockFileHeld());
+        QVERIFY(!LockExists(file));
+        if (untouched) {
+            QVERIFY(read.open(QIODevice::ReadOnly));
+            QCOMPARE(read.readAll(), before);
+        }
+    }
+
+    void linkedDatabaseTakesTheLockOfTheRealFile()
+    {
+        TProgramFolder program;
+        const QString folder = NewFolder(QStringLiteral("linked"));
+        KVSetDriveOverride(KVDriveOverrideUnder(folder, NetworkDrive));
+        const QString real = NewDatabase(folder, QStringLiteral("real.fdb"));
+        const QString link = QDir(folder).filePath(QStringLiteral("link.fdb"));
+        QVERIFY(QFile::link(QStringLiteral("real.fdb"), link));
+
+        // The lock file of the real file stops a connection through the link.
+        {
+            QFile lock(TdmMain::GetLockFileName(real));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        TConnected c;
+        QCOMPARE(c.Connect(link), int(kvcrLocked));
+        QVERIFY(!c.Dm->GetDBConnected());
+        QVERIFY(!LockExists(link));
+        QVERIFY(QFile::remove(TdmMain::GetLockFileName(real)));
+
+        // And a connection through the link locks the real file.
+        QCOMPARE(c.Connect(link), int(kvcrOk));
+        QCOMPARE(c.Dm->GetCurrentDataBaseFileName(), QFileInfo(real).canonicalFilePath());
+        QVERIFY(LockExists(real));
+        QVERIFY(!LockExists(link));
+        TConnected second;
+        QCOMPARE(second.Connect(real), int(kvcrLocked));
+        QCOMPARE(c.Dm->DataBaseDisconnect(c.ErrorCode), int(kvcrOk));
+        QVERIFY(!LockExists(real));
+    }
+
     void systemVariables()
     {
         TProgramFolder program;

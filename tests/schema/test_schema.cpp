@@ -7,10 +7,15 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -696,6 +701,105 @@ private slots:
         db.Detach();
         QVERIFY(texts > 1000);
         QCOMPARE(found, QStringList());
+    }
+
+    void versionIsWrittenLast()
+    {
+        // While the filler runs, the file is under its temporary name and
+        // carries no structure version: a process killed there leaves a
+        // file that no check accepts.
+        const QString path = KVTest::TempPath(QStringLiteral("versionlast"));
+        QString partName;
+        int resultDuringFill = -1;
+        qint64 versionRows = -1;
+        KVCreateDatabase(path, 1011, QString(), [&](TKVConnection &ADb) {
+            partName = ADb.FileName();
+            versionRows = Scalar(ADb, QStringLiteral("SELECT COUNT(*) FROM SYS_VAR WHERE S_PARAM LIKE '%VERSION'"));
+            resultDuringFill = KVCheckDatabaseFile(partName, nullptr);
+        });
+        QCOMPARE(versionRows, 0);
+        QVERIFY(QFileInfo(partName).fileName().startsWith(QLatin1Char('.')));
+        QVERIFY(partName.endsWith(QLatin1String(".part")));
+        QCOMPARE(resultDuringFill, int(kvdcUnsupportedVersion));
+        QCOMPARE(KVCheckDatabaseFile(path, nullptr), int(kvdcOk));
+        QVERIFY(!QFileInfo::exists(partName));
+    }
+
+    void temporaryNamesStayWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << QStringLiteral("parts.fdb");
+        QTest::newRow("255 bytes of Latin") << QString(251, u'a') + QStringLiteral(".fdb");
+        // Letters of two and four bytes are never cut in half.
+        QTest::newRow("Cyrillic") << QString(125, QChar(0x0436)) + QStringLiteral("x.fdb");
+        QTest::newRow("outside the basic plane")
+            << QString::fromUtf8("\xF0\x9F\x94\x8C").repeated(62) + QStringLiteral("y.fdb");
+    }
+    void temporaryNamesStayWithinTheLimit()
+    {
+        QFETCH(QString, name);
+        const QString folder = KVTest::TempDir().path();
+        const QString temporary = KVTemporaryDatabaseName(QDir(folder).filePath(name), 4194304, 12);
+        const QString base = QFileInfo(temporary).fileName();
+        QVERIFY(QFile::encodeName(base).size() <= 255);
+        QVERIFY(base.endsWith(QStringLiteral(".4194304-12.part")));
+        QVERIFY(base.startsWith(QLatin1Char('.') + name.left(1)));
+        QCOMPARE(QFileInfo(temporary).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        QVERIFY(!QString::fromUtf8(QFile::encodeName(base)).contains(QChar::ReplacementCharacter));
+        if (QFile::encodeName(name).size() < 200)
+            QCOMPARE(base, QStringLiteral(".%1.4194304-12.part").arg(name));
+    }
+
+    void stalePartFilesAreRemoved()
+    {
+        const QDir folder(KVTest::TempPath(QStringLiteral("parts"), QString()));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        // A process that has ended, and one that runs.
+        QProcess ended;
+        ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+        QVERIFY(ended.waitForStarted());
+        const qint64 deadPid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QProcess running;
+        running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(running.waitForStarted());
+        const qint64 livePid = running.processId();
+
+        auto make = [&folder](const QString &AName) {
+            QFile file(folder.filePath(AName));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot make %s", qPrintable(AName));
+            file.write("half a database");
+            return folder.filePath(AName);
+        };
+        const QString dead = make(QStringLiteral(".demo.fdb.%1-0.part").arg(deadPid));
+        const QString deadCut = make(QStringLiteral(".бб.%1-3.part").arg(deadPid));
+        const QString live = make(QStringLiteral(".demo.fdb.%1-0.part").arg(livePid));
+        const QString own = make(QStringLiteral(".demo.fdb.%1-1.part").arg(QCoreApplication::applicationPid()));
+        const QString held = make(QStringLiteral(".held.fdb.%1-0.part").arg(deadPid));
+        const QString other = make(QStringLiteral("notes.part"));
+        const QString noPid = make(QStringLiteral(".notes.part"));
+        QVERIFY(folder.mkdir(QStringLiteral(".folder.fdb.%1-0.part").arg(deadPid)));
+        // A file some engine still has open (on a share, of another machine).
+        const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+        QCOMPARE(KVRemoveStalePartFiles(folder.path()), 2);
+        ::close(fd);
+        running.kill();
+        running.waitForFinished();
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(!QFileInfo::exists(deadCut));
+        for (const QString &kept : {live, own, held, other, noPid})
+            QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral(".folder.fdb.%1-0.part").arg(deadPid))).isDir());
+
+        // Making a database in the folder clears what is stale by then.
+        KVCreateDatabase(folder.filePath(QStringLiteral("new.fdb")), 1011, QString());
+        QVERIFY(!QFileInfo::exists(held));
+        QVERIFY(!QFileInfo::exists(live));
+        QVERIFY(QFileInfo::exists(own));
     }
 };
 

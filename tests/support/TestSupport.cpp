@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "core/SafeFile.h"
+#include "model/Errors.h"
 #include "schema/KVSchema.h"
 
 #include <QDir>
@@ -106,6 +107,25 @@ bool TSmallFileSystem::Fill()
     ::fsync(fd);
     ::close(fd);
     return total > 0;
+void DamageTableOfTables(const QString &AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadWrite))
+        throw EFileError(QStringLiteral("Cannot open %1").arg(AFileName));
+    const QByteArray bytes = file.readAll();
+    const int pageSize = int(quint8(bytes.at(16))) | int(quint8(bytes.at(17))) << 8;
+    constexpr char DataPage = 5;
+    constexpr char IndexPage = 7;
+    constexpr int TableOfTables = 6; // relation id of RDB$RELATIONS
+    for (qint64 offset = 2 * qint64(pageSize); offset + pageSize <= bytes.size(); offset += pageSize) {
+        const char *page = bytes.constData() + offset;
+        if (page[0] == DataPage && quint8(page[20]) == TableOfTables && page[21] == 0) {
+            file.seek(offset);
+            file.write(&IndexPage, 1);
+            return;
+        }
+    }
+    throw EFileError(QStringLiteral("No data page of the table of tables in %1").arg(AFileName));
 }
 
 } // namespace KVTest

@@ -66,4 +66,10 @@ private:
     bool FMounted = false;
 };
 
+// Damages a database file the way the engine notices only on reading: the
+// first data page of its table of tables is marked as an index page. The
+// file still attaches; reading the table names fails ("wrong page type").
+// Raises EFileError when the file has no such page.
+void DamageTableOfTables(const QString &AFileName);
+
 } // namespace KVTest
