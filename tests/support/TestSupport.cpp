@@ -107,6 +107,8 @@ bool TSmallFileSystem::Fill()
     ::fsync(fd);
     ::close(fd);
     return total > 0;
+}
+
 void DamageTableOfTables(const QString &AFileName)
 {
     QFile file(AFileName);
