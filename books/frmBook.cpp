@@ -36,17 +36,15 @@ T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWi
     : QWidget(AParent), FHost(AHost), FData(std::move(AData))
 {
     FModel = new TKVBookModel(*FData, this);
-    FProxy = new TKVBookProxy(*FModel, this);
     CreateActions();
     CreateControls();
 }
 
 T_frmBook::~T_frmBook()
 {
-    // The view and the proxy go before the data they show.
+    // The view and the model go before the data they show.
     delete FListView;
     FListView = nullptr;
-    delete FProxy;
     delete FModel;
 }
 
@@ -165,7 +163,7 @@ void T_frmBook::CreateControls()
     FListView->setSelectionMode(QAbstractItemView::SingleSelection);
     FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FListView->setModel(FProxy);
+    FListView->setModel(FModel);
     FListView->installEventFilter(this);
     FListView->addAction(FActDelete);
     QHeaderView *header = FListView->header();
@@ -317,7 +315,7 @@ void T_frmBook::FillView()
 {
     TWaitCursor wait;
     FHost.Progress().InitProgress(0, FData->Count(), witCreating, 0);
-    FProxy->SetFilter(FFilterStr, FFilterType);
+    FModel->SetFilter(FFilterStr, FFilterType);
     ApplySort();
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
@@ -330,11 +328,11 @@ void T_frmBook::ApplySort()
     const int column = qAbs(FSortedType) - 1;
     if (FSortedType == 0 || column >= FModel->columnCount()) {
         header->setSortIndicatorShown(false);
-        FProxy->SortByColumn(-1, Qt::AscendingOrder);
+        FModel->SortByColumn(-1, Qt::AscendingOrder);
         return;
     }
     const Qt::SortOrder order = FSortedType > 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
-    FProxy->SortByColumn(column, order);
+    FModel->SortByColumn(column, order);
     header->setSortIndicator(column, order);
     header->setSortIndicatorShown(true);
 }
@@ -373,17 +371,17 @@ void T_frmBook::SetFilterType(TFilterType AFilterType)
 
 int T_frmBook::ShownCount() const
 {
-    return FProxy->rowCount();
+    return FModel->rowCount();
 }
 
 QString T_frmBook::ShownCaption(int AViewRow) const
 {
-    return FProxy->index(AViewRow, 0).data().toString();
+    return FModel->index(AViewRow, 0).data().toString();
 }
 
 void T_frmBook::UpdateCountPanel()
 {
-    FCountPanel->setText(KVCountPanelText(FProxy->rowCount()));
+    FCountPanel->setText(KVCountPanelText(FModel->rowCount()));
 }
 
 int T_frmBook::SelectedSourceRow() const
@@ -391,8 +389,7 @@ int T_frmBook::SelectedSourceRow() const
     const QModelIndexList rows = FListView->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return -1;
-    const QModelIndex source = FProxy->mapToSource(rows.first());
-    return source.isValid() ? source.row() : -1;
+    return FModel->PositionAt(rows.first().row());
 }
 
 void T_frmBook::CurrentRowChanged()
@@ -544,7 +541,7 @@ void T_frmBook::RefreshData()
     FHost.Progress().HideProgress();
     if (selected)
         SelectRecord(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
-    if (!selected || FProxy->RowOfKey(key) < 0)
+    if (!selected || FModel->RowOfKey(key) < 0)
         FListView->selectionModel()->clear();
     CurrentRowChanged();
 }
@@ -564,10 +561,10 @@ void T_frmBook::ExportData()
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
 {
-    const int row = FProxy->RowOfKey(FData->MakeKey(ADBId, AId));
+    const int row = FModel->RowOfKey(FData->MakeKey(ADBId, AId));
     if (row < 0)
         return;
-    const QModelIndex index = FProxy->index(row, 0);
+    const QModelIndex index = FModel->index(row, 0);
     FListView->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FListView->scrollTo(index);
@@ -581,17 +578,19 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
     if (AActionType == iatDelete) {
         FModel->RemoveByKey(key);
     } else {
-        const bool shown = FProxy->RowOfKey(key) >= 0;
+        const bool shown = FModel->RowOfKey(key) >= 0;
         bool appended = false;
         const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
         if (result == brDone) {
-            if (appended)
-                FModel->RowAppended();
-            else
-                FModel->RowChanged(FData->IndexOfKey(key));
-            // A shown row stays shown even when its new name fails the filter.
-            if (shown)
-                FProxy->Pin(key);
+            if (appended) {
+                FModel->RecordsAppended();
+            } else {
+                // A shown row stays shown even when its new name fails the
+                // filter.
+                if (shown)
+                    FModel->Pin(key);
+                FModel->RecordChanged(FData->IndexOfKey(key));
+            }
         } else if (result == brNotFound) {
             // Gone from the database, or no longer one of this list's rows.
             FModel->RemoveByKey(key);

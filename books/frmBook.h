@@ -16,14 +16,13 @@ class QToolBar;
 class QTreeView;
 class TKVBookHost;
 class TKVBookModel;
-class TKVBookProxy;
 
 // The list frame of a reference book: a tool bar and a pop-up menu (action
 // state only), the filter line, the list of rows and the count panel. The
 // book window holds it in action state, the select dialog without.
 //
-// The frame owns the book's data and shows it through a model with a
-// filtering and sorting proxy; the list is never filled row by row. A book
+// The frame owns the book's data and shows it through a model that filters
+// and sorts it (TKVBookModel); the list is never filled row by row. A book
 // derives from it only for what differs: its card, the choice of what to
 // show and its extra actions.
 class T_frmBook : public QWidget
@@ -54,7 +53,6 @@ public:
 
     TKVBookData &Data() const { return *FData; }
     TKVBookHost &Host() const { return FHost; }
-    TKVBookProxy &Proxy() const { return *FProxy; }
     TKVBookModel &Model() const { return *FModel; }
     QTreeView *ListView() const { return FListView; }
     QLineEdit *FilterEdit() const { return FFilterEdit; }
@@ -147,7 +145,6 @@ private:
     TKVBookHost &FHost;
     std::unique_ptr<TKVBookData> FData;
     TKVBookModel *FModel;
-    TKVBookProxy *FProxy;
 
     QString FFilterStr;
     TFilterType FFilterType = ftContaining;

@@ -84,7 +84,6 @@ private slots:
         QVERIFY(window);
         T_frmBook *frame = window->Frame();
         QAbstractItemModelTester modelTester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester proxyTester(&frame->Proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->windowTitle(), QStringLiteral("Производители"));
         QCOMPARE(frame->ShownCount(), Makers().size());
         QCOMPARE(frame->CountPanel()->text(), QStringLiteral("Записей 6 "));
@@ -167,7 +166,7 @@ private slots:
                                      QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME) VALUES (1011, 8, 'X8')")});
         TIdFrame frame(b.Host);
         frame.Init(true);
-        QAbstractItemModelTester tester(&frame.Proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&frame.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         frame.FilterEdit()->setText(QStringLiteral("x"));
         frame.ApplyFilter();
         frame.SortByColumn(2);
