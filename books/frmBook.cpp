@@ -278,10 +278,12 @@ void T_frmBook::UnInit()
     if (!FInitialized)
         return;
     SaveRBLocalConfig();
+    BeginRowsChange();
     FModel->BeginReload();
     FData->Clear();
     FInitialized = false;
     FModel->EndReload();
+    EndRowsChange();
 }
 
 void T_frmBook::SetRBWinSize(int AWidth, int AHeight)
@@ -305,21 +307,24 @@ bool T_frmBook::LoadData()
 {
     FCountPanel->clear();
     TWaitCursor wait;
+    BeginRowsChange();
     FModel->BeginReload();
     const bool ok = FData->LoadData(FHost.Dm(), FHost.Progress());
     FModel->EndReload();
+    EndRowsChange(true);
     return ok;
 }
 
 void T_frmBook::FillView()
 {
     TWaitCursor wait;
+    BeginRowsChange();
     FHost.Progress().InitProgress(0, FData->Count(), witCreating, 0);
     FModel->SetFilter(FFilterStr, FFilterType);
     ApplySort();
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
-    CurrentRowChanged();
+    EndRowsChange(true);
 }
 
 void T_frmBook::ApplySort()
@@ -343,9 +348,41 @@ void T_frmBook::SortByColumn(int AColumn)
         return;
     FSortedType = FSortedType == AColumn ? -AColumn : AColumn;
     TWaitCursor wait;
+    BeginRowsChange();
     ApplySort();
-    if (FSelectedItemDBData.Select)
-        FListView->scrollTo(FListView->currentIndex());
+    EndRowsChange(true);
+}
+
+void T_frmBook::BeginRowsChange()
+{
+    if (FRowsChanging++ > 0)
+        return;
+    FKeptSelection = FSelectedItemDBData.Select;
+    FKeptKey = FKeptSelection ? FData->MakeKey(FSelectedItemDBData.DBId, FSelectedItemDBData.Id) : 0;
+}
+
+void T_frmBook::EndRowsChange(bool AScroll)
+{
+    if (FRowsChanging > 1) {
+        --FRowsChanging;
+        return;
+    }
+    QItemSelectionModel *selection = FListView->selectionModel();
+    const int row = FKeptSelection ? FModel->RowOfKey(FKeptKey) : -1;
+    if (row >= 0) {
+        const QModelIndex index = FModel->index(row, 0);
+        if (selection->currentIndex().row() != row || !selection->isRowSelected(row, QModelIndex())
+            || selection->selectedRows().size() != 1)
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (AScroll)
+            FListView->scrollTo(index);
+    } else if (selection->hasSelection() || selection->currentIndex().isValid()) {
+        // A row the view chose in place of a removed one is no choice of
+        // the user's.
+        selection->clear();
+    }
+    FRowsChanging = 0;
+    CurrentRowChanged();
 }
 
 void T_frmBook::ApplyFilter()
@@ -394,6 +431,9 @@ int T_frmBook::SelectedSourceRow() const
 
 void T_frmBook::CurrentRowChanged()
 {
+    // While the rows change the selection is settled afterwards.
+    if (FRowsChanging > 0)
+        return;
     const int row = SelectedSourceRow();
     FSelectedItemDBData = row >= 0 ? FData->SelectedItem(row) : TKVSelectedItemDBData();
     UpdateActions();
@@ -524,8 +564,10 @@ void T_frmBook::DeleteItem()
     }
     const QString kind = FData->BookKind();
     KVCloseRecordDependents(FHost, kind, dbid, id);
+    BeginRowsChange();
     FModel->RemoveByKey(FData->MakeKey(dbid, id));
     UpdateCountPanel();
+    EndRowsChange();
     KVNotifyBookLists(FHost, kind, dbid, id, iatDelete);
 }
 
@@ -533,17 +575,14 @@ void T_frmBook::RefreshData()
 {
     if (!Connected())
         return;
-    const bool selected = FSelectedItemDBData.Select;
-    const TKVPKey key = FData->MakeKey(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
+    // The record selected now is selected again, and scrolled into view,
+    // when it is still shown after the reload.
+    BeginRowsChange();
     FHost.Progress().ShowProgress();
     LoadData();
     FillView();
     FHost.Progress().HideProgress();
-    if (selected)
-        SelectRecord(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
-    if (!selected || FModel->RowOfKey(key) < 0)
-        FListView->selectionModel()->clear();
-    CurrentRowChanged();
+    EndRowsChange(true);
 }
 
 void T_frmBook::ItemInfo()
@@ -575,6 +614,7 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
     if (AId == 0 || !Connected() || !FInitialized)
         return;
     const TKVPKey key = FData->MakeKey(ADBId, AId);
+    BeginRowsChange();
     if (AActionType == iatDelete) {
         FModel->RemoveByKey(key);
     } else {
@@ -586,7 +626,8 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
                 FModel->RecordsAppended();
             } else {
                 // A shown row stays shown even when its new name fails the
-                // filter.
+                // filter: the user still sees, and has selected, the record
+                // the card saved, until the filter changes.
                 if (shown)
                     FModel->Pin(key);
                 FModel->RecordChanged(FData->IndexOfKey(key));
@@ -597,6 +638,8 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
         }
     }
     UpdateCountPanel();
+    // The selected record moved to its sorted place: it stays in view.
+    EndRowsChange(FKeptSelection && FKeptKey == key);
 }
 
 // ---------------------------------------------------------------- configuration

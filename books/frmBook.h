@@ -25,6 +25,11 @@ class TKVBookModel;
 // and sorts it (TKVBookModel); the list is never filled row by row. A book
 // derives from it only for what differs: its card, the choice of what to
 // show and its extra actions.
+//
+// The selection belongs to the user: whatever changes the rows (a load, a
+// filter, a sort, a card's save or a deletion anywhere) leaves the same
+// record selected while it is shown, and no record selected when it is not;
+// it never passes to a neighbour.
 class T_frmBook : public QWidget
 {
     Q_OBJECT
@@ -141,10 +146,19 @@ private:
     void ShowPopupMenu(const QPoint &APos);
     int SelectedSourceRow() const;
     bool Connected() const;
+    // Bracket every change of the rows: the record selected before is
+    // selected again afterwards if it is still shown (and, with AScroll,
+    // scrolled into view), else the selection is cleared. Brackets nest;
+    // the selection is settled at the outermost.
+    void BeginRowsChange();
+    void EndRowsChange(bool AScroll = false);
 
     TKVBookHost &FHost;
     std::unique_ptr<TKVBookData> FData;
     TKVBookModel *FModel;
+    int FRowsChanging = 0;
+    bool FKeptSelection = false;
+    TKVPKey FKeptKey = 0;
 
     QString FFilterStr;
     TFilterType FFilterType = ftContaining;
