@@ -23,6 +23,9 @@
 
 namespace {
 
+// A column starts wide enough for the texts of this many rows.
+constexpr int KVFitColumnRows = 100;
+
 // Shows the wait cursor while it lives.
 struct TWaitCursor
 {
@@ -168,7 +171,9 @@ void T_frmBook::CreateControls()
     FListView->addAction(FActDelete);
     QHeaderView *header = FListView->header();
     header->setSectionsMovable(false);
-    header->setStretchLastSection(true);
+    // Every column keeps the width it is given: a stretched last column
+    // would be stored, and restored, as wide as the window once was.
+    header->setStretchLastSection(false);
     const QList<TKVBookColumn> columns = FData->Columns();
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(i, columns.at(i).Width);
@@ -269,6 +274,7 @@ void T_frmBook::Init(bool AActionState, bool ASelectDialog)
     LoadData();
     FillView();
     progress.HideProgress();
+    FitColumnWidths();
     LoadRBLocalConfig();
     FInitialized = true;
 }
@@ -351,6 +357,26 @@ void T_frmBook::SortByColumn(int AColumn)
     BeginRowsChange();
     ApplySort();
     EndRowsChange(true);
+}
+
+void T_frmBook::FitColumnWidths()
+{
+    QHeaderView *header = FListView->header();
+    const QList<TKVBookColumn> columns = FData->Columns();
+    const int count = qMin(int(columns.size()), FModel->columnCount());
+    const int rows = qMin(FModel->rowCount(), KVFitColumnRows);
+    // The caption's width includes the sort mark, so that sorting by the
+    // column does not cut its caption.
+    const bool markShown = header->isSortIndicatorShown();
+    if (FData->Sortable())
+        header->setSortIndicatorShown(true);
+    for (int column = 0; column < count; ++column) {
+        int width = header->sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row)
+            width = qMax(width, FListView->sizeHintForIndex(FModel->index(row, column)).width());
+        header->resizeSection(column, qMax(columns.at(column).Width, qMin(width, KVMaxColumnWidth)));
+    }
+    header->setSortIndicatorShown(markShown);
 }
 
 void T_frmBook::BeginRowsChange()

@@ -92,6 +92,10 @@ public:
     void SetFilterType(TFilterType AFilterType);
     // A click on the header of column AColumn (from 1).
     void SortByColumn(int AColumn);
+    // Gives every column the width of its caption and of the widest text of
+    // the first rows shown, at least the column's own width and at most
+    // 500 pixels (Init does it before the stored widths are applied).
+    void FitColumnWidths();
 
     // Whether changes are refused: option ReadOnly, or the database counts
     // read-only.

@@ -453,6 +453,60 @@ private slots:
         QCOMPARE(frame->findChild<QAction *>(QStringLiteral("OpenAction"))->isEnabled(), kept);
     }
 
+    // Without stored widths a column opens wide enough for its caption and
+    // the texts of its first rows, never narrower than its own width and
+    // never wider than 500.
+    void columnsStartWideEnoughForTheirTexts()
+    {
+        TBook b;
+        const QString longName = QStringLiteral("Завод электронных компонентов и полупроводниковых приборов");
+        KVConnTest::Execute(b.File, {QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME, S_URL) VALUES (1011, 60, "
+                                                    "'%1', '%2')")
+                                         .arg(longName, QStringLiteral("http://") + QString(240, QLatin1Char('w')))});
+        TfrmBook *window = b.Open();
+        T_frmBook *frame = window->Frame();
+        QHeaderView *header = frame->ListView()->header();
+        frame->SelectRecord(1011, 60);
+        const QModelIndex cell = frame->ListView()->currentIndex();
+        QCOMPARE(cell.data().toString(), longName);
+        const int nameWidth = frame->ListView()->sizeHintForIndex(cell).width();
+        QVERIFY2(nameWidth > 160, qPrintable(QString::number(nameWidth)));
+        QVERIFY(header->sectionSize(0) >= nameWidth);
+        QVERIFY(header->sectionSize(0) < 500);
+        QCOMPARE(header->sectionSize(1), 500);
+        QVERIFY(!header->stretchLastSection());
+        window->close();
+        // The widths are stored as shown.
+        QCOMPARE(b.Rows(QStringLiteral("SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 19 AND S_PARAM = 'CW' AND "
+                                       "V_PARAMID = 1")),
+                 500);
+    }
+
+    // A stored width wins over the texts, and the last column keeps its
+    // stored width however wide the window: what is stored is what the user
+    // set, not what a stretch made of it.
+    void storedWidthsWinAndStayAsStored()
+    {
+        TBook b;
+        KVConnTest::Execute(b.File, {QStringLiteral("UPDATE T_MAKER SET S_URL = '%1' WHERE DBID = 1011 AND ID = 1")
+                                         .arg(QStringLiteral("http://") + QString(60, QLatin1Char('w'))),
+                                     QStringLiteral("INSERT INTO CFG_LOCAL (OBJ_TYPE, S_PARAM, V_PARAMID, V_INTEGER) "
+                                                    "VALUES (19, 'CW', 0, 120)"),
+                                     QStringLiteral("INSERT INTO CFG_LOCAL (OBJ_TYPE, S_PARAM, V_PARAMID, V_INTEGER) "
+                                                    "VALUES (19, 'CW', 1, 150)")});
+        TfrmBook *window = b.Open();
+        window->resize(900, 300);
+        QCoreApplication::processEvents();
+        QHeaderView *header = window->Frame()->ListView()->header();
+        QCOMPARE(header->sectionSize(0), 120);
+        QCOMPARE(header->sectionSize(1), 150);
+        window->close();
+        const QString stored = QStringLiteral(
+            "SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 19 AND S_PARAM = 'CW' AND V_PARAMID = %1");
+        QCOMPARE(b.Rows(stored.arg(0)), 120);
+        QCOMPARE(b.Rows(stored.arg(1)), 150);
+    }
+
     void cardClosingAsksAboutChanges()
     {
         TBook b;

@@ -107,7 +107,11 @@ private slots:
         for (int i = 0; i < frame->Model().columnCount(); ++i)
             headers << frame->Model().headerData(i, Qt::Horizontal).toString();
         QCOMPARE(headers, SL({"Приставка", "Обозн. по умолч.", "Название", "Описание"}));
-        QCOMPARE(frame->ListView()->header()->sectionSize(1), 100);
+        // The caption is wider than the column's own 100 pixels: the column
+        // starts as wide as its caption.
+        QHeaderView *header = frame->ListView()->header();
+        QVERIFY(header->sectionSize(1) > 100);
+        QVERIFY(header->sectionSize(1) >= header->sectionSizeHint(1));
         QCOMPARE(frame->ShownCount(), UnitCount);
         QCOMPARE(frame->CountPanel()->text(), QStringLiteral("Записей 6 "));
         frame->SelectRecord(1011, 1);
