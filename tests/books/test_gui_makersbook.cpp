@@ -475,6 +475,14 @@ private slots:
         QVERIFY(header->sectionSize(0) < 500);
         QCOMPARE(header->sectionSize(1), 500);
         QVERIFY(!header->stretchLastSection());
+        // Filtering and sorting keep the widths.
+        const int nameColumn = header->sectionSize(0);
+        frame->FilterEdit()->setText(QStringLiteral("завод"));
+        frame->ApplyFilter();
+        frame->SortByColumn(1);
+        frame->ResetFilter();
+        QCOMPARE(header->sectionSize(0), nameColumn);
+        QCOMPARE(header->sectionSize(1), 500);
         window->close();
         // The widths are stored as shown.
         QCOMPARE(b.Rows(QStringLiteral("SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 19 AND S_PARAM = 'CW' AND "
