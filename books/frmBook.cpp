@@ -23,6 +23,9 @@
 
 namespace {
 
+// A column starts wide enough for the texts of this many rows.
+constexpr int KVFitColumnRows = 100;
+
 // Shows the wait cursor while it lives.
 struct TWaitCursor
 {
@@ -36,17 +39,15 @@ T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWi
     : QWidget(AParent), FHost(AHost), FData(std::move(AData))
 {
     FModel = new TKVBookModel(*FData, this);
-    FProxy = new TKVBookProxy(*FModel, this);
     CreateActions();
     CreateControls();
 }
 
 T_frmBook::~T_frmBook()
 {
-    // The view and the proxy go before the data they show.
+    // The view and the model go before the data they show.
     delete FListView;
     FListView = nullptr;
-    delete FProxy;
     delete FModel;
 }
 
@@ -165,12 +166,14 @@ void T_frmBook::CreateControls()
     FListView->setSelectionMode(QAbstractItemView::SingleSelection);
     FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FListView->setModel(FProxy);
+    FListView->setModel(FModel);
     FListView->installEventFilter(this);
     FListView->addAction(FActDelete);
     QHeaderView *header = FListView->header();
     header->setSectionsMovable(false);
-    header->setStretchLastSection(true);
+    // Every column keeps the width it is given: a stretched last column
+    // would be stored, and restored, as wide as the window once was.
+    header->setStretchLastSection(false);
     const QList<TKVBookColumn> columns = FData->Columns();
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(i, columns.at(i).Width);
@@ -271,6 +274,7 @@ void T_frmBook::Init(bool AActionState, bool ASelectDialog)
     LoadData();
     FillView();
     progress.HideProgress();
+    FitColumnWidths();
     LoadRBLocalConfig();
     FInitialized = true;
 }
@@ -280,10 +284,12 @@ void T_frmBook::UnInit()
     if (!FInitialized)
         return;
     SaveRBLocalConfig();
+    BeginRowsChange();
     FModel->BeginReload();
     FData->Clear();
     FInitialized = false;
     FModel->EndReload();
+    EndRowsChange();
 }
 
 void T_frmBook::SetRBWinSize(int AWidth, int AHeight)
@@ -307,21 +313,24 @@ bool T_frmBook::LoadData()
 {
     FCountPanel->clear();
     TWaitCursor wait;
+    BeginRowsChange();
     FModel->BeginReload();
     const bool ok = FData->LoadData(FHost.Dm(), FHost.Progress());
     FModel->EndReload();
+    EndRowsChange(true);
     return ok;
 }
 
 void T_frmBook::FillView()
 {
     TWaitCursor wait;
+    BeginRowsChange();
     FHost.Progress().InitProgress(0, FData->Count(), witCreating, 0);
-    FProxy->SetFilter(FFilterStr, FFilterType);
+    FModel->SetFilter(FFilterStr, FFilterType);
     ApplySort();
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
-    CurrentRowChanged();
+    EndRowsChange(true);
 }
 
 void T_frmBook::ApplySort()
@@ -330,11 +339,11 @@ void T_frmBook::ApplySort()
     const int column = qAbs(FSortedType) - 1;
     if (FSortedType == 0 || column >= FModel->columnCount()) {
         header->setSortIndicatorShown(false);
-        FProxy->SortByColumn(-1, Qt::AscendingOrder);
+        FModel->SortByColumn(-1, Qt::AscendingOrder);
         return;
     }
     const Qt::SortOrder order = FSortedType > 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
-    FProxy->SortByColumn(column, order);
+    FModel->SortByColumn(column, order);
     header->setSortIndicator(column, order);
     header->setSortIndicatorShown(true);
 }
@@ -345,9 +354,61 @@ void T_frmBook::SortByColumn(int AColumn)
         return;
     FSortedType = FSortedType == AColumn ? -AColumn : AColumn;
     TWaitCursor wait;
+    BeginRowsChange();
     ApplySort();
-    if (FSelectedItemDBData.Select)
-        FListView->scrollTo(FListView->currentIndex());
+    EndRowsChange(true);
+}
+
+void T_frmBook::FitColumnWidths()
+{
+    QHeaderView *header = FListView->header();
+    const QList<TKVBookColumn> columns = FData->Columns();
+    const int count = qMin(int(columns.size()), FModel->columnCount());
+    const int rows = qMin(FModel->rowCount(), KVFitColumnRows);
+    // The caption's width includes the sort mark, so that sorting by the
+    // column does not cut its caption.
+    const bool markShown = header->isSortIndicatorShown();
+    if (FData->Sortable())
+        header->setSortIndicatorShown(true);
+    for (int column = 0; column < count; ++column) {
+        int width = header->sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row)
+            width = qMax(width, FListView->sizeHintForIndex(FModel->index(row, column)).width());
+        header->resizeSection(column, qMax(columns.at(column).Width, qMin(width, KVMaxColumnWidth)));
+    }
+    header->setSortIndicatorShown(markShown);
+}
+
+void T_frmBook::BeginRowsChange()
+{
+    if (FRowsChanging++ > 0)
+        return;
+    FKeptSelection = FSelectedItemDBData.Select;
+    FKeptKey = FKeptSelection ? FData->MakeKey(FSelectedItemDBData.DBId, FSelectedItemDBData.Id) : 0;
+}
+
+void T_frmBook::EndRowsChange(bool AScroll)
+{
+    if (FRowsChanging > 1) {
+        --FRowsChanging;
+        return;
+    }
+    QItemSelectionModel *selection = FListView->selectionModel();
+    const int row = FKeptSelection ? FModel->RowOfKey(FKeptKey) : -1;
+    if (row >= 0) {
+        const QModelIndex index = FModel->index(row, 0);
+        if (selection->currentIndex().row() != row || !selection->isRowSelected(row, QModelIndex())
+            || selection->selectedRows().size() != 1)
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (AScroll)
+            FListView->scrollTo(index);
+    } else if (selection->hasSelection() || selection->currentIndex().isValid()) {
+        // A row the view chose in place of a removed one is no choice of
+        // the user's.
+        selection->clear();
+    }
+    FRowsChanging = 0;
+    CurrentRowChanged();
 }
 
 void T_frmBook::ApplyFilter()
@@ -373,17 +434,17 @@ void T_frmBook::SetFilterType(TFilterType AFilterType)
 
 int T_frmBook::ShownCount() const
 {
-    return FProxy->rowCount();
+    return FModel->rowCount();
 }
 
 QString T_frmBook::ShownCaption(int AViewRow) const
 {
-    return FProxy->index(AViewRow, 0).data().toString();
+    return FModel->index(AViewRow, 0).data().toString();
 }
 
 void T_frmBook::UpdateCountPanel()
 {
-    FCountPanel->setText(KVCountPanelText(FProxy->rowCount()));
+    FCountPanel->setText(KVCountPanelText(FModel->rowCount()));
 }
 
 int T_frmBook::SelectedSourceRow() const
@@ -391,12 +452,14 @@ int T_frmBook::SelectedSourceRow() const
     const QModelIndexList rows = FListView->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return -1;
-    const QModelIndex source = FProxy->mapToSource(rows.first());
-    return source.isValid() ? source.row() : -1;
+    return FModel->PositionAt(rows.first().row());
 }
 
 void T_frmBook::CurrentRowChanged()
 {
+    // While the rows change the selection is settled afterwards.
+    if (FRowsChanging > 0)
+        return;
     const int row = SelectedSourceRow();
     FSelectedItemDBData = row >= 0 ? FData->SelectedItem(row) : TKVSelectedItemDBData();
     UpdateActions();
@@ -527,8 +590,10 @@ void T_frmBook::DeleteItem()
     }
     const QString kind = FData->BookKind();
     KVCloseRecordDependents(FHost, kind, dbid, id);
+    BeginRowsChange();
     FModel->RemoveByKey(FData->MakeKey(dbid, id));
     UpdateCountPanel();
+    EndRowsChange();
     KVNotifyBookLists(FHost, kind, dbid, id, iatDelete);
 }
 
@@ -536,17 +601,14 @@ void T_frmBook::RefreshData()
 {
     if (!Connected())
         return;
-    const bool selected = FSelectedItemDBData.Select;
-    const TKVPKey key = FData->MakeKey(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
+    // The record selected now is selected again, and scrolled into view,
+    // when it is still shown after the reload.
+    BeginRowsChange();
     FHost.Progress().ShowProgress();
     LoadData();
     FillView();
     FHost.Progress().HideProgress();
-    if (selected)
-        SelectRecord(FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
-    if (!selected || FProxy->RowOfKey(key) < 0)
-        FListView->selectionModel()->clear();
-    CurrentRowChanged();
+    EndRowsChange(true);
 }
 
 void T_frmBook::ItemInfo()
@@ -564,10 +626,10 @@ void T_frmBook::ExportData()
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
 {
-    const int row = FProxy->RowOfKey(FData->MakeKey(ADBId, AId));
+    const int row = FModel->RowOfKey(FData->MakeKey(ADBId, AId));
     if (row < 0)
         return;
-    const QModelIndex index = FProxy->index(row, 0);
+    const QModelIndex index = FModel->index(row, 0);
     FListView->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FListView->scrollTo(index);
@@ -578,26 +640,32 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
     if (AId == 0 || !Connected() || !FInitialized)
         return;
     const TKVPKey key = FData->MakeKey(ADBId, AId);
+    BeginRowsChange();
     if (AActionType == iatDelete) {
         FModel->RemoveByKey(key);
     } else {
-        const bool shown = FProxy->RowOfKey(key) >= 0;
+        const bool shown = FModel->RowOfKey(key) >= 0;
         bool appended = false;
         const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
         if (result == brDone) {
-            if (appended)
-                FModel->RowAppended();
-            else
-                FModel->RowChanged(FData->IndexOfKey(key));
-            // A shown row stays shown even when its new name fails the filter.
-            if (shown)
-                FProxy->Pin(key);
+            if (appended) {
+                FModel->RecordsAppended();
+            } else {
+                // A shown row stays shown even when its new name fails the
+                // filter: the user still sees, and has selected, the record
+                // the card saved, until the filter changes.
+                if (shown)
+                    FModel->Pin(key);
+                FModel->RecordChanged(FData->IndexOfKey(key));
+            }
         } else if (result == brNotFound) {
             // Gone from the database, or no longer one of this list's rows.
             FModel->RemoveByKey(key);
         }
     }
     UpdateCountPanel();
+    // The selected record moved to its sorted place: it stays in view.
+    EndRowsChange(FKeptSelection && FKeptKey == key);
 }
 
 // ---------------------------------------------------------------- configuration

@@ -16,16 +16,20 @@ class QToolBar;
 class QTreeView;
 class TKVBookHost;
 class TKVBookModel;
-class TKVBookProxy;
 
 // The list frame of a reference book: a tool bar and a pop-up menu (action
 // state only), the filter line, the list of rows and the count panel. The
 // book window holds it in action state, the select dialog without.
 //
-// The frame owns the book's data and shows it through a model with a
-// filtering and sorting proxy; the list is never filled row by row. A book
+// The frame owns the book's data and shows it through a model that filters
+// and sorts it (TKVBookModel); the list is never filled row by row. A book
 // derives from it only for what differs: its card, the choice of what to
 // show and its extra actions.
+//
+// The selection belongs to the user: whatever changes the rows (a load, a
+// filter, a sort, a card's save or a deletion anywhere) leaves the same
+// record selected while it is shown, and no record selected when it is not;
+// it never passes to a neighbour.
 class T_frmBook : public QWidget
 {
     Q_OBJECT
@@ -54,7 +58,6 @@ public:
 
     TKVBookData &Data() const { return *FData; }
     TKVBookHost &Host() const { return FHost; }
-    TKVBookProxy &Proxy() const { return *FProxy; }
     TKVBookModel &Model() const { return *FModel; }
     QTreeView *ListView() const { return FListView; }
     QLineEdit *FilterEdit() const { return FFilterEdit; }
@@ -89,6 +92,10 @@ public:
     void SetFilterType(TFilterType AFilterType);
     // A click on the header of column AColumn (from 1).
     void SortByColumn(int AColumn);
+    // Gives every column the width of its caption and of the widest text of
+    // the first rows shown, at least the column's own width and at most
+    // 500 pixels (Init does it before the stored widths are applied).
+    void FitColumnWidths();
 
     // Whether changes are refused: option ReadOnly, or the database counts
     // read-only.
@@ -143,11 +150,19 @@ private:
     void ShowPopupMenu(const QPoint &APos);
     int SelectedSourceRow() const;
     bool Connected() const;
+    // Bracket every change of the rows: the record selected before is
+    // selected again afterwards if it is still shown (and, with AScroll,
+    // scrolled into view), else the selection is cleared. Brackets nest;
+    // the selection is settled at the outermost.
+    void BeginRowsChange();
+    void EndRowsChange(bool AScroll = false);
 
     TKVBookHost &FHost;
     std::unique_ptr<TKVBookData> FData;
     TKVBookModel *FModel;
-    TKVBookProxy *FProxy;
+    int FRowsChanging = 0;
+    bool FKeptSelection = false;
+    TKVPKey FKeptKey = 0;
 
     QString FFilterStr;
     TFilterType FFilterType = ftContaining;

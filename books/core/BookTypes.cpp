@@ -1,6 +1,7 @@
 #include "books/core/BookTypes.h"
 
 #include <QDate>
+#include <QtNumeric>
 
 QLocale KVBookLocale()
 {
@@ -52,19 +53,82 @@ int Compare(T ALeft, T ARight)
 }
 } // namespace
 
-int KVCompareCells(TKVSortKind AKind, const QString &ALeft, const QString &ARight)
+void KVFoldCaseTo(QStringView AText, char16_t *AOut)
+{
+    const qsizetype size = AText.size();
+    const char16_t *in = reinterpret_cast<const char16_t *>(AText.utf16());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            AOut[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(in[i + 1])) {
+            char32_t code = QChar::toCaseFolded(QChar::surrogateToUcs4(c, in[i + 1]));
+            if (!QChar::requiresSurrogates(code))
+                code = QChar::surrogateToUcs4(c, in[i + 1]);
+            AOut[i] = QChar::highSurrogate(code);
+            AOut[i + 1] = QChar::lowSurrogate(code);
+            ++i;
+        } else {
+            AOut[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
+        }
+    }
+}
+
+QString KVFoldCase(const QString &AText)
+{
+    // Most cells of plain lower-case text keep sharing their text.
+    const qsizetype size = AText.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(AText.utf16());
+    qsizetype first = 0;
+    while (first < size && chars[first] < 0x80 && !(chars[first] >= u'A' && chars[first] <= u'Z'))
+        ++first;
+    if (first == size)
+        return AText;
+    QString folded(size, Qt::Uninitialized);
+    KVFoldCaseTo(AText, reinterpret_cast<char16_t *>(folded.data()));
+    return folded;
+}
+
+TKVSortKey KVSortKey(TKVSortKind AKind, const QString &ACell)
+{
+    TKVSortKey key;
+    switch (AKind) {
+    case skInteger:
+        key.Number = KVCellInteger(ACell);
+        break;
+    case skReal:
+        key.Real = KVCellReal(ACell);
+        // A value that orders with nothing would break the sort.
+        if (qIsNaN(key.Real))
+            key.Real = 0.0;
+        break;
+    case skDate:
+        key.Number = KVCellDate(ACell);
+        break;
+    case skText:
+        key.Text = KVFoldCase(ACell);
+        break;
+    }
+    return key;
+}
+
+int KVCompareSortKeys(TKVSortKind AKind, const TKVSortKey &ALeft, const TKVSortKey &ARight)
 {
     switch (AKind) {
     case skInteger:
-        return Compare(KVCellInteger(ALeft), KVCellInteger(ARight));
-    case skReal:
-        return Compare(KVCellReal(ALeft), KVCellReal(ARight));
     case skDate:
-        return Compare(KVCellDate(ALeft), KVCellDate(ARight));
+        return Compare(ALeft.Number, ARight.Number);
+    case skReal:
+        return Compare(ALeft.Real, ARight.Real);
     case skText:
         break;
     }
-    return QString::compare(ALeft, ARight, Qt::CaseInsensitive);
+    return ALeft.Text.compare(ARight.Text, Qt::CaseSensitive);
+}
+
+int KVCompareCells(TKVSortKind AKind, const QString &ALeft, const QString &ARight)
+{
+    return KVCompareSortKeys(AKind, KVSortKey(AKind, ALeft), KVSortKey(AKind, ARight));
 }
 
 QString KVCountPanelText(int ACount)

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // Shared types and rules of the reference books: what a select dialog hands
@@ -64,7 +65,30 @@ QString KVNormalizeFilter(const QString &AText);
 // empty filter passes everything.
 bool KVFilterPasses(const QString &AText, const QString &AFilterUpper, TFilterType AFilterType);
 
-// Compares two cells by the column's kind: negative, 0 or positive.
+// What a cell sorts by under its column's kind, computed once per row so
+// that a sort compares ready keys instead of reading cells again: the text
+// case-folded (skText), the number (skInteger; skDate as its Julian day) or
+// the real number (skReal).
+struct TKVSortKey
+{
+    QString Text;
+    qint64 Number = 0;
+    double Real = 0.0;
+};
+
+TKVSortKey KVSortKey(TKVSortKind AKind, const QString &ACell);
+// Compares two keys of the same kind: negative, 0 or positive. Text keys
+// compare by their UTF-16 code units.
+int KVCompareSortKeys(TKVSortKind AKind, const TKVSortKey &ALeft, const TKVSortKey &ARight);
+
+// The text folded the way a text column compares ignoring case: every
+// character replaced by its simple case folding. KVFoldCaseTo writes the
+// AText.size() code units of the folded text to AOut.
+QString KVFoldCase(const QString &AText);
+void KVFoldCaseTo(QStringView AText, char16_t *AOut);
+
+// Compares two cells by the column's kind: negative, 0 or positive; the
+// same order as their keys.
 int KVCompareCells(TKVSortKind AKind, const QString &ALeft, const QString &ARight);
 
 // The cell read as the column's kind would read it (0 when unreadable);

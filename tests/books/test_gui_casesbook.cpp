@@ -134,10 +134,10 @@ private slots:
         b.C.Dm->Options().LocalConfig = false;
         TfrmBook *window = b.Open();
         T_frmBook *frame = window->Frame();
-        QAbstractItemModelTester tester(&frame->Proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->windowTitle(), QStringLiteral("Корпуса"));
         QCOMPARE(window->size(), QSize(500, 180));
-        QCOMPARE(frame->Proxy().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Количество выводов"));
+        QCOMPARE(frame->Model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Количество выводов"));
         frame->ListView()->header()->sectionClicked(2);
         QCOMPARE(Captions(*frame), SL({"TO-92", "DIP-8", "SOIC-14", "TQFP-100"}));
         frame->ListView()->header()->sectionClicked(2);

@@ -84,7 +84,6 @@ private slots:
         QVERIFY(window);
         T_frmBook *frame = window->Frame();
         QAbstractItemModelTester modelTester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester proxyTester(&frame->Proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->windowTitle(), QStringLiteral("Производители"));
         QCOMPARE(frame->ShownCount(), Makers().size());
         QCOMPARE(frame->CountPanel()->text(), QStringLiteral("Записей 6 "));
@@ -167,7 +166,7 @@ private slots:
                                      QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME) VALUES (1011, 8, 'X8')")});
         TIdFrame frame(b.Host);
         frame.Init(true);
-        QAbstractItemModelTester tester(&frame.Proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&frame.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         frame.FilterEdit()->setText(QStringLiteral("x"));
         frame.ApplyFilter();
         frame.SortByColumn(2);
@@ -309,6 +308,211 @@ private slots:
         QVERIFY(card->SaveItem());
         QCOMPARE(Captions(*frames[2]), QStringList{QStringLiteral("Omega")});
         card->ForciblyCloseItem();
+    }
+
+    // A card's save leaves the saved record selected, even when its new name
+    // fails the filter (the row stays shown until the filter changes) or
+    // moves it in the sort; Del then deletes that record and no other.
+    void selectionStaysOnTheSavedRecord_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("sortClicks");
+        QTest::addColumn<quint32>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("leaves the filter") << "ab" << 0 << 2u << "Zeta" << SL({"ABC", "Zeta", "cab"});
+        QTest::newRow("moves in the sort")
+            << "" << 1 << 1u << "Zulu" << SL({"abc", "cab", "Used", "Zulu", "Базовый", "Тематический"});
+        QTest::newRow("leaves the filter and moves in the sort")
+            << "ab" << 1 << 1u << "Zulu" << SL({"abc", "cab", "Zulu"});
+        QTest::newRow("moves up in the reverse sort") << "" << 2 << 3u << "Яблоко"
+                                                      << SL({"Яблоко", "Тематический", "Базовый", "Used", "ABC", "abc"});
+    }
+    void selectionStaysOnTheSavedRecord()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, sortClicks);
+        QFETCH(quint32, id);
+        QFETCH(QString, name);
+        QFETCH(QStringList, shown);
+        TBook b;
+        T_frmBook *frame = b.Open()->Frame();
+        QAbstractItemModelTester tester(frame->ListView()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        frame->FilterEdit()->setText(filter);
+        frame->ApplyFilter();
+        for (int i = 0; i < sortClicks; ++i)
+            frame->SortByColumn(1);
+        frame->SelectRecord(1011, id);
+        TfrmMakerEdit *card = b.Card(1011, id);
+        QVERIFY(card);
+        card->NameEdit()->setText(name);
+        QVERIFY(card->SaveItem());
+        QCOMPARE(Captions(*frame), shown);
+        const TKVSelectedItemDBData &selected = frame->SelectedItemDBData();
+        QVERIFY(selected.Select);
+        QCOMPARE(selected.Id, id);
+        QCOMPARE(selected.Name, name);
+        const QModelIndexList rows = frame->ListView()->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().data().toString(), name);
+        QCOMPARE(frame->ListView()->currentIndex().row(), rows.first().row());
+        QVERIFY(frame->findChild<QAction *>(QStringLiteral("OpenAction"))->isEnabled());
+
+        // Del deletes the saved record, closing its card.
+        b.C.Messages.QueueAnswer(mbYes);
+        frame->DeleteItem();
+        QCOMPARE(b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_MAKER WHERE DBID = 1011 AND ID = %1").arg(id)), 0);
+        QCOMPARE(b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_MAKER")), Makers().size() - 1);
+        QVERIFY(!Captions(*frame).contains(name));
+    }
+
+    // When the selected record leaves the view, nothing is selected: no
+    // neighbour takes its place for Del or "Изменить" to act on.
+    void selectionNeverPassesToAnotherRecord_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("filter hides it") << "filter";
+        QTest::newRow("deleted by another window") << "deleted";
+        QTest::newRow("gone from the database when re-read") << "gone";
+        QTest::newRow("deleted here") << "delete";
+    }
+    void selectionNeverPassesToAnotherRecord()
+    {
+        QFETCH(QString, action);
+        TBook b;
+        T_frmBook *frame = b.Open()->Frame();
+        QAbstractItemModelTester tester(frame->ListView()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        frame->SelectRecord(1011, 3);
+        QCOMPARE(frame->SelectedItemDBData().Id, 3u);
+        QList<bool> seen;
+        QObject listener;
+        connect(frame, &T_frmBook::SelectionChanged, &listener,
+                [frame, &seen] { seen << frame->SelectedItemDBData().Select; });
+        if (action == QLatin1String("filter")) {
+            frame->FilterEdit()->setText(QStringLiteral("abc"));
+            frame->ApplyFilter();
+        } else if (action == QLatin1String("deleted")) {
+            KVConnTest::Execute(b.File, {QStringLiteral("DELETE FROM T_MAKER WHERE DBID = 1011 AND ID = 3")});
+            frame->ExternalUpdateItemListByPKey(1011, 3, iatDelete);
+        } else if (action == QLatin1String("gone")) {
+            KVConnTest::Execute(b.File, {QStringLiteral("DELETE FROM T_MAKER WHERE DBID = 1011 AND ID = 3")});
+            frame->ExternalUpdateItemListByPKey(1011, 3, iatChange);
+        } else {
+            b.C.Messages.QueueAnswer(mbYes);
+            frame->DeleteItem();
+        }
+        QVERIFY(!Captions(*frame).contains(QStringLiteral("cab")));
+        QVERIFY(!frame->SelectedItemDBData().Select);
+        QVERIFY(frame->ListView()->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(!frame->findChild<QAction *>(QStringLiteral("OpenAction"))->isEnabled());
+        QVERIFY(!frame->findChild<QAction *>(QStringLiteral("DeleteAction"))->isEnabled());
+        // Listeners hear of the change and never see another record selected
+        // on the way.
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(!seen.contains(true));
+    }
+
+    // "Обновить" selects the record selected before when it still exists,
+    // wherever the reload puts it, and nothing when it is gone.
+    void refreshKeepsTheSelection_data()
+    {
+        QTest::addColumn<int>("sortClicks");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("row");
+        QTest::newRow("list order") << 0 << QString() << true << 2;
+        QTest::newRow("sorted descending") << 2 << QString() << true << 3;
+        QTest::newRow("renamed meanwhile")
+            << 1 << QStringLiteral("UPDATE T_MAKER SET S_NAME = 'Zz' WHERE DBID = 1011 AND ID = 3") << true << 3;
+        QTest::newRow("deleted meanwhile")
+            << 1 << QStringLiteral("DELETE FROM T_MAKER WHERE DBID = 1011 AND ID = 3") << false << -1;
+    }
+    void refreshKeepsTheSelection()
+    {
+        QFETCH(int, sortClicks);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, kept);
+        QFETCH(int, row);
+        TBook b;
+        T_frmBook *frame = b.Open()->Frame();
+        for (int i = 0; i < sortClicks; ++i)
+            frame->SortByColumn(1);
+        frame->SelectRecord(1011, 3);
+        QVERIFY(frame->SelectedItemDBData().Select);
+        if (!meanwhile.isEmpty())
+            KVConnTest::Execute(b.File, {meanwhile});
+        frame->RefreshData();
+        QCOMPARE(frame->SelectedItemDBData().Select, kept);
+        QCOMPARE(frame->SelectedItemDBData().Id, kept ? 3u : 0u);
+        const QModelIndexList rows = frame->ListView()->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), kept ? 1 : 0);
+        if (kept) {
+            QCOMPARE(rows.first().row(), row);
+            QCOMPARE(frame->ListView()->currentIndex().row(), row);
+        }
+        QCOMPARE(frame->findChild<QAction *>(QStringLiteral("OpenAction"))->isEnabled(), kept);
+    }
+
+    // Without stored widths a column opens wide enough for its caption and
+    // the texts of its first rows, never narrower than its own width and
+    // never wider than 500.
+    void columnsStartWideEnoughForTheirTexts()
+    {
+        TBook b;
+        const QString longName = QStringLiteral("Завод электронных компонентов и полупроводниковых приборов");
+        KVConnTest::Execute(b.File, {QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME, S_URL) VALUES (1011, 60, "
+                                                    "'%1', '%2')")
+                                         .arg(longName, QStringLiteral("http://") + QString(240, QLatin1Char('w')))});
+        TfrmBook *window = b.Open();
+        T_frmBook *frame = window->Frame();
+        QHeaderView *header = frame->ListView()->header();
+        frame->SelectRecord(1011, 60);
+        const QModelIndex cell = frame->ListView()->currentIndex();
+        QCOMPARE(cell.data().toString(), longName);
+        const int nameWidth = frame->ListView()->sizeHintForIndex(cell).width();
+        QVERIFY2(nameWidth > 160, qPrintable(QString::number(nameWidth)));
+        QVERIFY(header->sectionSize(0) >= nameWidth);
+        QVERIFY(header->sectionSize(0) < 500);
+        QCOMPARE(header->sectionSize(1), 500);
+        QVERIFY(!header->stretchLastSection());
+        // Filtering and sorting keep the widths.
+        const int nameColumn = header->sectionSize(0);
+        frame->FilterEdit()->setText(QStringLiteral("завод"));
+        frame->ApplyFilter();
+        frame->SortByColumn(1);
+        frame->ResetFilter();
+        QCOMPARE(header->sectionSize(0), nameColumn);
+        QCOMPARE(header->sectionSize(1), 500);
+        window->close();
+        // The widths are stored as shown.
+        QCOMPARE(b.Rows(QStringLiteral("SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 19 AND S_PARAM = 'CW' AND "
+                                       "V_PARAMID = 1")),
+                 500);
+    }
+
+    // A stored width wins over the texts, and the last column keeps its
+    // stored width however wide the window: what is stored is what the user
+    // set, not what a stretch made of it.
+    void storedWidthsWinAndStayAsStored()
+    {
+        TBook b;
+        KVConnTest::Execute(b.File, {QStringLiteral("UPDATE T_MAKER SET S_URL = '%1' WHERE DBID = 1011 AND ID = 1")
+                                         .arg(QStringLiteral("http://") + QString(60, QLatin1Char('w'))),
+                                     QStringLiteral("INSERT INTO CFG_LOCAL (OBJ_TYPE, S_PARAM, V_PARAMID, V_INTEGER) "
+                                                    "VALUES (19, 'CW', 0, 120)"),
+                                     QStringLiteral("INSERT INTO CFG_LOCAL (OBJ_TYPE, S_PARAM, V_PARAMID, V_INTEGER) "
+                                                    "VALUES (19, 'CW', 1, 150)")});
+        TfrmBook *window = b.Open();
+        window->resize(900, 300);
+        QCoreApplication::processEvents();
+        QHeaderView *header = window->Frame()->ListView()->header();
+        QCOMPARE(header->sectionSize(0), 120);
+        QCOMPARE(header->sectionSize(1), 150);
+        window->close();
+        const QString stored = QStringLiteral(
+            "SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 19 AND S_PARAM = 'CW' AND V_PARAMID = %1");
+        QCOMPARE(b.Rows(stored.arg(0)), 120);
+        QCOMPARE(b.Rows(stored.arg(1)), 150);
     }
 
     void cardClosingAsksAboutChanges()

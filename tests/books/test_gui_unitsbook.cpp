@@ -99,15 +99,19 @@ private slots:
         TfrmBook *window = b.Open();
         QVERIFY(window);
         T_frmBook *frame = window->Frame();
-        QAbstractItemModelTester tester(&frame->Proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->windowTitle(), QStringLiteral("Единицы измерения"));
         QCOMPARE(window->HelpTopic(), QStringLiteral("RBUnit"));
         QCOMPARE(window->size(), QSize(300, 180));
         QStringList headers;
-        for (int i = 0; i < frame->Proxy().columnCount(); ++i)
-            headers << frame->Proxy().headerData(i, Qt::Horizontal).toString();
+        for (int i = 0; i < frame->Model().columnCount(); ++i)
+            headers << frame->Model().headerData(i, Qt::Horizontal).toString();
         QCOMPARE(headers, SL({"Приставка", "Обозн. по умолч.", "Название", "Описание"}));
-        QCOMPARE(frame->ListView()->header()->sectionSize(1), 100);
+        // The caption is wider than the column's own 100 pixels: the column
+        // starts as wide as its caption.
+        QHeaderView *header = frame->ListView()->header();
+        QVERIFY(header->sectionSize(1) > 100);
+        QVERIFY(header->sectionSize(1) >= header->sectionSizeHint(1));
         QCOMPARE(frame->ShownCount(), UnitCount);
         QCOMPARE(frame->CountPanel()->text(), QStringLiteral("Записей 6 "));
         frame->SelectRecord(1011, 1);
