@@ -83,20 +83,25 @@ void TKVIniFile::AddLine(const QString &ARaw, const QByteArray &ABytes)
         FSections.last().Lines.append(entry);
 }
 
+template <typename TAdd>
+void TKVIniFile::ForEachLine(TAdd AAdd) const
+{
+    for (const TLine &line : FPreamble)
+        AAdd(line);
+    for (const TSection &section : FSections) {
+        AAdd(section.Header);
+        for (const TLine &line : section.Lines)
+            AAdd(line);
+    }
+}
+
 QString TKVIniFile::Text() const
 {
     QString text;
-    const auto add = [&text](const TLine &ALine) {
+    ForEachLine([&text](const TLine &ALine) {
         text += ALine.Raw;
         text += QLatin1Char('\n');
-    };
-    for (const TLine &line : FPreamble)
-        add(line);
-    for (const TSection &section : FSections) {
-        add(section.Header);
-        for (const TLine &line : section.Lines)
-            add(line);
-    }
+    });
     return text;
 }
 
@@ -105,17 +110,10 @@ QByteArray TKVIniFile::Bytes() const
     QByteArray bytes;
     if (FBom)
         bytes += KVUtf8Bom();
-    const auto add = [&](const TLine &ALine) {
+    ForEachLine([&](const TLine &ALine) {
         bytes += ALine.Bytes.isNull() ? ALine.Raw.toUtf8() : ALine.Bytes;
         bytes += FLineBreak;
-    };
-    for (const TLine &line : FPreamble)
-        add(line);
-    for (const TSection &section : FSections) {
-        add(section.Header);
-        for (const TLine &line : section.Lines)
-            add(line);
-    }
+    });
     return bytes;
 }
 

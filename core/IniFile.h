@@ -121,6 +121,9 @@ private:
     int AddSection(const QString &ASection);
     TPlace FindKey(const QString &ASection, const QString &AKey) const;
     void MergeCopies(int AFirst);
+    // Calls AAdd with every line in file order, section headers included.
+    template <typename TAdd>
+    void ForEachLine(TAdd AAdd) const;
     static int NewKeyPosition(const QList<TLine> &ALines);
     static TLine KeyLine(const QString &AKey, const QString &AValue);
     static QString UnquoteValue(const QString &ARawValue);
