@@ -152,7 +152,8 @@ struct TArguments
 
 QString Seconds(qint64 AMilliseconds)
 {
-    return QString::number(double(AMilliseconds) / 1000.0, 'f', 2);
+    // Messages are Russian, and so is their decimal comma.
+    return QString::number(double(AMilliseconds) / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 void PrintRowCounts(const QString &AFileName)
