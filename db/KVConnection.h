@@ -89,6 +89,22 @@ private:
     QString FFileName;
 };
 
+// A column of a prepared statement, found by name once (TKVQuery::Field) and
+// then read by position for every row. It stays valid until the statement
+// is prepared again.
+class TKVField
+{
+public:
+    TKVField() = default;
+    int Index() const { return FIndex; }
+    bool Valid() const { return FIndex >= 0; }
+
+private:
+    friend class TKVQuery;
+    explicit TKVField(int AIndex) : FIndex(AIndex) {}
+    int FIndex = -1;
+};
+
 // A statement with named parameters (":VAR_NAME"; a name may occur several
 // times), prepared once and executed any number of times in the connection's
 // transaction. Values are converted to the types the engine describes for
@@ -96,7 +112,9 @@ private:
 //
 // Reading: after Open() (any statement) the first row, if any, is current;
 // Eof() tells whether there is none left. An EXECUTE PROCEDURE yields its one
-// output row the same way. Fields are read by column name or alias.
+// output row the same way. Fields are read by column name or alias (any
+// case), or, in loops over many rows, through a TKVField resolved once
+// before the loop; either way values are read straight from the row buffer.
 class TKVQuery
 {
 public:
@@ -137,7 +155,20 @@ public:
     int FieldCount() const;
     QString FieldName(int AIndex) const;
     int FieldIndex(const QString &AName) const;   // -1 when absent
+    // The column with the name or alias; raises "Field %1 not found".
+    TKVField Field(const QString &AName) const;
 
+    bool IsNull(TKVField AField) const;
+    qint64 AsInt(TKVField AField) const;
+    quint32 AsUInt(TKVField AField) const { return quint32(AsInt(AField)); }
+    quint16 AsUInt16(TKVField AField) const { return quint16(AsInt(AField)); }
+    double AsDouble(TKVField AField) const;
+    QString AsString(TKVField AField) const;
+    QDateTime AsDateTime(TKVField AField) const;
+    QByteArray AsBlob(TKVField AField) const;
+    QVariant AsVariant(TKVField AField) const;
+
+    // The same by name; each reads as its TKVField form describes.
     bool IsNull(const QString &AName) const;
     qint64 AsInt(const QString &AName) const;      // NULL reads 0
     quint32 AsUInt(const QString &AName) const;    // NULL reads 0; INTEGER bits kept
@@ -154,6 +185,7 @@ private:
     struct TParamSlot;
     struct TColumn;
     int RequireField(const QString &AName) const;
+    const TColumn &RequireRow(TKVField AField) const;
     void BindBytes(int APosition);
     void FreeCursor();
     void Fetch();
@@ -171,6 +203,7 @@ private:
     std::vector<unsigned char> FInBuffer;
     std::vector<unsigned char> FOutBuffer;
     std::vector<TColumn> FColumns;
+    QHash<QString, int> FColumnIndex;                    // upper-cased name or alias → first column
     std::vector<QVariant> FParamValues;
     unsigned FStatementType = 0;
     bool FEof = true;
