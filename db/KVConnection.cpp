@@ -356,6 +356,8 @@ TKVQuery::~TKVQuery()
     }
     Release(FInMeta);
     Release(FOutMeta);
+    if (FFetchStatus)
+        FFetchStatus->dispose();
 }
 
 void TKVQuery::Prepare(const QString &ASql)
@@ -725,9 +727,17 @@ void TKVQuery::Open()
 
 void TKVQuery::Fetch()
 {
-    TStatus status;
-    const int result = FCursor->fetchNext(&status, FOutBuffer.data());
-    status.Check();
+    // A fetch costs little next to a status object made and freed for it:
+    // the statement keeps one for its fetches and hands an error over.
+    if (!FFetchStatus)
+        FFetchStatus = Master()->getStatus();
+    CheckStatusWrapper fetchStatus(FFetchStatus);
+    const int result = FCursor->fetchNext(&fetchStatus, FOutBuffer.data());
+    if (fetchStatus.getState() & IStatus::STATE_ERRORS) {
+        TStatus status;
+        (&status)->setErrors(fetchStatus.getErrors());
+        status.Raise();
+    }
     FHasRow = result == IStatus::RESULT_OK;
     FEof = !FHasRow;
 }

@@ -23,6 +23,7 @@ class ITransaction;
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
+class IStatus;
 } // namespace Firebird
 
 class TKVConnection;
@@ -195,6 +196,7 @@ private:
     QString FSql;
     Firebird::IStatement *FStatement = nullptr;
     Firebird::IResultSet *FCursor = nullptr;
+    Firebird::IStatus *FFetchStatus = nullptr;           // serves every fetch of the statement
     Firebird::IMessageMetadata *FInMeta = nullptr;
     Firebird::IMessageMetadata *FOutMeta = nullptr;
     std::vector<QString> FParamNames;                    // position → name

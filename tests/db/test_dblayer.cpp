@@ -265,6 +265,22 @@ private slots:
         TKVQuery count(FDb, QStringLiteral("SELECT COUNT(*) AS N FROM T_ALL WHERE ID = 9001"));
         count.Open();
         QCOMPARE(count.AsInt(QStringLiteral("N")), 0);
+
+        // An error while fetching is raised, and the next fetch of the same
+        // statement starts clean.
+        TKVQuery divide(FDb, QStringLiteral("SELECT 10 / CAST(:VAR_D AS INTEGER) AS Q FROM RDB$DATABASE"));
+        divide.SetInt(QStringLiteral("VAR_D"), 0);
+        try {
+            divide.Open();
+            QFAIL("a division by zero must raise");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("divide by zero")), qPrintable(e.Message()));
+            QVERIFY(e.GdsCode() != 0);
+        }
+        divide.SetInt(QStringLiteral("VAR_D"), 2);
+        divide.Open();
+        QCOMPARE(divide.AsInt(QStringLiteral("Q")), 5);
+        divide.Close();
         FDb.Transaction().Commit();
     }
 
