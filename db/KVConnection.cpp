@@ -42,10 +42,24 @@ unsigned BytesPerChar(unsigned ACharSet)
     }
 }
 
+// Moments are read as local times, one conversion per value. With TZ unset
+// the C library looks at the system's zone file again (a stat of
+// /etc/localtime) for every conversion, which costs more than the rest of
+// reading a row; naming that same file in TZ once makes it read it once.
+// Nothing changes for a process whose TZ is set, or without the file.
+void PinLocalTimeZone()
+{
+    static const char systemZone[] = "/etc/localtime";
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QLatin1String(systemZone)))
+        return;
+    qputenv("TZ", QByteArray(":") + systemZone);
+}
+
 IMaster *Master()
 {
     static IMaster *master = [] {
         KVPrepareEmbeddedEngine();
+        PinLocalTimeZone();
         return fb_get_master_interface();
     }();
     return master;
