@@ -30,13 +30,14 @@ inline constexpr TKVPKey KVLocalKey(quint32 AId)
 // change while the record is in a list; lists change records only through
 // their own operations, which keep keys.
 //
-// The index survives removals by key: it maps each key to a slot, the
-// record's position when the index was built (appended records take the
-// next slots), and a removal only notes its slot as free; a record's
-// position is its slot less the free slots before it. The index is built
-// again, lazily, once the free slots grow to a fraction of the list, and on
-// every removal while the list holds a key twice (the next record with the
-// key takes the index over).
+// The index is built in one pass by the first lookup after the list was
+// filled from empty, and then survives appends and removals by key: it maps
+// each key to a slot, the record's position when the index was built
+// (appended records take the next slots), and a removal only notes its slot
+// as free; a record's position is its slot less the free slots before it.
+// The index is built again, lazily, once the free slots grow to a fraction
+// of the list, and on every removal while the list holds a key twice (the
+// next record with the key takes the index over).
 template <typename TRecord>
 class TKVRecordList
 {
@@ -134,8 +135,12 @@ protected:
     // Appends a record the list now owns; returns its position.
     int AppendRecord(TRecord *ARecord)
     {
-        if (FList.Empty())
+        // A list filled from empty (a load) builds its index in one pass on
+        // the first lookup; from then on appends keep it up to date.
+        if (FList.Empty()) {
             ResetIndex();
+            FIndexValid = false;
+        }
         const int index = FList.Add(ARecord);
         if (FIndexValid) {
             const int slot = FNextSlot++;
