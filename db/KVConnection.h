@@ -159,6 +159,8 @@ public:
     // The column with the name or alias; raises "Field %1 not found".
     TKVField Field(const QString &AName) const;
 
+    // Reading by position; NULL reads as the forms by name below say, and a
+    // field that is not resolved or not of this statement raises.
     bool IsNull(TKVField AField) const;
     qint64 AsInt(TKVField AField) const;
     quint32 AsUInt(TKVField AField) const { return quint32(AsInt(AField)); }
@@ -169,7 +171,7 @@ public:
     QByteArray AsBlob(TKVField AField) const;
     QVariant AsVariant(TKVField AField) const;
 
-    // The same by name; each reads as its TKVField form describes.
+    // Reading by name: one hash lookup per call.
     bool IsNull(const QString &AName) const;
     qint64 AsInt(const QString &AName) const;      // NULL reads 0
     quint32 AsUInt(const QString &AName) const;    // NULL reads 0; INTEGER bits kept
