@@ -338,6 +338,7 @@ int main(int argc, char *argv[])
         TTime bare;
         TTime open;
         TTime refresh;
+        QList<QPair<QString, double>> steps;
         {
             TfrmMain main(&messages);
             main.resize(1200, 850);
@@ -389,12 +390,19 @@ int main(int argc, char *argv[])
             const auto report = [&](const QString &AWhat, const TTime &ATime) {
                 Print(Figure(AWhat, frame->ShownCount(), ATime));
             };
-            report(QStringLiteral("filter \"77\":"), Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
-            report(QStringLiteral("clear filter:"), Timed([&] { SetFilter(frame, QString()); }));
-            report(QStringLiteral("sort by name:"), Timed([&] { ClickHeader(frame, 0); }));
-            report(QStringLiteral("sort descending:"), Timed([&] { ClickHeader(frame, 0); }));
-            report(QStringLiteral("filter \"77\" (sorted):"), Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
-            report(QStringLiteral("clear filter (sorted):"), Timed([&] { SetFilter(frame, QString()); }));
+            // Each step against its target of 100 ms, for the ratio lines.
+            const auto step = [&](const char *AName, const QString &AWhat, const TTime &ATime) {
+                report(AWhat, ATime);
+                steps.append({QLatin1String(AName), ATime.Wall / 100.0});
+            };
+            step("filter", QStringLiteral("filter \"77\":"), Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
+            step("clear_filter", QStringLiteral("clear filter:"), Timed([&] { SetFilter(frame, QString()); }));
+            step("sort", QStringLiteral("sort by name:"), Timed([&] { ClickHeader(frame, 0); }));
+            step("reverse_sort", QStringLiteral("sort descending:"), Timed([&] { ClickHeader(frame, 0); }));
+            step("filter_sorted", QStringLiteral("filter \"77\" (sorted):"),
+                 Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
+            step("clear_filter_sorted", QStringLiteral("clear filter (sorted):"),
+                 Timed([&] { SetFilter(frame, QString()); }));
 
             QAction *refreshAction = RefreshAction(frame);
             if (!refreshAction) {
@@ -413,6 +421,8 @@ int main(int argc, char *argv[])
             Settle();
         }
         KVSetProgramFolderOverride(QString());
+        for (const auto &[name, ratio] : steps)
+            Print(QStringLiteral("ratio %1_vs_100ms %2").arg(name).arg(ratio, 0, 'f', 3));
         Print(QStringLiteral("ratio refresh_vs_open %1").arg(refresh.Wall / open.Wall, 0, 'f', 3));
         Print(QStringLiteral("ratio open_vs_bare_processor %1").arg(open.Cpu / bare.Cpu, 0, 'f', 3));
         Print(QStringLiteral("ratio open_vs_bare %1").arg(open.Wall / bare.Wall, 0, 'f', 3));
