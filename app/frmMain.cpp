@@ -522,6 +522,7 @@ void TfrmMain::InitProgress(int AMin, int AMax, TProgressInfoType AProgressInfoT
     // only in the event loop and shows no text.
     FProgressBar->setRange(AMin, std::max(AMin + 1, AMax));
     FProgressBar->setValue(AMin);
+    FProgressPainted.invalidate();
     ChangeProgress(APos);
 }
 
@@ -535,17 +536,25 @@ void TfrmMain::ChangeProgress(int APos)
     case witCreating: {
         const QString what = FProgressInfoType == witLoading ? QStringLiteral("Загружено записей")
                                                              : QStringLiteral("Обработано записей");
-        FProgressBar->setValue(std::clamp(APos, FProgressBar->minimum(), FProgressBar->maximum()));
         // '%' is the progress bar's own placeholder character.
         FProgressText = QStringLiteral("%1 %2 из %3...").arg(what).arg(APos).arg(FProgressMax - FProgressMin);
         break;
     }
     }
-    FProgressBar->setFormat(FProgressText);
     // Long loops run on the main thread without returning to the event
-    // loop: the bar is painted at once, and no user input is processed.
+    // loop, so the bar is painted here, at once. Reports come far more often
+    // than an eye can follow: the bar is painted for the first report after
+    // InitProgress, for the last (the end of the range) and otherwise at
+    // most every KVProgressPaintMs.
+    const bool edge = APos <= FProgressMin || APos >= FProgressMax;
+    if (!edge && FProgressPainted.isValid() && FProgressPainted.elapsed() < KVProgressPaintMs)
+        return;
+    if (FProgressInfoType != witWait)
+        FProgressBar->setValue(std::clamp(APos, FProgressBar->minimum(), FProgressBar->maximum()));
+    FProgressBar->setFormat(FProgressText);
     if (FProgressBar->isVisible())
         FProgressBar->repaint();
+    FProgressPainted.start();
 }
 
 void TfrmMain::ShowProgress()

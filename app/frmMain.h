@@ -6,6 +6,7 @@
 #include "core/OpenDataMode.h"
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -252,6 +253,9 @@ private:
     int FProgressMax = 0;
     QString FCurrDefaultStatusString;
     QString FProgressText;
+    // Since the bar was last painted for a report; invalid before the first.
+    QElapsedTimer FProgressPainted;
+    static constexpr qint64 KVProgressPaintMs = 50;
 
     bool FStartedUp = false;
     bool FTerminating = false;

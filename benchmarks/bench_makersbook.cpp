@@ -1,24 +1,46 @@
-// Opens the makers book offscreen on a new database with many makers and
-// prints the time to load it, to filter it and to sort it, next to the time
-// the same rows take to fetch with a bare query.
+// Opens the makers book through the program's main window on a new database
+// with many makers and prints the time to open it, to sort, filter and
+// refresh it, next to the time the same rows take to fetch into strings with
+// the database client's own interface, in the same run. The open, the bare
+// fetch and the refresh are each the median of three runs; every figure
+// shows the elapsed time and the processor time of the process.
 //
-//   bench_makersbook [makers, default 100000]
+//   xvfb-run -a -s "-screen 0 1280x900x24" build-release/benchmarks/bench_makersbook [makers, default 100000]
+//
+// Without a display it runs offscreen. The last lines are ratios, the very
+// last one "ratio makersbook_open" (opening the book ÷ the bare fetch).
 
+#include "app/frmMain.h"
+#include "books/frmBook.h"
+#include "books/frmBookWindow.h"
 #include "core/DriveInfo.h"
+#include "core/IniFile.h"
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
-#include "schema/KVSchema.h"
-#include "books/BookHost.h"
-#include "books/frmMaker.h"
 #include "model/Errors.h"
+#include "schema/KVSchema.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -32,6 +54,39 @@ double Ms(const QElapsedTimer &ATimer)
 {
     return double(ATimer.nsecsElapsed()) / 1e6;
 }
+
+// Processor time of the whole process (the engine's threads included), ms.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A step's elapsed time and the processor time it took, ms.
+struct TTime
+{
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+// The run with the median elapsed time.
+TTime Median(std::vector<TTime> ATimes)
+{
+    std::sort(ATimes.begin(), ATimes.end(), [](const TTime &A, const TTime &B) { return A.Wall < B.Wall; });
+    return ATimes[ATimes.size() / 2];
+}
+
+QString Runs(const std::vector<TTime> &ATimes)
+{
+    QStringList walls;
+    for (const TTime &time : ATimes)
+        walls << QString::number(time.Wall, 'f', 1);
+    return walls.join(QStringLiteral(", "));
+}
+
+const char KSelectMakers[] = "SELECT DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, "
+                             "R_TIMESTAMP FROM T_MAKER";
 
 void FillMakers(const QString &AFile, int ACount)
 {
@@ -55,40 +110,204 @@ void FillMakers(const QString &AFile, int ACount)
     db.Detach();
 }
 
-double BareFetch(const QString &AFile, int *ARows)
+// ---------------------------------------------------------------- bare fetch
+
+// One row as the bare fetch keeps it: the texts as strings, the rest as the
+// engine gives it.
+struct TBareRow
 {
-    TKVConnection db;
-    db.Attach(AFile);
-    db.Transaction().Start(true);
+    quint32 DBId = 0;
+    quint32 Id = 0;
+    QString Name;
+    QString Description;
+    QString Url;
+    ISC_TIMESTAMP Moments[3] = {};
+    bool MomentNull[3] = {};
+};
+
+struct TBareColumn
+{
+    unsigned Offset = 0;
+    unsigned NullOffset = 0;
+};
+
+bool IsNull(const unsigned char *ABuffer, const TBareColumn &AColumn)
+{
+    ISC_SHORT null;
+    std::memcpy(&null, ABuffer + AColumn.NullOffset, sizeof(null));
+    return null != 0;
+}
+
+quint32 ReadLong(const unsigned char *ABuffer, const TBareColumn &AColumn)
+{
+    if (IsNull(ABuffer, AColumn))
+        return 0;
+    ISC_LONG value;
+    std::memcpy(&value, ABuffer + AColumn.Offset, sizeof(value));
+    return quint32(value);
+}
+
+QString ReadText(const unsigned char *ABuffer, const TBareColumn &AColumn)
+{
+    if (IsNull(ABuffer, AColumn))
+        return QString();
+    ISC_USHORT length;
+    std::memcpy(&length, ABuffer + AColumn.Offset, sizeof(length));
+    return QString::fromUtf8(reinterpret_cast<const char *>(ABuffer + AColumn.Offset + sizeof(length)), length);
+}
+
+// Fetches every row of the makers book with the client's own interface (no
+// layer of the program in between) and keeps them in memory. Times the
+// transaction, the statement and the fetch; the attachment is made before.
+TTime BareFetch(const QString &AFile, int *ARows)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    IProvider *provider = master->getDispatcher();
+    IAttachment *attachment = nullptr;
+    ITransaction *transaction = nullptr;
+    IStatement *statement = nullptr;
+    IMessageMetadata *meta = nullptr;
+    IResultSet *cursor = nullptr;
+    TTime time;
+    try {
+        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        const QByteArray path = QFile::encodeName(AFile);
+        attachment = provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status),
+                                              dpb->getBuffer(&status));
+        dpb->dispose();
+
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = CpuMs();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        transaction = attachment->startTransaction(&status, sizeof(tpb), tpb);
+        statement = attachment->prepare(&status, transaction, 0, KSelectMakers, 3, IStatement::PREPARE_PREFETCH_METADATA);
+        meta = statement->getOutputMetadata(&status);
+        const unsigned count = meta->getCount(&status);
+        std::vector<TBareColumn> columns(count);
+        for (unsigned i = 0; i < count; ++i) {
+            columns[i].Offset = meta->getOffset(&status, i);
+            columns[i].NullOffset = meta->getNullOffset(&status, i);
+        }
+        std::vector<unsigned char> buffer(meta->getMessageLength(&status));
+        std::vector<TBareRow> rows;
+        cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
+        while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+            const unsigned char *data = buffer.data();
+            TBareRow row;
+            row.DBId = ReadLong(data, columns[0]);
+            row.Id = ReadLong(data, columns[1]);
+            row.Name = ReadText(data, columns[2]);
+            row.Description = ReadText(data, columns[3]);
+            row.Url = ReadText(data, columns[4]);
+            for (int m = 0; m < 3; ++m) {
+                row.MomentNull[m] = IsNull(data, columns[size_t(5 + m)]);
+                std::memcpy(&row.Moments[m], data + columns[size_t(5 + m)].Offset, sizeof(ISC_TIMESTAMP));
+            }
+            rows.push_back(std::move(row));
+        }
+        cursor->close(&status);
+        cursor = nullptr;
+        statement->free(&status);
+        statement = nullptr;
+        transaction->commit(&status);
+        transaction = nullptr;
+        time.Wall = Ms(timer);
+        time.Cpu = CpuMs() - cpu;
+        *ARows = int(rows.size());
+        meta->release();
+        meta = nullptr;
+        attachment->detach(&status);
+        attachment = nullptr;
+    } catch (const FbException &AError) {
+        char text[1024];
+        master->getUtilInterface()->formatStatus(text, sizeof(text), AError.getStatus());
+        Print(QStringLiteral("bare fetch failed: %1").arg(QString::fromUtf8(text)));
+        if (cursor)
+            cursor->release();
+        if (statement)
+            statement->release();
+        if (meta)
+            meta->release();
+        if (transaction)
+            transaction->release();
+        if (attachment)
+            attachment->release();
+        *ARows = 0;
+    }
+    provider->release();
+    status.dispose();
+    return time;
+}
+
+// ---------------------------------------------------------------- the book
+
+// Lets every posted event run: the window paints what changed.
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void ClickHeader(T_frmBook *AFrame, int ASection)
+{
+    QHeaderView *header = AFrame->ListView()->header();
+    const QPoint at(header->sectionViewportPosition(ASection) + header->sectionSize(ASection) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void SetFilter(T_frmBook *AFrame, const QString &AText)
+{
+    AFrame->FilterEdit()->setText(AText);
+    QTest::keyClick(AFrame->FilterEdit(), Qt::Key_Return);
+}
+
+QAction *RefreshAction(T_frmBook *AFrame)
+{
+    for (QAction *action : AFrame->findChildren<QAction *>()) {
+        if (action->text() == QStringLiteral("&Обновить"))
+            return action;
+    }
+    return nullptr;
+}
+
+template <typename TStep>
+TTime Timed(TStep AStep)
+{
     QElapsedTimer timer;
     timer.start();
-    TKVQuery query(db, QStringLiteral("SELECT DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, "
-                                      "R_TIMESTAMP FROM T_MAKER"));
-    int rows = 0;
-    for (query.Open(); !query.Eof(); query.Next()) {
-        query.AsUInt(QStringLiteral("DBID"));
-        query.AsUInt(QStringLiteral("ID"));
-        query.AsString(QStringLiteral("S_NAME"));
-        query.AsString(QStringLiteral("S_DESCRIPTION"));
-        query.AsString(QStringLiteral("S_URL"));
-        query.AsDateTime(QStringLiteral("C_TIMESTAMP"));
-        query.AsDateTime(QStringLiteral("U_TIMESTAMP"));
-        query.AsDateTime(QStringLiteral("R_TIMESTAMP"));
-        ++rows;
-    }
-    query.Close();
-    const double ms = Ms(timer);
-    db.Transaction().Commit();
-    db.Detach();
-    *ARows = rows;
-    return ms;
+    const double cpu = CpuMs();
+    AStep();
+    Settle();
+    return {Ms(timer), CpuMs() - cpu};
+}
+
+QString Figure(const QString &AWhat, int ARows, const TTime &ATime, const QString &AMore = QString())
+{
+    return QStringLiteral("%1 %2 rows in %3 ms (processor %4 ms)%5")
+        .arg(AWhat.leftJustified(24))
+        .arg(ARows, 6)
+        .arg(ATime.Wall, 7, 'f', 1)
+        .arg(ATime.Cpu, 0, 'f', 1)
+        .arg(AMore);
+}
+
+TfrmBook *ActiveBook(TfrmMain &AMain)
+{
+    QMdiSubWindow *frame = AMain.MdiArea()->activeSubWindow();
+    return frame ? qobject_cast<TfrmBook *>(frame->widget()) : nullptr;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -101,55 +320,113 @@ int main(int argc, char *argv[])
         timer.start();
         KVCreateDatabase(file, 1011, QStringLiteral("bench"));
         FillMakers(file, makers);
-        Print(QStringLiteral("database with %1 makers written in %2 ms").arg(makers).arg(Ms(timer), 0, 'f', 0));
+        Print(QStringLiteral("platform %1; database with %2 makers written in %3 ms")
+                  .arg(QGuiApplication::platformName())
+                  .arg(makers)
+                  .arg(Ms(timer), 0, 'f', 0));
 
-        int rows = 0;
-        const double bare = BareFetch(file, &rows);
-        Print(QStringLiteral("bare query:         %1 rows in %2 ms").arg(rows).arg(bare, 0, 'f', 1));
+        // The program's options: no splash, no connection dialog, no
+        // what's-new page.
+        const QString programFolder = folder.filePath(QStringLiteral("prog"));
+        QDir().mkpath(programFolder);
+        KVSetProgramFolderOverride(programFolder);
+        TKVIniFile ini;
+        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
+        ini.Save(QDir(programFolder).filePath(QStringLiteral("Kovrin.ini")));
 
-        KVSetProgramFolderOverride(folder.path());
         TKVConsoleMessageService messages;
-        TdmMain dm(&messages);
-        dm.Options().LocalConfig = false;
-        int error = 0;
-        if (dm.DataBaseConnect(file, dm.UserLogin(), error) != 0 || !dm.GetDBConnected()) {
-            Print(QStringLiteral("cannot open the database"));
-            return 1;
+        TTime bare;
+        TTime open;
+        TTime refresh;
+        QList<QPair<QString, double>> steps;
+        {
+            TfrmMain main(&messages);
+            main.resize(1200, 850);
+            main.show();
+            Settle();
+            if (!main.ConnectToFile(file)) {
+                Print(QStringLiteral("cannot open the database"));
+                return 1;
+            }
+            Settle();
+
+            // The engine's page cache is shared by the attachments of this
+            // process: a first fetch warms it for both sides. Each figure
+            // of the open and the fetch is the median of three runs.
+            int rows = 0;
+            BareFetch(file, &rows);
+            std::vector<TTime> bares;
+            for (int run = 0; run < 3; ++run)
+                bares.push_back(BareFetch(file, &rows));
+            bare = Median(bares);
+            Print(Figure(QStringLiteral("bare fetch:"), rows, bare, QStringLiteral("; runs %1").arg(Runs(bares))));
+
+            // Opened with the main window's command, closed and opened again.
+            QAction *command = main.Command(QStringLiteral("actMakers"));
+            std::vector<TTime> opens;
+            int shown = 0;
+            for (int run = 0; run < 3; ++run) {
+                if (TfrmBook *window = ActiveBook(main)) {
+                    main.MdiArea()->activeSubWindow()->close();
+                    Settle();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (ActiveBook(main) == window) {
+                        Print(QStringLiteral("the makers book did not close"));
+                        return 1;
+                    }
+                }
+                opens.push_back(Timed([&] { command->trigger(); }));
+                TfrmBook *window = ActiveBook(main);
+                if (!window) {
+                    Print(QStringLiteral("the makers book did not open"));
+                    return 1;
+                }
+                shown = window->Frame()->ShownCount();
+            }
+            open = Median(opens);
+            Print(Figure(QStringLiteral("open the book:"), shown, open, QStringLiteral("; runs %1").arg(Runs(opens))));
+
+            T_frmBook *frame = ActiveBook(main)->Frame();
+            const auto report = [&](const QString &AWhat, const TTime &ATime) {
+                Print(Figure(AWhat, frame->ShownCount(), ATime));
+            };
+            // Each step against its target of 100 ms, for the ratio lines.
+            const auto step = [&](const char *AName, const QString &AWhat, const TTime &ATime) {
+                report(AWhat, ATime);
+                steps.append({QLatin1String(AName), ATime.Wall / 100.0});
+            };
+            step("filter", QStringLiteral("filter \"77\":"), Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
+            step("clear_filter", QStringLiteral("clear filter:"), Timed([&] { SetFilter(frame, QString()); }));
+            step("sort", QStringLiteral("sort by name:"), Timed([&] { ClickHeader(frame, 0); }));
+            step("reverse_sort", QStringLiteral("sort descending:"), Timed([&] { ClickHeader(frame, 0); }));
+            step("filter_sorted", QStringLiteral("filter \"77\" (sorted):"),
+                 Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
+            step("clear_filter_sorted", QStringLiteral("clear filter (sorted):"),
+                 Timed([&] { SetFilter(frame, QString()); }));
+
+            QAction *refreshAction = RefreshAction(frame);
+            if (!refreshAction) {
+                Print(QStringLiteral("no refresh command"));
+                return 1;
+            }
+            std::vector<TTime> refreshes;
+            for (int run = 0; run < 3; ++run)
+                refreshes.push_back(Timed([&] { refreshAction->trigger(); }));
+            refresh = Median(refreshes);
+            report(QStringLiteral("refresh (sorted):"), refresh);
+
+            main.MdiArea()->closeAllSubWindows();
+            Settle();
+            main.DisconnectDB();
+            Settle();
         }
-        TKVStandaloneBookHost host(dm);
-
-        timer.restart();
-        auto *window = qobject_cast<TfrmBook *>(KVOpenReferenceBook_Makers(host));
-        app.processEvents();
-        const double load = Ms(timer);
-        T_frmBook *frame = window->Frame();
-        Print(QStringLiteral("open the book:      %1 rows in %2 ms").arg(frame->ShownCount()).arg(load, 0, 'f', 1));
-
-        frame->FilterEdit()->setText(QStringLiteral("77"));
-        timer.restart();
-        frame->ApplyFilter();
-        app.processEvents();
-        Print(QStringLiteral("filter \"77\":        %1 rows in %2 ms").arg(frame->ShownCount()).arg(Ms(timer), 0, 'f', 1));
-
-        frame->ResetFilter();
-        timer.restart();
-        frame->SortByColumn(1);
-        app.processEvents();
-        Print(QStringLiteral("sort by name:       %1 rows in %2 ms").arg(frame->ShownCount()).arg(Ms(timer), 0, 'f', 1));
-
-        timer.restart();
-        frame->SortByColumn(1);
-        app.processEvents();
-        Print(QStringLiteral("sort descending:    %1 rows in %2 ms").arg(frame->ShownCount()).arg(Ms(timer), 0, 'f', 1));
-
-        timer.restart();
-        frame->RefreshData();
-        app.processEvents();
-        Print(QStringLiteral("refresh (sorted):   %1 rows in %2 ms").arg(frame->ShownCount()).arg(Ms(timer), 0, 'f', 1));
-
-        window->close();
-        dm.DataBaseDisconnect(error);
         KVSetProgramFolderOverride(QString());
+        for (const auto &[name, ratio] : steps)
+            Print(QStringLiteral("ratio %1_vs_100ms %2").arg(name).arg(ratio, 0, 'f', 3));
+        Print(QStringLiteral("ratio refresh_vs_open %1").arg(refresh.Wall / open.Wall, 0, 'f', 3));
+        Print(QStringLiteral("ratio open_vs_bare_processor %1").arg(open.Cpu / bare.Cpu, 0, 'f', 3));
+        Print(QStringLiteral("ratio open_vs_bare %1").arg(open.Wall / bare.Wall, 0, 'f', 3));
+        Print(QStringLiteral("ratio makersbook_open %1").arg(open.Wall / bare.Wall, 0, 'f', 3));
     } catch (const EKVError &AError) {
         Print(QStringLiteral("%1: %2").arg(AError.Kind(), AError.Message()));
         return 1;

@@ -45,10 +45,24 @@ unsigned BytesPerChar(unsigned ACharSet)
     }
 }
 
+// Moments are read as local times, one conversion per value. With TZ unset
+// the C library looks at the system's zone file again (a stat of
+// /etc/localtime) for every conversion, which costs more than the rest of
+// reading a row; naming that same file in TZ once makes it read it once.
+// Nothing changes for a process whose TZ is set, or without the file.
+void PinLocalTimeZone()
+{
+    static const char systemZone[] = "/etc/localtime";
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QLatin1String(systemZone)))
+        return;
+    qputenv("TZ", QByteArray(":") + systemZone);
+}
+
 IMaster *Master()
 {
     static IMaster *master = [] {
         KVPrepareEmbeddedEngine();
+        PinLocalTimeZone();
         return fb_get_master_interface();
     }();
     return master;
@@ -129,7 +143,7 @@ void Release(T *&AObject)
 
 // Text that a column without character set holds may come from another
 // installation as windows-1251 bytes; valid UTF-8 is taken as it is.
-QString DecodeUntyped(const QByteArray &ABytes)
+QString DecodeUntyped(QByteArrayView ABytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(ABytes);
@@ -466,6 +480,8 @@ TKVQuery::~TKVQuery()
     }
     Release(FInMeta);
     Release(FOutMeta);
+    if (FFetchStatus)
+        FFetchStatus->dispose();
 }
 
 void TKVQuery::Prepare(const QString &ASql)
@@ -481,6 +497,7 @@ void TKVQuery::Prepare(const QString &ASql)
     Release(FInMeta);
     Release(FOutMeta);
     FColumns.clear();
+    FColumnIndex.clear();
     FParamNames.clear();
     FParamPositions.clear();
     FParamSlots.clear();
@@ -569,6 +586,10 @@ void TKVQuery::Prepare(const QString &ASql)
         column.NullOffset = FOutMeta->getNullOffset(&status, i);
         status.Check();
     }
+    // Names are looked up case-insensitively; a name given twice reads its
+    // first column.
+    for (int i = int(columnCount) - 1; i >= 0; --i)
+        FColumnIndex.insert(FColumns[size_t(i)].Name.toUpper(), i);
     FOutBuffer.assign(FOutMeta->getMessageLength(&status), 0);
     status.Check();
     FEof = true;
@@ -830,9 +851,17 @@ void TKVQuery::Open()
 
 void TKVQuery::Fetch()
 {
-    TStatus status;
-    const int result = FCursor->fetchNext(&status, FOutBuffer.data());
-    status.Check();
+    // A fetch costs little next to a status object made and freed for it:
+    // the statement keeps one for its fetches and hands an error over.
+    if (!FFetchStatus)
+        FFetchStatus = Master()->getStatus();
+    CheckStatusWrapper fetchStatus(FFetchStatus);
+    const int result = FCursor->fetchNext(&fetchStatus, FOutBuffer.data());
+    if (fetchStatus.getState() & IStatus::STATE_ERRORS) {
+        TStatus status;
+        (&status)->setErrors(fetchStatus.getErrors());
+        status.Raise();
+    }
     FHasRow = result == IStatus::RESULT_OK;
     FEof = !FHasRow;
 }
@@ -879,11 +908,19 @@ QString TKVQuery::FieldName(int AIndex) const
 
 int TKVQuery::FieldIndex(const QString &AName) const
 {
-    for (size_t i = 0; i < FColumns.size(); ++i) {
-        if (FColumns[i].Name.compare(AName, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
+    // Names in this program are upper case already; try them as given first.
+    auto it = FColumnIndex.constFind(AName);
+    if (it == FColumnIndex.constEnd())
+        it = FColumnIndex.constFind(AName.toUpper());
+    return it == FColumnIndex.constEnd() ? -1 : it.value();
+}
+
+TKVField TKVQuery::Field(const QString &AName) const
+{
+    const int index = FieldIndex(AName);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Field %1 not found").arg(AName));
+    return TKVField(index);
 }
 
 int TKVQuery::RequireField(const QString &AName) const
@@ -896,13 +933,83 @@ int TKVQuery::RequireField(const QString &AName) const
     return index;
 }
 
+const TKVQuery::TColumn &TKVQuery::RequireRow(TKVField AField) const
+{
+    if (AField.FIndex < 0)
+        throw EDatabaseError(QStringLiteral("Field is not resolved"));
+    if (size_t(AField.FIndex) >= FColumns.size())
+        throw EDatabaseError(QStringLiteral("Field #%1 not found").arg(AField.FIndex + 1));
+    const TColumn &column = FColumns[size_t(AField.FIndex)];
+    if (!FHasRow)
+        throw EDatabaseError(QStringLiteral("No current row to read field %1 from").arg(column.Name));
+    return column;
+}
+
+namespace {
+
+template <typename TColumnOf>
+bool ColumnNull(const std::vector<unsigned char> &ABuffer, const TColumnOf &AColumn)
+{
+    ISC_SHORT null;
+    std::memcpy(&null, ABuffer.data() + AColumn.NullOffset, sizeof(null));
+    return null != 0;
+}
+
+// The bytes of a text column: VARCHAR by its length, CHAR without the
+// padding (binary CHAR keeps every byte).
+QByteArrayView TextBytes(const unsigned char *AData, unsigned AType, unsigned ALength, unsigned ACharSet)
+{
+    const char *data = reinterpret_cast<const char *>(AData);
+    if (AType == SQL_VARYING) {
+        ISC_USHORT length;
+        std::memcpy(&length, AData, sizeof(length));
+        return QByteArrayView(data + sizeof(length), length);
+    }
+    qsizetype length = qsizetype(ALength);
+    if (ACharSet != KVCharSetOctets) {
+        while (length > 0 && data[length - 1] == ' ')
+            --length;
+    }
+    return QByteArrayView(data, length);
+}
+
+// A whole number of a column without scale, read from the row; false for
+// other columns.
+bool PlainInteger(const unsigned char *AData, unsigned AType, int AScale, qint64 *AValue)
+{
+    if (AScale != 0)
+        return false;
+    switch (AType) {
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        std::memcpy(&v, AData, sizeof(v));
+        *AValue = v;
+        return true;
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, AData, sizeof(v));
+        *AValue = v;
+        return true;
+    }
+    case SQL_INT64: {
+        ISC_INT64 v;
+        std::memcpy(&v, AData, sizeof(v));
+        *AValue = v;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QVariant TKVQuery::Value(int AIndex) const
 {
     const TColumn &column = FColumns.at(size_t(AIndex));
     const unsigned char *data = FOutBuffer.data() + column.Offset;
-    ISC_SHORT null;
-    std::memcpy(&null, FOutBuffer.data() + column.NullOffset, sizeof(null));
-    if (null)
+    if (ColumnNull(FOutBuffer, column))
         return QVariant();
     auto scaled = [&](qint64 AValue) -> QVariant {
         if (column.Scale == 0)
@@ -912,20 +1019,9 @@ QVariant TKVQuery::Value(int AIndex) const
     switch (column.Type) {
     case SQL_VARYING:
     case SQL_TEXT: {
-        QByteArray bytes;
-        if (column.Type == SQL_VARYING) {
-            ISC_USHORT length;
-            std::memcpy(&length, data, sizeof(length));
-            bytes = QByteArray(reinterpret_cast<const char *>(data + sizeof(length)), length);
-        } else {
-            bytes = QByteArray(reinterpret_cast<const char *>(data), int(column.Length));
-            if (column.CharSet != KVCharSetOctets) {
-                while (bytes.endsWith(' '))
-                    bytes.chop(1);
-            }
-        }
+        const QByteArrayView bytes = TextBytes(data, column.Type, column.Length, column.CharSet);
         if (column.CharSet == KVCharSetOctets)
-            return QVariant(bytes);
+            return QVariant(bytes.toByteArray());
         if (column.CharSet == KVCharSetNone)
             return QVariant(DecodeUntyped(bytes));
         return QVariant(QString::fromUtf8(bytes));
@@ -1012,67 +1108,101 @@ QVariant TKVQuery::Value(int AIndex) const
     }
 }
 
-bool TKVQuery::IsNull(const QString &AName) const
+// ---- reading by position: the common types straight from the row buffer,
+// the others through Value
+
+bool TKVQuery::IsNull(TKVField AField) const
 {
-    const int index = RequireField(AName);
-    ISC_SHORT null;
-    std::memcpy(&null, FOutBuffer.data() + FColumns[size_t(index)].NullOffset, sizeof(null));
-    return null != 0;
+    return ColumnNull(FOutBuffer, RequireRow(AField));
 }
 
-QVariant TKVQuery::AsVariant(const QString &AName) const
+QVariant TKVQuery::AsVariant(TKVField AField) const
 {
-    return Value(RequireField(AName));
+    RequireRow(AField);
+    return Value(AField.FIndex);
 }
 
-qint64 TKVQuery::AsInt(const QString &AName) const
+qint64 TKVQuery::AsInt(TKVField AField) const
 {
-    const QVariant value = AsVariant(AName);
-    if (value.isNull())
+    const TColumn &column = RequireRow(AField);
+    if (ColumnNull(FOutBuffer, column))
         return 0;
+    qint64 plain = 0;
+    if (PlainInteger(FOutBuffer.data() + column.Offset, column.Type, column.Scale, &plain))
+        return plain;
+    const QVariant value = Value(AField.FIndex);
     if (value.typeId() == QMetaType::Double)
         return qint64(std::llround(value.toDouble()));
     return value.toLongLong();
 }
 
-quint32 TKVQuery::AsUInt(const QString &AName) const
+double TKVQuery::AsDouble(TKVField AField) const
 {
-    return quint32(AsInt(AName));
+    const TColumn &column = RequireRow(AField);
+    if (ColumnNull(FOutBuffer, column))
+        return 0.0;
+    if (column.Type == SQL_DOUBLE || column.Type == SQL_D_FLOAT) {
+        double v;
+        std::memcpy(&v, FOutBuffer.data() + column.Offset, sizeof(v));
+        return v;
+    }
+    return Value(AField.FIndex).toDouble();
 }
 
-quint16 TKVQuery::AsUInt16(const QString &AName) const
+QString TKVQuery::AsString(TKVField AField) const
 {
-    return quint16(AsInt(AName));
-}
-
-double TKVQuery::AsDouble(const QString &AName) const
-{
-    const QVariant value = AsVariant(AName);
-    return value.isNull() ? 0.0 : value.toDouble();
-}
-
-QString TKVQuery::AsString(const QString &AName) const
-{
-    const QVariant value = AsVariant(AName);
-    if (value.isNull())
+    const TColumn &column = RequireRow(AField);
+    if (ColumnNull(FOutBuffer, column))
         return QString();
+    const unsigned char *data = FOutBuffer.data() + column.Offset;
+    if (column.Type == SQL_VARYING || column.Type == SQL_TEXT) {
+        const QByteArrayView bytes = TextBytes(data, column.Type, column.Length, column.CharSet);
+        // Binary text is read as text without a character set.
+        if (column.CharSet == KVCharSetOctets || column.CharSet == KVCharSetNone)
+            return DecodeUntyped(bytes);
+        return QString::fromUtf8(bytes);
+    }
+    qint64 plain = 0;
+    if (PlainInteger(data, column.Type, column.Scale, &plain))
+        return QString::number(plain);
+    const QVariant value = Value(AField.FIndex);
     if (value.typeId() == QMetaType::QByteArray)
         return DecodeUntyped(value.toByteArray());
     return value.toString();
 }
 
-QDateTime TKVQuery::AsDateTime(const QString &AName) const
+QDateTime TKVQuery::AsDateTime(TKVField AField) const
 {
-    const QVariant value = AsVariant(AName);
-    return value.isNull() ? QDateTime() : value.toDateTime();
+    const TColumn &column = RequireRow(AField);
+    if (ColumnNull(FOutBuffer, column))
+        return QDateTime();
+    const unsigned char *data = FOutBuffer.data() + column.Offset;
+    if (column.Type == SQL_TIMESTAMP) {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, data, sizeof(ts));
+        return QDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time));
+    }
+    return Value(AField.FIndex).toDateTime();
 }
 
-QByteArray TKVQuery::AsBlob(const QString &AName) const
+QByteArray TKVQuery::AsBlob(TKVField AField) const
 {
-    const QVariant value = AsVariant(AName);
+    const QVariant value = AsVariant(AField);
     if (value.isNull())
         return QByteArray();
     if (value.typeId() == QMetaType::QString)
         return value.toString().toUtf8();
     return value.toByteArray();
 }
+
+// ---- reading by name
+
+bool TKVQuery::IsNull(const QString &AName) const { return IsNull(TKVField(RequireField(AName))); }
+QVariant TKVQuery::AsVariant(const QString &AName) const { return AsVariant(TKVField(RequireField(AName))); }
+qint64 TKVQuery::AsInt(const QString &AName) const { return AsInt(TKVField(RequireField(AName))); }
+quint32 TKVQuery::AsUInt(const QString &AName) const { return AsUInt(TKVField(RequireField(AName))); }
+quint16 TKVQuery::AsUInt16(const QString &AName) const { return AsUInt16(TKVField(RequireField(AName))); }
+double TKVQuery::AsDouble(const QString &AName) const { return AsDouble(TKVField(RequireField(AName))); }
+QString TKVQuery::AsString(const QString &AName) const { return AsString(TKVField(RequireField(AName))); }
+QDateTime TKVQuery::AsDateTime(const QString &AName) const { return AsDateTime(TKVField(RequireField(AName))); }
+QByteArray TKVQuery::AsBlob(const QString &AName) const { return AsBlob(TKVField(RequireField(AName))); }

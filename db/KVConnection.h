@@ -23,6 +23,7 @@ class ITransaction;
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
+class IStatus;
 } // namespace Firebird
 
 class TKVConnection;
@@ -114,6 +115,22 @@ private:
     QString FFileName;
 };
 
+// A column of a prepared statement, found by name once (TKVQuery::Field) and
+// then read by position for every row. It stays valid until the statement
+// is prepared again.
+class TKVField
+{
+public:
+    TKVField() = default;
+    int Index() const { return FIndex; }
+    bool Valid() const { return FIndex >= 0; }
+
+private:
+    friend class TKVQuery;
+    explicit TKVField(int AIndex) : FIndex(AIndex) {}
+    int FIndex = -1;
+};
+
 // A statement with named parameters (":VAR_NAME"; a name may occur several
 // times), prepared once and executed any number of times in the connection's
 // transaction. Values are converted to the types the engine describes for
@@ -121,7 +138,9 @@ private:
 //
 // Reading: after Open() (any statement) the first row, if any, is current;
 // Eof() tells whether there is none left. An EXECUTE PROCEDURE yields its one
-// output row the same way. Fields are read by column name or alias.
+// output row the same way. Fields are read by column name or alias (any
+// case), or, in loops over many rows, through a TKVField resolved once
+// before the loop; either way values are read straight from the row buffer.
 class TKVQuery
 {
 public:
@@ -162,7 +181,22 @@ public:
     int FieldCount() const;
     QString FieldName(int AIndex) const;
     int FieldIndex(const QString &AName) const;   // -1 when absent
+    // The column with the name or alias; raises "Field %1 not found".
+    TKVField Field(const QString &AName) const;
 
+    // Reading by position; NULL reads as the forms by name below say, and a
+    // field that is not resolved or not of this statement raises.
+    bool IsNull(TKVField AField) const;
+    qint64 AsInt(TKVField AField) const;
+    quint32 AsUInt(TKVField AField) const { return quint32(AsInt(AField)); }
+    quint16 AsUInt16(TKVField AField) const { return quint16(AsInt(AField)); }
+    double AsDouble(TKVField AField) const;
+    QString AsString(TKVField AField) const;
+    QDateTime AsDateTime(TKVField AField) const;
+    QByteArray AsBlob(TKVField AField) const;
+    QVariant AsVariant(TKVField AField) const;
+
+    // Reading by name: one hash lookup per call.
     bool IsNull(const QString &AName) const;
     qint64 AsInt(const QString &AName) const;      // NULL reads 0
     quint32 AsUInt(const QString &AName) const;    // NULL reads 0; INTEGER bits kept
@@ -179,6 +213,7 @@ private:
     struct TParamSlot;
     struct TColumn;
     int RequireField(const QString &AName) const;
+    const TColumn &RequireRow(TKVField AField) const;
     void BindBytes(int APosition);
     void FreeCursor();
     void Fetch();
@@ -188,6 +223,7 @@ private:
     QString FSql;
     Firebird::IStatement *FStatement = nullptr;
     Firebird::IResultSet *FCursor = nullptr;
+    Firebird::IStatus *FFetchStatus = nullptr;           // serves every fetch of the statement
     Firebird::IMessageMetadata *FInMeta = nullptr;
     Firebird::IMessageMetadata *FOutMeta = nullptr;
     std::vector<QString> FParamNames;                    // position → name
@@ -196,6 +232,7 @@ private:
     std::vector<unsigned char> FInBuffer;
     std::vector<unsigned char> FOutBuffer;
     std::vector<TColumn> FColumns;
+    QHash<QString, int> FColumnIndex;                    // upper-cased name or alias → first column
     std::vector<QVariant> FParamValues;
     unsigned FStatementType = 0;
     bool FEof = true;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QtGlobal>
+#include <algorithm>
+#include <vector>
 
 // Record keys. A catalogue record is keyed by (DBID, ID), a local one by ID;
 // both fit one 64-bit value so that every list shares one index.
@@ -27,6 +29,15 @@ inline constexpr TKVPKey KVLocalKey(quint32 AId)
 // TRecord must provide `TKVPKey PKey() const`. The key of a record must not
 // change while the record is in a list; lists change records only through
 // their own operations, which keep keys.
+//
+// The index is built in one pass by the first lookup after the list was
+// filled from empty, and then survives appends and removals by key: it maps
+// each key to a slot, the record's position when the index was built
+// (appended records take the next slots), and a removal only notes its slot
+// as free; a record's position is its slot less the free slots before it.
+// The index is built again, lazily, once the free slots grow to a fraction
+// of the list, and on every removal while the list holds a key twice (the
+// next record with the key takes the index over).
 template <typename TRecord>
 class TKVRecordList
 {
@@ -35,7 +46,8 @@ public:
     {
         FList.OnRemoveItem = [this](TDataList *, void *AItemData) {
             delete static_cast<TRecord *>(AItemData);
-            FIndexValid = false;
+            if (!FRemovingByKey)
+                FIndexValid = false;
         };
     }
     virtual ~TKVRecordList()
@@ -53,7 +65,7 @@ public:
         if (!FIndexValid)
             RebuildIndex();
         const auto it = FIndex.constFind(AKey);
-        return it == FIndex.constEnd() ? -1 : it.value();
+        return it == FIndex.constEnd() ? -1 : PositionOfSlot(it.value());
     }
     bool ExistsItemByPKey(TKVPKey AKey) const { return FindIndexByPKey(AKey) >= 0; }
 
@@ -62,7 +74,20 @@ public:
         const int index = FindIndexByPKey(AKey);
         if (index < 0)
             return false;
+        const int slot = FIndex.value(AKey);
+        FRemovingByKey = true;
         FList.Delete(index);
+        FRemovingByKey = false;
+        if (FDuplicateKeys || FList.Empty()) {
+            FIndexValid = false;
+            return true;
+        }
+        FIndex.remove(AKey);
+        FFreeSlots.insert(std::upper_bound(FFreeSlots.begin(), FFreeSlots.end(), slot), slot);
+        // Positions cost a search among the free slots; past a share of the
+        // list, one rebuild is cheaper than the searches it saves.
+        if (FFreeSlots.size() > 64 && FFreeSlots.size() * 8 > size_t(FList.Count()))
+            FIndexValid = false;
         return true;
     }
 
@@ -90,8 +115,7 @@ public:
     void Clear()
     {
         FList.Clear();
-        FIndex.clear();
-        FIndexValid = true;
+        ResetIndex();
     }
     int Count() const { return FList.Count(); }
     bool Eof() const { return FList.Eof(); }
@@ -111,33 +135,63 @@ protected:
     // Appends a record the list now owns; returns its position.
     int AppendRecord(TRecord *ARecord)
     {
-        const bool wasEmpty = FList.Empty();
-        const int index = FList.Add(ARecord);
-        if (wasEmpty) {
-            FIndex.clear();
-            FIndexValid = true;
+        // A list filled from empty (a load) builds its index in one pass on
+        // the first lookup; from then on appends keep it up to date.
+        if (FList.Empty()) {
+            ResetIndex();
+            FIndexValid = false;
         }
-        if (FIndexValid && !FIndex.contains(ARecord->PKey()))
-            FIndex.insert(ARecord->PKey(), index);
+        const int index = FList.Add(ARecord);
+        if (FIndexValid) {
+            const int slot = FNextSlot++;
+            const auto it = FIndex.constFind(ARecord->PKey());
+            if (it == FIndex.constEnd())
+                FIndex.insert(ARecord->PKey(), slot);
+            else
+                FDuplicateKeys = true;
+        }
         return index;
     }
 
     TDataList FList;
 
 private:
-    void RebuildIndex() const
+    void ResetIndex() const
     {
         FIndex.clear();
-        FIndex.reserve(FList.Count());
-        const int count = FList.Count();
-        for (int i = 0; i < count; ++i) {
-            const TKVPKey key = static_cast<const TRecord *>(FList.Items(i))->PKey();
-            if (!FIndex.contains(key))
-                FIndex.insert(key, i);
-        }
+        FFreeSlots.clear();
+        FNextSlot = 0;
+        FDuplicateKeys = false;
         FIndexValid = true;
     }
 
-    mutable QHash<TKVPKey, int> FIndex;
+    void RebuildIndex() const
+    {
+        ResetIndex();
+        const int count = FList.Count();
+        FIndex.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const TKVPKey key = static_cast<const TRecord *>(FList.Items(i))->PKey();
+            if (FIndex.contains(key))
+                FDuplicateKeys = true;
+            else
+                FIndex.insert(key, i);
+        }
+        FNextSlot = count;
+    }
+
+    int PositionOfSlot(int ASlot) const
+    {
+        if (FFreeSlots.empty())
+            return ASlot;
+        const auto before = std::lower_bound(FFreeSlots.begin(), FFreeSlots.end(), ASlot);
+        return ASlot - int(before - FFreeSlots.begin());
+    }
+
+    mutable QHash<TKVPKey, int> FIndex;  // key → slot of its first record
+    mutable std::vector<int> FFreeSlots; // slots of removed records, ascending
+    mutable int FNextSlot = 0;           // the slot of the next appended record
+    mutable bool FDuplicateKeys = false; // a key is held by more than one record
     mutable bool FIndexValid = true;
+    bool FRemovingByKey = false;
 };

@@ -36,6 +36,7 @@ bool TKVBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
         if (total == 0)
             return;
         TKVQuery &query = AWork.Query(SelectAllSql());
+        ResolveColumns(query);
         int row = 0;
         for (query.Open(); !query.Eof(); query.Next()) {
             StoreRow(query, rsAppend);
@@ -43,6 +44,8 @@ bool TKVBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
                 AProgress.ChangeProgress(row);
         }
         query.Close();
+        if (row % 100 != 0)
+            AProgress.ChangeProgress(row);
     });
     if (!ok)
         Clear();
@@ -54,6 +57,7 @@ TKVBookResult TKVBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, b
     if (AAppended)
         *AAppended = false;
     return KVReadRecordRow(ADm, KeyKind(), SelectOneSql(), ADBId, AId, [&](const TKVQuery &AQuery) {
+        ResolveColumns(AQuery);
         if (!StoreRow(AQuery, rsUpdate)) {
             StoreRow(AQuery, rsAppend);
             if (AAppended)
@@ -85,6 +89,15 @@ TKVBookResult TKVBookData::DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId
     if (!ok)
         return brFailed;
     return referenced ? brReferenced : brDone;
+}
+
+TKVKeyFields KVResolveKeyFields(const TKVQuery &AQuery, TKVBookKeyKind AKeyKind)
+{
+    TKVKeyFields key;
+    if (AKeyKind == bkkCatalogue)
+        key.DBId = AQuery.Field(QStringLiteral("DBID"));
+    key.Id = AQuery.Field(QStringLiteral("ID"));
+    return key;
 }
 
 void KVBindRecordKey(TKVQuery &AQuery, TKVBookKeyKind AKeyKind, quint32 ADBId, quint32 AId)

@@ -95,10 +95,11 @@ public:
 
     // ---- reading and changing
     // Replaces every row with the rows of the database: CountSql sets the
-    // progress range (nothing more is read when it counts none), then every
-    // row of SelectAllSql is appended through StoreRow, the progress moved
-    // on every hundredth row. On a database error (shown) the rows read so
-    // far are dropped and false returned.
+    // progress range (nothing more is read when it counts none), then the
+    // columns of SelectAllSql are resolved and every row is appended through
+    // StoreRow, the progress moved on every hundredth row and after the
+    // last. On a database error (shown) the rows read so far are dropped and
+    // false returned.
     virtual bool LoadData(TdmMain &ADm, IKVProgress &AProgress);
     // Re-reads one record through SelectOneSql with the key bound:
     // brDone (updated in place, or appended; *AAppended tells which),
@@ -129,16 +130,43 @@ protected:
     // :VAR_ID, or :VAR_ID alone for a local book).
     virtual QString SelectAllSql() const = 0;
     virtual QString SelectOneSql() const = 0;
+    // Finds the columns StoreRow reads in AQuery, a prepared statement of
+    // SelectAllSql or SelectOneSql, before its rows are stored: once per
+    // statement, not once per row. By default nothing is resolved (a book
+    // that reads its columns by name).
+    virtual void ResolveColumns(const TKVQuery &AQuery) { Q_UNUSED(AQuery) }
     // Puts the current row of AQuery into the book's list (see
     // KVStoreCatalogueRow and KVStoreLocalRow); for rsUpdate, false when the
-    // list has no record with the row's key.
+    // list has no record with the row's key. The columns of AQuery were
+    // resolved by ResolveColumns.
     virtual bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) = 0;
 
     void BindKey(TKVQuery &AQuery, quint32 ADBId, quint32 AId) const;
 };
 
+// The key columns of a book's statement: DBID and ID, or ID alone (DBId
+// stays unresolved) for a local book.
+struct TKVKeyFields
+{
+    TKVField DBId;
+    TKVField Id;
+};
+TKVKeyFields KVResolveKeyFields(const TKVQuery &AQuery, TKVBookKeyKind AKeyKind);
+
 // StoreRow of a book over a list of catalogue records: the row's DBID and ID,
-// then AFields, go to the list's AddData or UpdateDataByPKey.
+// then AFields, go to the list's AddData or UpdateDataByPKey. The key is read
+// through key fields resolved once, or by name.
+template <typename TList, typename... TFields>
+bool KVStoreCatalogueRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, const TKVKeyFields &AKey,
+                         const TFields &...AFields)
+{
+    const quint32 dbid = AQuery.AsUInt(AKey.DBId);
+    const quint32 id = AQuery.AsUInt(AKey.Id);
+    if (AStore == rsUpdate)
+        return AList.UpdateDataByPKey(dbid, id, AFields...);
+    AList.AddData(dbid, id, AFields...);
+    return true;
+}
 template <typename TList, typename... TFields>
 bool KVStoreCatalogueRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, const TFields &...AFields)
 {
@@ -151,6 +179,16 @@ bool KVStoreCatalogueRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStor
 }
 
 // The same for a list of local records, keyed by the row's ID alone.
+template <typename TList, typename... TFields>
+bool KVStoreLocalRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, const TKVKeyFields &AKey,
+                     const TFields &...AFields)
+{
+    const quint32 id = AQuery.AsUInt(AKey.Id);
+    if (AStore == rsUpdate)
+        return AList.UpdateDataByPKey(id, AFields...);
+    AList.AddData(id, AFields...);
+    return true;
+}
 template <typename TList, typename... TFields>
 bool KVStoreLocalRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, const TFields &...AFields)
 {

@@ -71,7 +71,7 @@ QString TKVCaseBookData::Cell(int ARow, int AColumn) const
 
 QString TKVCaseBookData::CountSql() const
 {
-    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_CASE");
+    return QStringLiteral("SELECT COUNT(*) AS N FROM T_CASE");
 }
 
 QString TKVCaseBookData::SelectAllSql() const
@@ -88,11 +88,25 @@ QString TKVCaseBookData::SelectOneSql() const
         "R_TIMESTAMP FROM T_CASE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
 }
 
+void TKVCaseBookData::ResolveColumns(const TKVQuery &AQuery)
+{
+    FColumns.Key = KVResolveKeyFields(AQuery, KeyKind());
+    FColumns.TypeName = AQuery.Field(QStringLiteral("S_TYPENAME"));
+    FColumns.Description = AQuery.Field(QStringLiteral("S_DESCRIPTION"));
+    FColumns.PinCount = AQuery.Field(QStringLiteral("V_PINCOUNT"));
+    FColumns.MountType = AQuery.Field(QStringLiteral("V_MOUNTTYPE"));
+    FColumns.Created = AQuery.Field(QStringLiteral("C_TIMESTAMP"));
+    FColumns.Updated = AQuery.Field(QStringLiteral("U_TIMESTAMP"));
+    FColumns.Replicated = AQuery.Field(QStringLiteral("R_TIMESTAMP"));
+}
+
 bool TKVCaseBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
 {
-    return KVStoreCatalogueRow(FCaseList, AQuery, AStore, Text(AQuery, "S_TYPENAME"), Text(AQuery, "S_DESCRIPTION"),
-                               PinCount(AQuery), MountType(AQuery), Moment(AQuery, "C_TIMESTAMP"),
-                               Moment(AQuery, "U_TIMESTAMP"), Moment(AQuery, "R_TIMESTAMP"));
+    const TColumns &c = FColumns;
+    return KVStoreCatalogueRow(FCaseList, AQuery, AStore, c.Key, AQuery.AsString(c.TypeName),
+                               AQuery.AsString(c.Description), AQuery.AsUInt16(c.PinCount),
+                               IndexToMountType(int(AQuery.AsInt(c.MountType))), AQuery.AsDateTime(c.Created),
+                               AQuery.AsDateTime(c.Updated), AQuery.AsDateTime(c.Replicated));
 }
 
 QStringList TKVCaseBookData::DeleteReferenceTests() const

@@ -41,10 +41,17 @@ protected:
     QString CountSql() const override;
     QString SelectAllSql() const override;
     QString SelectOneSql() const override;
+    void ResolveColumns(const TKVQuery &AQuery) override;
     bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
 
 private:
     TKVCaseList FCaseList;
+    // The columns of the statement rows are stored from.
+    struct TColumns
+    {
+        TKVKeyFields Key;
+        TKVField TypeName, Description, PinCount, MountType, Created, Updated, Replicated;
+    } FColumns;
 };
 
 // The statements of the case card; each runs as one unit of work, a database

@@ -42,7 +42,7 @@ QString TKVMakerBookData::Cell(int ARow, int AColumn) const
 
 QString TKVMakerBookData::CountSql() const
 {
-    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_MAKER");
+    return QStringLiteral("SELECT COUNT(*) AS N FROM T_MAKER");
 }
 
 QString TKVMakerBookData::SelectAllSql() const
@@ -58,11 +58,23 @@ QString TKVMakerBookData::SelectOneSql() const
         "FROM T_MAKER WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
 }
 
+void TKVMakerBookData::ResolveColumns(const TKVQuery &AQuery)
+{
+    FColumns.Key = KVResolveKeyFields(AQuery, KeyKind());
+    FColumns.Name = AQuery.Field(QStringLiteral("S_NAME"));
+    FColumns.Description = AQuery.Field(QStringLiteral("S_DESCRIPTION"));
+    FColumns.Url = AQuery.Field(QStringLiteral("S_URL"));
+    FColumns.Created = AQuery.Field(QStringLiteral("C_TIMESTAMP"));
+    FColumns.Updated = AQuery.Field(QStringLiteral("U_TIMESTAMP"));
+    FColumns.Replicated = AQuery.Field(QStringLiteral("R_TIMESTAMP"));
+}
+
 bool TKVMakerBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
 {
-    return KVStoreCatalogueRow(FMakerList, AQuery, AStore, Text(AQuery, "S_NAME"), Text(AQuery, "S_DESCRIPTION"),
-                               Text(AQuery, "S_URL"), Moment(AQuery, "C_TIMESTAMP"), Moment(AQuery, "U_TIMESTAMP"),
-                               Moment(AQuery, "R_TIMESTAMP"));
+    const TColumns &c = FColumns;
+    return KVStoreCatalogueRow(FMakerList, AQuery, AStore, c.Key, AQuery.AsString(c.Name),
+                               AQuery.AsString(c.Description), AQuery.AsString(c.Url), AQuery.AsDateTime(c.Created),
+                               AQuery.AsDateTime(c.Updated), AQuery.AsDateTime(c.Replicated));
 }
 
 QStringList TKVMakerBookData::DeleteReferenceTests() const

@@ -35,10 +35,17 @@ protected:
     QString CountSql() const override;
     QString SelectAllSql() const override;
     QString SelectOneSql() const override;
+    void ResolveColumns(const TKVQuery &AQuery) override;
     bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
 
 private:
     TKVMakerList FMakerList;
+    // The columns of the statement rows are stored from.
+    struct TColumns
+    {
+        TKVKeyFields Key;
+        TKVField Name, Description, Url, Created, Updated, Replicated;
+    } FColumns;
 };
 
 // The statements of the maker card. Each runs as one unit of work; a

@@ -63,7 +63,7 @@ bool TKVUnitBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilte
 
 QString TKVUnitBookData::CountSql() const
 {
-    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_UNIT");
+    return QStringLiteral("SELECT COUNT(*) AS N FROM T_UNIT");
 }
 
 QString TKVUnitBookData::SelectAllSql() const
@@ -80,11 +80,24 @@ QString TKVUnitBookData::SelectOneSql() const
         "R_TIMESTAMP FROM T_UNIT WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
 }
 
+void TKVUnitBookData::ResolveColumns(const TKVQuery &AQuery)
+{
+    FColumns.Key = KVResolveKeyFields(AQuery, KeyKind());
+    FColumns.Prefix = AQuery.Field(QStringLiteral("S_PREFIX"));
+    FColumns.NameDef = AQuery.Field(QStringLiteral("S_NAMEDEF"));
+    FColumns.Name = AQuery.Field(QStringLiteral("S_NAME"));
+    FColumns.Description = AQuery.Field(QStringLiteral("S_DESCRIPTION"));
+    FColumns.Created = AQuery.Field(QStringLiteral("C_TIMESTAMP"));
+    FColumns.Updated = AQuery.Field(QStringLiteral("U_TIMESTAMP"));
+    FColumns.Replicated = AQuery.Field(QStringLiteral("R_TIMESTAMP"));
+}
+
 bool TKVUnitBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
 {
-    return KVStoreCatalogueRow(FUnitList, AQuery, AStore, Text(AQuery, "S_PREFIX"), Text(AQuery, "S_NAMEDEF"),
-                               Text(AQuery, "S_NAME"), Text(AQuery, "S_DESCRIPTION"), Moment(AQuery, "C_TIMESTAMP"),
-                               Moment(AQuery, "U_TIMESTAMP"), Moment(AQuery, "R_TIMESTAMP"));
+    const TColumns &c = FColumns;
+    return KVStoreCatalogueRow(FUnitList, AQuery, AStore, c.Key, AQuery.AsString(c.Prefix), AQuery.AsString(c.NameDef),
+                               AQuery.AsString(c.Name), AQuery.AsString(c.Description), AQuery.AsDateTime(c.Created),
+                               AQuery.AsDateTime(c.Updated), AQuery.AsDateTime(c.Replicated));
 }
 
 QStringList TKVUnitBookData::DeleteReferenceTests() const

@@ -42,10 +42,17 @@ protected:
     QString CountSql() const override;
     QString SelectAllSql() const override;
     QString SelectOneSql() const override;
+    void ResolveColumns(const TKVQuery &AQuery) override;
     bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
 
 private:
     TKVUnitList FUnitList;
+    // The columns of the statement rows are stored from.
+    struct TColumns
+    {
+        TKVKeyFields Key;
+        TKVField Prefix, NameDef, Name, Description, Created, Updated, Replicated;
+    } FColumns;
 };
 
 // The statements of the unit card; each runs as one unit of work, a database

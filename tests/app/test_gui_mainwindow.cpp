@@ -114,6 +114,21 @@ void Execute(const QString &AFileName, const QStringList &AStatements)
 // A main window over a program folder of its own, on a local drive, with
 // the options given (by default no splash, no connection dialog at start,
 // the what's-new page seen).
+// Counts the paint events of the widgets it watches.
+class TPaintCounter : public QObject
+{
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
+
 struct TMain
 {
     QString Folder = NewFolder(QStringLiteral("prog"));
@@ -777,7 +792,10 @@ private slots:
         QCOMPARE(bar->text(), m.Window->ProgressText());
         m.Window->ChangeProgress(120);
         QCOMPARE(m.Window->ProgressText(), QStringLiteral("Загружено записей 120 из 200..."));
-        QCOMPARE(bar->value(), 120);
+        // The end of the range is always shown at once.
+        m.Window->ChangeProgress(200);
+        QCOMPARE(bar->value(), 200);
+        QCOMPARE(bar->text(), QStringLiteral("Загружено записей 200 из 200..."));
 
         m.Window->InitProgress(10, 40, witCreating, 15);
         QCOMPARE(m.Window->ProgressText(), QStringLiteral("Обработано записей 15 из 30..."));
@@ -793,6 +811,49 @@ private slots:
         m.Window->HideProgress();
         QVERIFY(!bar->isVisible());
         QVERIFY(m.Window->findChild<QWidget *>(QStringLiteral("StatusPanel"))->isVisible());
+    }
+
+    // A load reports every hundred rows; the bar is painted for the first
+    // report, for the end of the range and in between at most every 50 ms,
+    // and always shows the last report painted.
+    void progressPaintsAtMostEvery50Ms()
+    {
+        TMain m;
+        m.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.Window.get()));
+        QProgressBar *bar = m.Window->ProgressBar();
+        TPaintCounter paints;
+        bar->installEventFilter(&paints);
+
+        QElapsedTimer timer;
+        timer.start();
+        m.Window->ShowProgress();
+        m.Window->InitProgress(0, 100000, witLoading, 0);
+        QVERIFY(paints.Count >= 1);
+        for (int row = 100; row < 100000; row += 100)
+            m.Window->ChangeProgress(row);
+        QCOMPARE(m.Window->ProgressText(), QStringLiteral("Загружено записей 99900 из 100000..."));
+        m.Window->ChangeProgress(100000);
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(bar->value(), 100000);
+        QCOMPARE(bar->text(), QStringLiteral("Загружено записей 100000 из 100000..."));
+        // Showing the bar, the start, the end and one report per 50 ms
+        // between, each painted at most twice (the bar paints itself when
+        // its value moves a pixel); unthrottled, a thousand reports paint
+        // at least a thousand times.
+        QVERIFY2(paints.Count <= 2 * (4 + int(elapsed / 50)),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.Count).arg(elapsed)));
+
+        // A report after a pause is painted at once.
+        m.Window->InitProgress(0, 1000, witCreating, 0);
+        m.Window->ChangeProgress(100);
+        QTest::qSleep(60);
+        const int before = paints.Count;
+        m.Window->ChangeProgress(200);
+        QVERIFY(paints.Count > before);
+        QCOMPARE(bar->value(), 200);
+        QCOMPARE(bar->text(), QStringLiteral("Обработано записей 200 из 1000..."));
+        m.Window->HideProgress();
     }
 
     void visualConfirm()

@@ -45,21 +45,39 @@ protected:
                             : QStringLiteral("SELECT ID, V_MARKER, S_TEXT, C_TIMESTAMP, U_TIMESTAMP FROM T_NOTE "
                                              "ORDER BY ID");
     }
+    // The columns in another order than SelectAllSql: each statement is
+    // resolved on its own.
     QString SelectOneSql() const override
     {
         return QStringLiteral(
-            "SELECT ID, V_MARKER, S_TEXT, C_TIMESTAMP, U_TIMESTAMP FROM T_NOTE WHERE ID = :VAR_ID");
+            "SELECT U_TIMESTAMP, S_TEXT, C_TIMESTAMP, V_MARKER, ID FROM T_NOTE WHERE ID = :VAR_ID");
+    }
+    void ResolveColumns(const TKVQuery &AQuery) override
+    {
+        ++Resolutions;
+        FKey = KVResolveKeyFields(AQuery, KeyKind());
+        FMarker = AQuery.Field(QStringLiteral("V_MARKER"));
+        FText = AQuery.Field(QStringLiteral("S_TEXT"));
+        FCreated = AQuery.Field(QStringLiteral("C_TIMESTAMP"));
+        FUpdated = AQuery.Field(QStringLiteral("U_TIMESTAMP"));
     }
     bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override
     {
-        return KVStoreLocalRow(FNoteList, AQuery, AStore, int(AQuery.AsInt(QStringLiteral("V_MARKER"))),
-                               AQuery.AsString(QStringLiteral("S_TEXT")),
-                               AQuery.AsDateTime(QStringLiteral("C_TIMESTAMP")),
-                               AQuery.AsDateTime(QStringLiteral("U_TIMESTAMP")));
+        return KVStoreLocalRow(FNoteList, AQuery, AStore, FKey, int(AQuery.AsInt(FMarker)), AQuery.AsString(FText),
+                               AQuery.AsDateTime(FCreated), AQuery.AsDateTime(FUpdated));
     }
+
+public:
+    int Resolutions = 0;
+    const TKVNoteList &NoteList() const { return FNoteList; }
 
 private:
     TKVNoteList FNoteList;
+    TKVKeyFields FKey;
+    TKVField FMarker;
+    TKVField FText;
+    TKVField FCreated;
+    TKVField FUpdated;
 };
 
 // Records what a loading reports.
@@ -372,7 +390,8 @@ private slots:
     }
 
     // The shared loading serves a book keyed by ID alone: every row read with
-    // the progress moved each hundred rows, one row re-read, updated or
+    // the progress moved each hundred rows and at the end, the columns found
+    // once per statement and not once per row, one row re-read, updated or
     // appended, by its ID, a deleted one reported, and a failed read leaving
     // no rows behind.
     void localBookLoadReloadDelete()
@@ -391,9 +410,11 @@ private slots:
         QVERIFY(data.LoadData(*c.Dm, progress));
         QCOMPARE(data.Count(), 250);
         QCOMPARE(progress.Inits, QStringList{QStringLiteral("0..250 type %1 at 0").arg(int(witLoading))});
-        QCOMPARE(progress.Positions, (QList<int>{100, 200}));
+        QCOMPARE(progress.Positions, (QList<int>{100, 200, 250}));
+        QCOMPARE(data.Resolutions, 1);
         const int row = data.IndexOfKey(KVLocalKey(7));
         QCOMPARE(data.Cell(row, 0), QStringLiteral("Note 7"));
+        QCOMPARE(int(data.NoteList().Items(row)->Marker()), 7);
         QCOMPARE(data.SelectedItem(row).DBId, 0u);
         QCOMPARE(data.SelectedItem(row).Id, 7u);
 
@@ -403,7 +424,9 @@ private slots:
         bool appended = true;
         QCOMPARE(data.ReloadOne(*c.Dm, 0, 7, &appended), brDone);
         QVERIFY(!appended);
+        QCOMPARE(data.Resolutions, 2);
         QCOMPARE(data.Cell(row, 0), QStringLiteral("Changed"));
+        QCOMPARE(int(data.NoteList().Items(row)->Marker()), 7);
         QCOMPARE(data.ReloadOne(*c.Dm, 0, 300, &appended), brDone);
         QVERIFY(appended);
         QCOMPARE(data.Cell(data.IndexOfKey(KVLocalKey(300)), 0), QStringLiteral("New"));

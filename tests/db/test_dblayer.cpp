@@ -4,6 +4,22 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtTest>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QString ErrorText(const std::function<void()> &AAction)
+{
+    try {
+        AAction();
+    } catch (const EDatabaseError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
 
 // The typed access layer against a real database file.
 class TestDbLayer : public QObject
@@ -135,6 +151,97 @@ private slots:
         FDb.Transaction().Commit();
     }
 
+    // Columns are found by name once per prepared statement and then read by
+    // position for every row, with the same values as reading by name.
+    void fieldsResolvedOnceReadEveryRow()
+    {
+        FDb.Transaction().Start();
+        TKVQuery insert(FDb, QStringLiteral("INSERT INTO T_ALL (ID, V_SMALL, V_INT, V_DBL, S_TEXT, S_WIN, V_TS) "
+                                            "VALUES (:VAR_ID, :VAR_SMALL, :VAR_INT, :VAR_DBL, :VAR_S, :VAR_W, :VAR_TS)"));
+        for (int id = 9200; id < 9250; ++id) {
+            const bool nulls = id % 7 == 0;
+            insert.SetInt(QStringLiteral("VAR_ID"), id);
+            insert.SetValue(QStringLiteral("VAR_SMALL"), nulls ? QVariant() : QVariant(65535 - id));
+            insert.SetValue(QStringLiteral("VAR_INT"), nulls ? QVariant() : QVariant(qint64(4000000000LL) + id));
+            insert.SetValue(QStringLiteral("VAR_DBL"), nulls ? QVariant() : QVariant(id / 8.0));
+            insert.SetValue(QStringLiteral("VAR_S"), nulls ? QVariant() : QVariant(QStringLiteral("Строка %1").arg(id)));
+            insert.SetValue(QStringLiteral("VAR_W"), nulls ? QVariant() : QVariant(QStringLiteral("Корпус %1").arg(id)));
+            insert.SetValue(QStringLiteral("VAR_TS"), nulls ? QVariant()
+                                                            : QVariant(QDateTime(QDate(2024, 1, 1).addDays(id - 9200),
+                                                                                 QTime(12, 30, 15, 250))));
+            insert.Execute();
+        }
+        FDb.Transaction().Commit();
+
+        FDb.Transaction().Start(true);
+        TKVQuery select(FDb, QStringLiteral(
+            "SELECT ID, V_SMALL, V_INT, V_DBL, S_TEXT, S_WIN, V_TS, CAST(S_TEXT AS CHAR(24)) AS S_PADDED, "
+            "CAST(V_DBL AS NUMERIC(9,2)) AS V_SCALED, ID AS \"Mixed\" FROM T_ALL WHERE ID BETWEEN 9200 AND 9249 "
+            "ORDER BY ID"));
+        const QStringList names{QStringLiteral("ID"),       QStringLiteral("V_SMALL"),  QStringLiteral("v_int"),
+                                QStringLiteral("V_Dbl"),    QStringLiteral("S_TEXT"),   QStringLiteral("S_WIN"),
+                                QStringLiteral("V_TS"),     QStringLiteral("S_PADDED"), QStringLiteral("V_SCALED"),
+                                QStringLiteral("MIXED")};
+        QList<TKVField> fields;
+        for (const QString &name : names)
+            fields << select.Field(name);
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(fields[i].Index(), i);
+
+        for (int pass = 0; pass < 2; ++pass) { // the fields outlive a cursor
+            int rows = 0;
+            for (select.Open(); !select.Eof(); select.Next()) {
+                const int id = int(select.AsInt(fields[0]));
+                QCOMPARE(id, 9200 + rows);
+                const bool nulls = id % 7 == 0;
+                for (int i = 0; i < fields.size(); ++i) {
+                    const TKVField field = fields[i];
+                    const QString &name = names[i];
+                    QCOMPARE(select.IsNull(field), nulls && i >= 1 && i <= 8);
+                    QCOMPARE(select.AsInt(field), select.AsInt(name));
+                    QCOMPARE(select.AsString(field), select.AsString(name));
+                    QCOMPARE(select.AsVariant(field), select.AsVariant(name));
+                    QCOMPARE(select.AsDateTime(field), select.AsDateTime(name));
+                }
+                if (!nulls) {
+                    QCOMPARE(select.AsUInt16(fields[1]), quint16(65535 - id));
+                    QCOMPARE(select.AsUInt(fields[2]), quint32(4000000000U + quint32(id)));
+                    QCOMPARE(select.AsDouble(fields[3]), id / 8.0);
+                    QCOMPARE(select.AsString(fields[4]), QStringLiteral("Строка %1").arg(id));
+                    QCOMPARE(select.AsString(fields[5]), QStringLiteral("Корпус %1").arg(id));
+                    QCOMPARE(select.AsDateTime(fields[6]),
+                             QDateTime(QDate(2024, 1, 1).addDays(id - 9200), QTime(12, 30, 15, 250)));
+                    // CHAR padding is not part of the text.
+                    QCOMPARE(select.AsString(fields[7]), QStringLiteral("Строка %1").arg(id));
+                    QCOMPARE(select.AsDouble(fields[8]), std::round(id / 8.0 * 100) / 100);
+                    QCOMPARE(select.AsInt(fields[8]), std::llround(std::round(id / 8.0 * 100) / 100));
+                } else {
+                    QCOMPARE(select.AsString(fields[4]), QString());
+                    QCOMPARE(select.AsInt(fields[2]), 0);
+                    QVERIFY(!select.AsDateTime(fields[6]).isValid());
+                }
+                QCOMPARE(select.AsString(fields[0]), QString::number(id));
+                ++rows;
+            }
+            QCOMPARE(rows, 50);
+        }
+
+        // Reading without a current row, or a field the statement lacks.
+        QCOMPARE(ErrorText([&] { select.AsString(fields[4]); }),
+                 QStringLiteral("No current row to read field S_TEXT from"));
+        QCOMPARE(ErrorText([&] { select.Field(QStringLiteral("NO_SUCH")); }),
+                 QStringLiteral("Field NO_SUCH not found"));
+        TKVQuery narrow(FDb, QStringLiteral("SELECT 1 AS X, 2 AS X FROM RDB$DATABASE"));
+        narrow.Open();
+        // A name given twice reads the first of its columns.
+        QCOMPARE(narrow.Field(QStringLiteral("x")).Index(), 0);
+        QCOMPARE(narrow.AsInt(QStringLiteral("X")), 1);
+        QCOMPARE(ErrorText([&] { narrow.AsInt(fields[5]); }), QStringLiteral("Field #6 not found"));
+        QCOMPARE(ErrorText([&] { narrow.AsInt(TKVField()); }), QStringLiteral("Field is not resolved"));
+        narrow.Close();
+        FDb.Transaction().Commit();
+    }
+
     void errorsCarryKindAndRollBack()
     {
         FDb.Transaction().Start();
@@ -158,6 +265,22 @@ private slots:
         TKVQuery count(FDb, QStringLiteral("SELECT COUNT(*) AS N FROM T_ALL WHERE ID = 9001"));
         count.Open();
         QCOMPARE(count.AsInt(QStringLiteral("N")), 0);
+
+        // An error while fetching is raised, and the next fetch of the same
+        // statement starts clean.
+        TKVQuery divide(FDb, QStringLiteral("SELECT 10 / CAST(:VAR_D AS INTEGER) AS Q FROM RDB$DATABASE"));
+        divide.SetInt(QStringLiteral("VAR_D"), 0);
+        try {
+            divide.Open();
+            QFAIL("a division by zero must raise");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("divide by zero")), qPrintable(e.Message()));
+            QVERIFY(e.GdsCode() != 0);
+        }
+        divide.SetInt(QStringLiteral("VAR_D"), 2);
+        divide.Open();
+        QCOMPARE(divide.AsInt(QStringLiteral("Q")), 5);
+        divide.Close();
         FDb.Transaction().Commit();
     }
 

@@ -2,7 +2,11 @@
 #include "model/Errors.h"
 #include "model/RecordList.h"
 
+#include <QHash>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,35 @@ class TRecList : public TKVRecordList<TRec>
 public:
     int AddData(quint32 ADBId, quint32 AId) { return AppendRecord(new TRec{ADBId, AId}); }
 };
+
+// A record that counts how often the list reads its key.
+struct TCountedRec
+{
+    static inline long KeyReads = 0;
+    quint32 Id;
+    TKVPKey PKey() const
+    {
+        ++KeyReads;
+        return KVLocalKey(Id);
+    }
+};
+
+class TCountedList : public TKVRecordList<TCountedRec>
+{
+public:
+    int AddData(quint32 AId) { return AppendRecord(new TCountedRec{AId}); }
+};
+
+// The positions of the first record of every key in AIds, as a walk finds them.
+QHash<quint32, int> FirstPositions(const std::vector<quint32> &AIds)
+{
+    QHash<quint32, int> positions;
+    for (int i = 0; i < int(AIds.size()); ++i) {
+        if (!positions.contains(AIds[size_t(i)]))
+            positions.insert(AIds[size_t(i)], i);
+    }
+    return positions;
+}
 
 QString ListErrorText(const std::function<void()> &AAction)
 {
@@ -120,6 +153,78 @@ private slots:
         QVERIFY(list.DeleteByPKey(KVCatalogueKey(1011, 5)));
         QCOMPARE(list.FindIndexByPKey(KVCatalogueKey(1011, 5)), 99998); // the duplicate at the end
         QVERIFY(!list.DeleteByPKey(KVCatalogueKey(1011, 1)));
+    }
+
+    // Removals by key keep the index: removing records one by one, with a
+    // lookup after each and appends in between, reads each record's key a
+    // few times in all, not once per record for every removal; every lookup
+    // answers what a walk from the front would.
+    void removalsKeepTheKeyIndex()
+    {
+        TCountedList list;
+        std::vector<quint32> ids; // what the list holds, in order
+        const int records = 20000;
+        for (int i = 0; i < records; ++i) {
+            list.AddData(quint32(i + 1));
+            ids.push_back(quint32(i + 1));
+        }
+        TCountedRec::KeyReads = 0;
+        quint32 next = records + 1;
+        QRandomGenerator random(7);
+        const int removals = 4000;
+        for (int step = 0; step < removals; ++step) {
+            const quint32 id = ids[random.bounded(quint32(ids.size()))];
+            QVERIFY(list.DeleteByPKey(KVLocalKey(id)));
+            ids.erase(std::find(ids.begin(), ids.end(), id));
+            QVERIFY(!list.ExistsItemByPKey(KVLocalKey(id)));
+            const quint32 probe = ids[random.bounded(quint32(ids.size()))];
+            const int position = list.FindIndexByPKey(KVLocalKey(probe));
+            QCOMPARE(list.Items(position)->Id, probe);
+            QCOMPARE(position, int(std::find(ids.begin(), ids.end(), probe) - ids.begin()));
+            if (step % 10 == 0) { // interleaved appends take the next positions
+                QCOMPARE(list.AddData(next), int(ids.size()));
+                ids.push_back(next++);
+            }
+        }
+        QVERIFY2(TCountedRec::KeyReads < 5L * records,
+                 qPrintable(QStringLiteral("%1 key reads").arg(TCountedRec::KeyReads)));
+
+        QCOMPARE(list.Count(), int(ids.size()));
+        const QHash<quint32, int> expected = FirstPositions(ids);
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+            QCOMPARE(list.FindIndexByPKey(KVLocalKey(it.key())), it.value());
+        for (int i = 0; i < list.Count(); ++i)
+            QCOMPARE(list.Items(i)->Id, ids[size_t(i)]);
+
+        // Emptied by key and filled again.
+        for (const quint32 id : std::vector<quint32>(ids))
+            QVERIFY(list.DeleteByPKey(KVLocalKey(id)));
+        QVERIFY(list.Empty());
+        QCOMPARE(list.FindIndexByPKey(KVLocalKey(ids.front())), -1);
+        QCOMPARE(list.AddData(5), 0);
+        QCOMPARE(list.AddData(6), 1);
+        QCOMPARE(list.FindIndexByPKey(KVLocalKey(6)), 1);
+    }
+
+    // A key held twice: removing the first record hands the key to the next.
+    void removalsWithRepeatedKeys()
+    {
+        TCountedList list;
+        std::vector<quint32> ids;
+        for (quint32 i = 0; i < 300; ++i) {
+            ids.push_back(i % 100); // every key three times
+            list.AddData(i % 100);
+        }
+        for (quint32 key : {5u, 5u, 17u, 99u, 5u}) {
+            QVERIFY(list.DeleteByPKey(KVLocalKey(key)));
+            ids.erase(std::find(ids.begin(), ids.end(), key));
+            const QHash<quint32, int> expected = FirstPositions(ids);
+            for (quint32 probe : {0u, 5u, 6u, 17u, 50u, 99u})
+                QCOMPARE(list.FindIndexByPKey(KVLocalKey(probe)), expected.value(probe, -1));
+        }
+        QVERIFY(!list.DeleteByPKey(KVLocalKey(5)));
+        list.AddData(5);
+        QCOMPARE(list.FindIndexByPKey(KVLocalKey(5)), list.Count() - 1);
     }
 };
 
