@@ -6,19 +6,10 @@
 
 using namespace Qt::StringLiterals;
 
+using KVTest::ReadBytes;
+using KVTest::WriteBytes;
+
 namespace {
-
-QByteArray ReadBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &AFileName, const QByteArray &ABytes)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size();
-}
 
 const QString SampleText = QStringLiteral(
     "; options of the program\n"

@@ -10,6 +10,9 @@
 
 using namespace Qt::StringLiterals;
 
+using KVTest::ReadBytes;
+using KVTest::WriteBytes;
+
 namespace {
 
 QString NewProgramDir()
@@ -23,19 +26,6 @@ QString NewProgramDir()
 QString IniPath(const QString &ADir)
 {
     return QDir(ADir).filePath(QStringLiteral("Kovrin.ini"));
-}
-
-QByteArray ReadBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &AFileName, const QByteArray &ABytes)
-{
-    QFile file(AFileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(ABytes), ABytes.size());
 }
 
 TKVIniFile IniOf(const QString &AText)
@@ -209,7 +199,7 @@ private slots:
     void aliasesAreWrittenBackFromZero()
     {
         const QString dir = NewProgramDir();
-        WriteBytes(IniPath(dir), "[Aliases]\nName0=A\nFile0=/a.fdb\nName1=B\nFile1=/b.fdb\nName3=D\nFile3=/d.fdb\nStray=1\n");
+        QVERIFY(WriteBytes(IniPath(dir), "[Aliases]\nName0=A\nFile0=/a.fdb\nName1=B\nFile1=/b.fdb\nName3=D\nFile3=/d.fdb\nStray=1\n"));
         const TKVOptions o = KVLoadOptions(dir);
         QCOMPARE(o.Aliases.size(), 3);
         QVERIFY(KVSaveOptions(dir, o, false));
@@ -230,21 +220,21 @@ private slots:
     void twoAliasSectionsAreMergedAndCommentsKept()
     {
         const QString dir = NewProgramDir();
-        WriteBytes(IniPath(dir),
-                   "[Aliases]\n"
-                   "; рабочие базы\n"
-                   "Name0=Склад\nFile0=/data/склад.fdb\n"
-                   "Comment=не трогать\n"
-                   "Name1=Дом\nFile1=/data/дом.fdb\n"
-                   "\n"
-                   "[Options]\nAutoLogin=0\n"
-                   "\n"
-                   "[aliases]\n"
-                   "# со старого компьютера\n"
-                   "Name0=Архив\nFile0=/old/архив.fdb\n"
-                   "Name1=Образцы\n"
-                   "\n"
-                   "[WN]\nWN_024=1\n");
+        QVERIFY(WriteBytes(IniPath(dir),
+                           "[Aliases]\n"
+                           "; рабочие базы\n"
+                           "Name0=Склад\nFile0=/data/склад.fdb\n"
+                           "Comment=не трогать\n"
+                           "Name1=Дом\nFile1=/data/дом.fdb\n"
+                           "\n"
+                           "[Options]\nAutoLogin=0\n"
+                           "\n"
+                           "[aliases]\n"
+                           "# со старого компьютера\n"
+                           "Name0=Архив\nFile0=/old/архив.fdb\n"
+                           "Name1=Образцы\n"
+                           "\n"
+                           "[WN]\nWN_024=1\n"));
         TKVOptions o = KVLoadOptions(dir);
         const QStringList both{u"Склад|/data/склад.fdb"_s, u"Дом|/data/дом.fdb"_s, u"Архив|/old/архив.fdb"_s,
                                u"Образцы|"_s};
@@ -312,13 +302,13 @@ private slots:
     void roundTripKeepsWhatTheProgramDoesNotWrite()
     {
         const QString dir = NewProgramDir();
-        WriteBytes(IniPath(dir),
-                   "; written by hand\n"
-                   "[Options]\nDebugMode=0\nAutoLogin=1\nFutureOption=42\n"
-                   "[TDBA]\nTDBAMode=1\nTDBADir=/srv/tdba\n"
-                   "[RBO]\nRBOMode=1\n"
-                   "[WN]\nWN_023=1\n"
-                   "[Plugins]\nPath=/opt/plugins\n");
+        QVERIFY(WriteBytes(IniPath(dir),
+                           "; written by hand\n"
+                           "[Options]\nDebugMode=0\nAutoLogin=1\nFutureOption=42\n"
+                           "[TDBA]\nTDBAMode=1\nTDBADir=/srv/tdba\n"
+                           "[RBO]\nRBOMode=1\n"
+                           "[WN]\nWN_023=1\n"
+                           "[Plugins]\nPath=/opt/plugins\n"));
         TKVOptions o = KVLoadOptions(dir);
         // What the options dialog may change during the run.
         o.AutoLogin = false;
@@ -384,8 +374,8 @@ private slots:
         // "Склад" and "/базы/склад.fdb" in windows-1251, and a comment
         // "; мои базы" in windows-1251 too.
         const QByteArray comment = "; \xec\xee\xe8 \xe1\xe0\xe7\xfb\r\n";
-        WriteBytes(IniPath(dir), "[Aliases]\r\n" + comment
-                                     + "Name0=\xd1\xea\xeb\xe0\xe4\r\nFile0=/\xe1\xe0\xe7\xfb/\xf1\xea\xeb\xe0\xe4.fdb\r\n");
+        QVERIFY(WriteBytes(IniPath(dir), "[Aliases]\r\n" + comment
+                                         + "Name0=\xd1\xea\xeb\xe0\xe4\r\nFile0=/\xe1\xe0\xe7\xfb/\xf1\xea\xeb\xe0\xe4.fdb\r\n"));
         const TKVOptions o = KVLoadOptions(dir);
         QCOMPARE(AliasNames(o), QStringList{u"Склад|/базы/склад.fdb"_s});
         // Written back, what the program writes is UTF-8; the comment it does
@@ -422,7 +412,7 @@ private slots:
         QByteArray file = ReadBytes(IniPath(dir));
         const qsizetype at = file.indexOf("[Aliases]\n") + 10;
         file.insert(at, foreign + '\n');
-        WriteBytes(IniPath(dir), file);
+        QVERIFY(WriteBytes(IniPath(dir), file));
 
         const TKVOptions r = KVLoadOptions(dir);
         QCOMPARE(r.LogoText, o.LogoText);
@@ -436,7 +426,7 @@ private slots:
     {
         const QString dir = NewProgramDir();
         const QByteArray before = "[Options]\nAutoLogin=1\n";
-        WriteBytes(IniPath(dir), before);
+        QVERIFY(WriteBytes(IniPath(dir), before));
         TKVOptions o = KVLoadOptions(dir);
         o.AutoLogin = false;
         QVERIFY(!KVSaveOptions(dir, o, true));
@@ -467,7 +457,7 @@ private slots:
     void whatsNewIsShownOncePerVersion()
     {
         const QString dir = NewProgramDir();
-        WriteBytes(IniPath(dir), "[Options]\nAutoLogin=0\n[WN]\nWN_023=1\n");
+        QVERIFY(WriteBytes(IniPath(dir), "[Options]\nAutoLogin=0\n[WN]\nWN_023=1\n"));
         QVERIFY(KVShowWhatsNewInThisVer(dir, false));
         QVERIFY(!KVShowWhatsNewInThisVer(dir, false));
         const TKVOptions o = KVLoadOptions(dir);
@@ -497,7 +487,7 @@ private slots:
         QFETCH(qint64, limit);
         const QString dir = NewProgramDir();
         const QByteArray before = OptionsWithAliases();
-        WriteBytes(IniPath(dir), before);
+        QVERIFY(WriteBytes(IniPath(dir), before));
         TKVOptions o = KVLoadOptions(dir);
         o.AutoLogin = false;
         if (limit < 0) {
@@ -524,7 +514,7 @@ private slots:
         if (!disk.Mounted())
             QSKIP("a small file system cannot be mounted here (needs root)");
         const QByteArray before = OptionsWithAliases();
-        WriteBytes(IniPath(disk.Path()), before);
+        QVERIFY(WriteBytes(IniPath(disk.Path()), before));
         QVERIFY(disk.Fill());
         TKVOptions o = KVLoadOptions(disk.Path());
         QCOMPARE(o.Aliases.size(), 2);
@@ -537,7 +527,7 @@ private slots:
 
         // The what's-new marker cannot be written either; the page is still due.
         QFile::remove(disk.FilePath(QStringLiteral("filler")));
-        WriteBytes(IniPath(disk.Path()), "[Options]\nAutoLogin=0\n");
+        QVERIFY(WriteBytes(IniPath(disk.Path()), "[Options]\nAutoLogin=0\n"));
         QVERIFY(disk.Fill());
         QVERIFY(KVShowWhatsNewInThisVer(disk.Path(), false, &error));
         QVERIFY2(error.contains(QStringLiteral("нет свободного места")), qPrintable(error));
@@ -575,7 +565,7 @@ private slots:
     void fileModeIsKept()
     {
         const QString dir = NewProgramDir();
-        WriteBytes(IniPath(dir), OptionsWithAliases());
+        QVERIFY(WriteBytes(IniPath(dir), OptionsWithAliases()));
         QVERIFY(QFile::setPermissions(IniPath(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         TKVOptions o = KVLoadOptions(dir);
         o.HideImage = false;

@@ -13,19 +13,6 @@ using namespace KVTest;
 
 namespace {
 
-QByteArray ReadBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString &AFileName, const QByteArray &ABytes)
-{
-    QFile file(AFileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(ABytes), ABytes.size());
-}
-
 QString NewFolder()
 {
     static int counter = 0;
@@ -80,7 +67,7 @@ private slots:
         QFETCH(int, size);
         const QString dir = NewFolder();
         const QString fileName = QDir(dir).filePath(QStringLiteral("Kovrin.ini"));
-        WriteBytes(fileName, OldContents);
+        QVERIFY(WriteBytes(fileName, OldContents));
         QString error;
         {
             TWriteLimit full(limit);
@@ -102,7 +89,7 @@ private slots:
         // A writer that does not look at what each write answers still
         // cannot put a short file in place.
         const QString fileName = QDir(NewFolder()).filePath(QStringLiteral("list.xls"));
-        WriteBytes(fileName, OldContents);
+        QVERIFY(WriteBytes(fileName, OldContents));
         TWriteLimit full(10);
         TKVSafeFile file(fileName);
         QVERIFY(file.Open());
@@ -117,7 +104,7 @@ private slots:
     {
         const QString dir = NewFolder();
         const QString fileName = QDir(dir).filePath(QStringLiteral("page.html"));
-        WriteBytes(fileName, OldContents);
+        QVERIFY(WriteBytes(fileName, OldContents));
         {
             TKVSafeFile file(fileName);
             QVERIFY(file.Open());
@@ -133,7 +120,7 @@ private slots:
         if (!disk.Mounted())
             QSKIP("a small file system cannot be mounted here (needs root)");
         const QString fileName = disk.FilePath(QStringLiteral("pindesc.txt"));
-        WriteBytes(fileName, OldContents);
+        QVERIFY(WriteBytes(fileName, OldContents));
         QVERIFY(disk.Fill());
         QString error;
         // Small enough for any write buffer: the failure comes at the end.
@@ -187,7 +174,7 @@ private slots:
         const QString fileName = QDir(dir).filePath(QStringLiteral("big"));
         QByteArray contents(300000, 'b');
         contents[12345] = '\0';
-        WriteBytes(fileName, contents);
+        QVERIFY(WriteBytes(fileName, contents));
         QVERIFY(KVReadRegularFile(fileName, bytes, &error, &exists));
         QVERIFY(exists);
         QCOMPARE(bytes, contents);
@@ -211,7 +198,7 @@ private slots:
         QFETCH(int, mode);
         const QString dir = NewFolder();
         const QString fileName = QDir(dir).filePath(QStringLiteral("Kovrin.ini"));
-        WriteBytes(fileName, OldContents);
+        QVERIFY(WriteBytes(fileName, OldContents));
         QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
         if (::geteuid() != 0 && !(mode & 0200))
             QSKIP("only root writes a read-only file");

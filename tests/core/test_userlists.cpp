@@ -8,20 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
+using KVTest::ReadBytes;
+using KVTest::WriteBytes;
+
 namespace {
-
-QByteArray ReadBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &AFileName, const QByteArray &ABytes)
-{
-    QFile file(AFileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(ABytes), ABytes.size());
-}
 
 QString NewFolder()
 {
@@ -71,7 +61,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
         const QString fileName = KVTest::TempPath(QStringLiteral("list"), QStringLiteral(".txt"));
-        WriteBytes(fileName, bytes);
+        QVERIFY(WriteBytes(fileName, bytes));
         QCOMPARE(KVLoadUserListFile(fileName), expected);
     }
 
@@ -98,7 +88,7 @@ private slots:
         const QString dir = NewFolder();
         const QString fileName = QDir(dir).filePath(QStringLiteral("pindesc.txt"));
         const QByteArray before = QStringLiteral("VCC\nGND\nВход\n").toUtf8();
-        WriteBytes(fileName, before);
+        QVERIFY(WriteBytes(fileName, before));
         QString error;
         {
             KVTest::TWriteLimit full(5);
@@ -155,8 +145,8 @@ private slots:
     void loadAndReloadFromProgramFolder()
     {
         const QString dir = NewFolder();
-        WriteBytes(QDir(dir).filePath(QStringLiteral("pindesc.txt")), "VCC\nGND\n");
-        WriteBytes(QDir(dir).filePath(QStringLiteral("projdesc.txt")), "\xcf\xf0\xee\xe5\xea\xf2\r\n");
+        QVERIFY(WriteBytes(QDir(dir).filePath(QStringLiteral("pindesc.txt")), "VCC\nGND\n"));
+        QVERIFY(WriteBytes(QDir(dir).filePath(QStringLiteral("projdesc.txt")), "\xcf\xf0\xee\xe5\xea\xf2\r\n"));
 
         TKVUserLists lists;
         lists.FindHotItems = QStringList{u"КТ315"_s};

@@ -130,4 +130,16 @@ void DamageTableOfTables(const QString &AFileName)
     throw EFileError(QStringLiteral("No data page of the table of tables in %1").arg(AFileName));
 }
 
+QByteArray ReadBytes(const QString &AFileName)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<unreadable>");
+}
+
+bool WriteBytes(const QString &AFileName, const QByteArray &ABytes)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size();
+}
+
 } // namespace KVTest

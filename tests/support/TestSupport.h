@@ -72,4 +72,10 @@ private:
 // Raises EFileError when the file has no such page.
 void DamageTableOfTables(const QString &AFileName);
 
+// The bytes of a file; "<unreadable>" when it cannot be opened, so that a
+// missing file never compares equal to an empty one.
+QByteArray ReadBytes(const QString &AFileName);
+// Writes a file directly (no temporary file): tests set up what they test.
+bool WriteBytes(const QString &AFileName, const QByteArray &ABytes);
+
 } // namespace KVTest
