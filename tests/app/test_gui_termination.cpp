@@ -89,15 +89,9 @@ private slots:
         const QString file = KVTest::CreateDatabase(1011);
 
         QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), program, file});
-        QVERIFY(child.waitForStarted(10000));
         QByteArray output;
-        while (!output.contains("ready\n") && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            output += child.readAllStandardOutput();
-        }
-        QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
+        QByteArray error;
+        QVERIFY2(KVTest::StartChildUntilReady(child, {QStringLiteral("--child"), program, file}, output, error), error.constData());
 
         QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
         const bool ended = child.waitForFinished(30000);

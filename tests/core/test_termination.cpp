@@ -74,15 +74,9 @@ private slots:
         const QString lock = TdmMain::GetLockFileName(file);
 
         QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), program, file});
-        QVERIFY(child.waitForStarted(10000));
         QByteArray output;
-        while (!output.contains("ready\n") && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            output += child.readAllStandardOutput();
-        }
-        QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
+        QByteArray error;
+        QVERIFY2(KVTest::StartChildUntilReady(child, {QStringLiteral("--child"), program, file}, output, error), error.constData());
         QVERIFY(QFileInfo::exists(lock));
 
         QCOMPARE(::kill(pid_t(child.processId()), signal), 0);

@@ -4,6 +4,7 @@
 #include "model/Errors.h"
 #include "schema/KVSchema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -140,6 +141,25 @@ bool WriteBytes(const QString &AFileName, const QByteArray &ABytes)
 {
     QFile file(AFileName);
     return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size();
+}
+
+bool StartChildUntilReady(QProcess &AChild, const QStringList &AArguments, QByteArray &AOutput,
+                          QByteArray &AError)
+{
+    AChild.setProcessChannelMode(QProcess::SeparateChannels);
+    AChild.start(QCoreApplication::applicationFilePath(), AArguments);
+    if (!AChild.waitForStarted(10000)) {
+        AError = AChild.errorString().toUtf8();
+        return false;
+    }
+    while (!AOutput.contains("ready\n") && AChild.state() == QProcess::Running) {
+        AChild.waitForReadyRead(1000);
+        AOutput += AChild.readAllStandardOutput();
+    }
+    if (AOutput.contains("ready\n"))
+        return true;
+    AError = AChild.readAllStandardError();
+    return false;
 }
 
 } // namespace KVTest

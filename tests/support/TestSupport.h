@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,5 +78,13 @@ void DamageTableOfTables(const QString &AFileName);
 QByteArray ReadBytes(const QString &AFileName);
 // Writes a file directly (no temporary file): tests set up what they test.
 bool WriteBytes(const QString &AFileName, const QByteArray &ABytes);
+
+// Starts this test program again with AArguments (separate output
+// channels) and waits until it prints a line "ready". Returns false when the
+// child ends or fails first; AError then holds its error output (read only
+// then, so that a caller reads the rest itself). AOutput gets what it
+// printed so far.
+bool StartChildUntilReady(QProcess &AChild, const QStringList &AArguments, QByteArray &AOutput,
+                          QByteArray &AError);
 
 } // namespace KVTest
