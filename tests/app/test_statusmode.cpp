@@ -12,18 +12,7 @@
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-QByteArray ReadAll(const QString &AFileName)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using KVTest::TRun;
 
 } // namespace
 
@@ -37,22 +26,7 @@ class TestStatusMode : public QObject
     TRun Run(const QStringList &AArgs) const
     {
         QProcess process;
-        process.start(FProgram, AArgs);
-        TRun run;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.Out = QString::fromUtf8(process.readAllStandardOutput());
-        run.Err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-
-    QStringList FolderEntries() const
-    {
-        return QDir(FFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return KVTest::RunToEnd(process, FProgram, AArgs);
     }
 
 private slots:
@@ -80,14 +54,14 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const QStringList before = FolderEntries();
+        const QStringList before = KVTest::FolderEntries(FFolder);
         const TRun run = Run(args);
         QCOMPARE(run.ExitCode, 64);
         QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
         QVERIFY(run.Err.contains(QStringLiteral("Использование:")));
         QVERIFY(run.Err.contains(QStringLiteral("kovrin --status [ФАЙЛ]")));
         // Nothing made: no demonstration database, no options file.
-        QCOMPARE(FolderEntries(), before);
+        QCOMPARE(KVTest::FolderEntries(FFolder), before);
     }
 
     void helpIsShown()
@@ -124,13 +98,13 @@ private slots:
         } else {
             QVERIFY(QFile(TdmMain::GetLockFileName(file)).open(QIODevice::WriteOnly));
         }
-        const QByteArray before = ReadAll(file);
+        const QByteArray before = KVTest::ReadBytes(file);
         const TRun run = Run({QStringLiteral("--status"), file});
         QCOMPARE(run.ExitCode, 1);
         QVERIFY2(run.Err.contains(text), qPrintable(run.Err));
         QCOMPARE(run.Err.count(QStringLiteral("Ошибка: ")) + run.Err.count(QStringLiteral("EDatabaseError: ")), 1);
         if (kind != QLatin1String("damaged"))
-            QCOMPARE(ReadAll(file), before);
+            QCOMPARE(KVTest::ReadBytes(file), before);
     }
 
     void stalePartFilesOfTheProgramFolderGo()

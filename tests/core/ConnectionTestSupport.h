@@ -18,10 +18,7 @@ inline QString TestDescription() { return QStringLiteral("Тестовая ба�
 // A new empty folder inside the test program's temporary folder.
 inline QString NewFolder(const QString &APrefix)
 {
-    static int counter = 0;
-    const QString dir = KVTest::TempDir().filePath(QStringLiteral("%1%2").arg(APrefix).arg(++counter));
-    QDir().mkpath(dir);
-    return dir;
+    return KVTest::NewFolder(APrefix);
 }
 
 // A complete database made once per test program; tests work on copies.

@@ -15,14 +15,6 @@ using KVTest::WriteBytes;
 
 namespace {
 
-QString NewProgramDir()
-{
-    static int counter = 0;
-    const QString dir = KVTest::TempDir().filePath(QStringLiteral("prog%1").arg(++counter));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 QString IniPath(const QString &ADir)
 {
     return QDir(ADir).filePath(QStringLiteral("Kovrin.ini"));
@@ -65,7 +57,7 @@ class TestOptions : public QObject
 private slots:
     void missingFileGivesDefaults()
     {
-        const TKVOptions o = KVLoadOptions(NewProgramDir());
+        const TKVOptions o = KVLoadOptions(KVTest::NewFolder(QStringLiteral("prog")));
         QCOMPARE(o.DebugMode, true);
         QCOMPARE(o.AutoLogin, true);
         QCOMPARE(o.AutoConnect, false);
@@ -159,7 +151,7 @@ private slots:
         QCOMPARE(o.ParamRebinding, expected);
 
         // What is written back is the clamped value.
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(KVSaveOptions(dir, o, false));
         QCOMPARE(KVLoadOptions(dir).ParamRebinding, expected);
         TKVIniFile saved;
@@ -198,7 +190,7 @@ private slots:
 
     void aliasesAreWrittenBackFromZero()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(WriteBytes(IniPath(dir), "[Aliases]\nName0=A\nFile0=/a.fdb\nName1=B\nFile1=/b.fdb\nName3=D\nFile3=/d.fdb\nStray=1\n"));
         const TKVOptions o = KVLoadOptions(dir);
         QCOMPARE(o.Aliases.size(), 3);
@@ -219,7 +211,7 @@ private slots:
     // user's.
     void twoAliasSectionsAreMergedAndCommentsKept()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(WriteBytes(IniPath(dir),
                            "[Aliases]\n"
                            "; рабочие базы\n"
@@ -276,7 +268,7 @@ private slots:
     {
         // Tens of thousands of aliases read and write in linear time; here
         // only the result is checked (benchmarks/bench_options prints the time).
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         TKVOptions o;
         for (int i = 0; i < 32000; ++i)
             o.Aliases.append(TKVDataBaseAlias{QStringLiteral("База %1").arg(i), QStringLiteral("/data/%1.fdb").arg(i)});
@@ -301,7 +293,7 @@ private slots:
 
     void roundTripKeepsWhatTheProgramDoesNotWrite()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(WriteBytes(IniPath(dir),
                            "; written by hand\n"
                            "[Options]\nDebugMode=0\nAutoLogin=1\nFutureOption=42\n"
@@ -355,7 +347,7 @@ private slots:
 
     void freshFileGetsNoReadOnlyKeys()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(KVSaveOptions(dir, TKVOptions(), false));
         TKVIniFile saved;
         QVERIFY(saved.Load(IniPath(dir)));
@@ -370,7 +362,7 @@ private slots:
 
     void windows1251FileIsRead()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         // "Склад" and "/базы/склад.fdb" in windows-1251, and a comment
         // "; мои базы" in windows-1251 too.
         const QByteArray comment = "; \xec\xee\xe8 \xe1\xe0\xe7\xfb\r\n";
@@ -401,7 +393,7 @@ private slots:
     void oneForeignLineSpoilsNothingElse()
     {
         QFETCH(QByteArray, foreign);
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         // A file as the program writes it, then the foreign line in the middle.
         TKVOptions o;
         o.LogoText = QStringLiteral("Мастерская «Ток»");
@@ -424,7 +416,7 @@ private slots:
 
     void nothingIsWrittenOnReadOnlyFolder()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         const QByteArray before = "[Options]\nAutoLogin=1\n";
         QVERIFY(WriteBytes(IniPath(dir), before));
         TKVOptions o = KVLoadOptions(dir);
@@ -432,7 +424,7 @@ private slots:
         QVERIFY(!KVSaveOptions(dir, o, true));
         QCOMPARE(ReadBytes(IniPath(dir)), before);
 
-        const QString empty = NewProgramDir();
+        const QString empty = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(!KVSaveOptions(empty, o, true));
         QVERIFY(!QFile::exists(IniPath(empty)));
         QCOMPARE(QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
@@ -442,7 +434,7 @@ private slots:
     {
         // Start-up decides from the drive; a program folder on a network drive
         // keeps its options file as it was.
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         KVSetDriveOverride(KVDriveOverrideUnder(dir, TKVDriveInfo{TKVDriveType::Network, false, true}));
         const bool readOnly = KVDriveCountsReadOnlyForApp(dir);
         KVSetDriveOverride({});
@@ -456,7 +448,7 @@ private slots:
 
     void whatsNewIsShownOncePerVersion()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(WriteBytes(IniPath(dir), "[Options]\nAutoLogin=0\n[WN]\nWN_023=1\n"));
         QVERIFY(KVShowWhatsNewInThisVer(dir, false));
         QVERIFY(!KVShowWhatsNewInThisVer(dir, false));
@@ -468,7 +460,7 @@ private slots:
         QVERIFY(KVSaveOptions(dir, o, false));
         QVERIFY(!KVShowWhatsNewInThisVer(dir, false));
 
-        const QString fresh = NewProgramDir();
+        const QString fresh = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(KVShowWhatsNewInThisVer(fresh, false));
         QVERIFY(!KVShowWhatsNewInThisVer(fresh, false));
     }
@@ -485,7 +477,7 @@ private slots:
     void failedWriteKeepsTheFile()
     {
         QFETCH(qint64, limit);
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         const QByteArray before = OptionsWithAliases();
         QVERIFY(WriteBytes(IniPath(dir), before));
         TKVOptions o = KVLoadOptions(dir);
@@ -545,7 +537,7 @@ private slots:
     void notARegularFile()
     {
         QFETCH(bool, pipe);
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(pipe ? KVTest::MakeFifo(IniPath(dir)) : QDir().mkdir(IniPath(dir)));
         KVTest::THangGuard guard;
         const TKVOptions o = KVLoadOptions(dir);
@@ -564,7 +556,7 @@ private slots:
 
     void fileModeIsKept()
     {
-        const QString dir = NewProgramDir();
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
         QVERIFY(WriteBytes(IniPath(dir), OptionsWithAliases()));
         QVERIFY(QFile::setPermissions(IniPath(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         TKVOptions o = KVLoadOptions(dir);

@@ -13,14 +13,6 @@ using namespace KVTest;
 
 namespace {
 
-QString NewFolder()
-{
-    static int counter = 0;
-    const QString dir = TempDir().filePath(QStringLiteral("safe%1").arg(++counter));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 mode_t Mode(const QString &AFileName)
 {
     struct stat info {};
@@ -38,7 +30,7 @@ class TestSafeFile : public QObject
 private slots:
     void writesAndReplaces()
     {
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("safe"));
         const QString fileName = QDir(dir).filePath(QStringLiteral("a.txt"));
         const QByteArray contents(100000, 'n');
         QString error = QStringLiteral("stale");
@@ -65,7 +57,7 @@ private slots:
     {
         QFETCH(qint64, limit);
         QFETCH(int, size);
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("safe"));
         const QString fileName = QDir(dir).filePath(QStringLiteral("Kovrin.ini"));
         QVERIFY(WriteBytes(fileName, OldContents));
         QString error;
@@ -88,7 +80,7 @@ private slots:
     {
         // A writer that does not look at what each write answers still
         // cannot put a short file in place.
-        const QString fileName = QDir(NewFolder()).filePath(QStringLiteral("list.xls"));
+        const QString fileName = QDir(KVTest::NewFolder(QStringLiteral("safe"))).filePath(QStringLiteral("list.xls"));
         QVERIFY(WriteBytes(fileName, OldContents));
         TWriteLimit full(10);
         TKVSafeFile file(fileName);
@@ -102,7 +94,7 @@ private slots:
 
     void uncommittedFileIsDropped()
     {
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("safe"));
         const QString fileName = QDir(dir).filePath(QStringLiteral("page.html"));
         QVERIFY(WriteBytes(fileName, OldContents));
         {
@@ -143,7 +135,7 @@ private slots:
     {
         QFETCH(bool, pipe);
         QFETCH(QString, reason);
-        const QString fileName = QDir(NewFolder()).filePath(QStringLiteral("Kovrin.ini"));
+        const QString fileName = QDir(KVTest::NewFolder(QStringLiteral("safe"))).filePath(QStringLiteral("Kovrin.ini"));
         QVERIFY(pipe ? MakeFifo(fileName) : QDir().mkdir(fileName));
         const mode_t before = Mode(fileName);
         THangGuard guard;
@@ -163,7 +155,7 @@ private slots:
 
     void readingMissingAndRegularFiles()
     {
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("safe"));
         QByteArray bytes;
         bool exists = true;
         QString error;
@@ -196,7 +188,7 @@ private slots:
     void keepsModeAndLink()
     {
         QFETCH(int, mode);
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("safe"));
         const QString fileName = QDir(dir).filePath(QStringLiteral("Kovrin.ini"));
         QVERIFY(WriteBytes(fileName, OldContents));
         QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
@@ -218,7 +210,7 @@ private slots:
     void newFileGetsTheUsualMode()
     {
         const mode_t mask = ::umask(022);
-        const QString fileName = QDir(NewFolder()).filePath(QStringLiteral("new.txt"));
+        const QString fileName = QDir(KVTest::NewFolder(QStringLiteral("safe"))).filePath(QStringLiteral("new.txt"));
         QVERIFY(KVWriteFileSafely(fileName, QByteArrayLiteral("x")));
         ::umask(mask);
         QCOMPARE(int(Mode(fileName) & 07777), 0644);
@@ -226,7 +218,7 @@ private slots:
 
     void missingFolderIsReported()
     {
-        const QString fileName = QDir(NewFolder()).filePath(QStringLiteral("no/such/list.xls"));
+        const QString fileName = QDir(KVTest::NewFolder(QStringLiteral("safe"))).filePath(QStringLiteral("no/such/list.xls"));
         QString error;
         QVERIFY(!KVWriteFileSafely(fileName, QByteArrayLiteral("x"), &error));
         QCOMPARE(error, QStringLiteral("Не удалось создать файл %1: нет такого файла или папки").arg(fileName));

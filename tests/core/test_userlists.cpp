@@ -11,18 +11,6 @@ using namespace Qt::StringLiterals;
 using KVTest::ReadBytes;
 using KVTest::WriteBytes;
 
-namespace {
-
-QString NewFolder()
-{
-    static int counter = 0;
-    const QString dir = KVTest::TempDir().filePath(QStringLiteral("lists%1").arg(++counter));
-    QDir().mkpath(dir);
-    return dir;
-}
-
-} // namespace
-
 class TestUserLists : public QObject
 {
     Q_OBJECT
@@ -80,12 +68,12 @@ private slots:
 
         QVERIFY(KVSaveUserListFile(fileName, QStringList()));
         QCOMPARE(ReadBytes(fileName), QByteArray());
-        QVERIFY(!KVSaveUserListFile(QDir(NewFolder()).filePath(QStringLiteral("no/such.txt")), items));
+        QVERIFY(!KVSaveUserListFile(QDir(KVTest::NewFolder(QStringLiteral("lists"))).filePath(QStringLiteral("no/such.txt")), items));
     }
 
     void failedWriteKeepsTheOldList()
     {
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("lists"));
         const QString fileName = QDir(dir).filePath(QStringLiteral("pindesc.txt"));
         const QByteArray before = QStringLiteral("VCC\nGND\nВход\n").toUtf8();
         QVERIFY(WriteBytes(fileName, before));
@@ -110,7 +98,7 @@ private slots:
     void notARegularFile()
     {
         QFETCH(bool, pipe);
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("lists"));
         const QString fileName = QDir(dir).filePath(KVUserListFileName(TKVUserList::ProjectCategoryDesc));
         QVERIFY(pipe ? KVTest::MakeFifo(fileName) : QDir().mkdir(fileName));
         KVTest::THangGuard guard;
@@ -144,7 +132,7 @@ private slots:
 
     void loadAndReloadFromProgramFolder()
     {
-        const QString dir = NewFolder();
+        const QString dir = KVTest::NewFolder(QStringLiteral("lists"));
         QVERIFY(WriteBytes(QDir(dir).filePath(QStringLiteral("pindesc.txt")), "VCC\nGND\n"));
         QVERIFY(WriteBytes(QDir(dir).filePath(QStringLiteral("projdesc.txt")), "\xcf\xf0\xee\xe5\xea\xf2\r\n"));
 

@@ -37,6 +37,14 @@ QString CreateDatabase(quint32 ADBId, const QString &ADescription)
     return path;
 }
 
+QString NewFolder(const QString &APrefix)
+{
+    static int counter = 0;
+    const QString dir = TempDir().filePath(QStringLiteral("%1%2").arg(APrefix).arg(++counter));
+    QDir().mkpath(dir);
+    return dir;
+}
+
 QStringList FolderEntries(const QString &AFolder)
 {
     return QDir(AFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -160,6 +168,21 @@ bool StartChildUntilReady(QProcess &AChild, const QStringList &AArguments, QByte
         return true;
     AError = AChild.readAllStandardError();
     return false;
+}
+
+TRun RunToEnd(QProcess &AProcess, const QString &AProgram, const QStringList &AArgs)
+{
+    AProcess.start(AProgram, AArgs);
+    TRun run;
+    if (!AProcess.waitForFinished(120000)) {
+        AProcess.kill();
+        AProcess.waitForFinished();
+        return run;
+    }
+    run.ExitCode = AProcess.exitStatus() == QProcess::NormalExit ? AProcess.exitCode() : -1;
+    run.Out = QString::fromUtf8(AProcess.readAllStandardOutput());
+    run.Err = QString::fromUtf8(AProcess.readAllStandardError());
+    return run;
 }
 
 } // namespace KVTest

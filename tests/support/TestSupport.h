@@ -19,6 +19,10 @@ QString TempPath(const QString &APrefix, const QString &ASuffix = QStringLiteral
 // temporary path; returns the path. Raises EKVError when it cannot be made.
 QString CreateDatabase(quint32 ADBId = 1011, const QString &ADescription = {});
 
+// A new empty folder in the test program's temporary folder, named
+// APrefix and a number.
+QString NewFolder(const QString &APrefix);
+
 // Files and folders in AFolder, hidden ones included, sorted by name.
 QStringList FolderEntries(const QString &AFolder);
 
@@ -86,5 +90,17 @@ bool WriteBytes(const QString &AFileName, const QByteArray &ABytes);
 // printed so far.
 bool StartChildUntilReady(QProcess &AChild, const QStringList &AArguments, QByteArray &AOutput,
                           QByteArray &AError);
+
+// How a program run by RunToEnd ended: its exit code (-1 when it crashed
+// or did not end within two minutes and was killed) and its output.
+struct TRun
+{
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+// Starts AProgram with AArgs in AProcess (set up by the caller: environment,
+// child modifier) and waits for its end.
+TRun RunToEnd(QProcess &AProcess, const QString &AProgram, const QStringList &AArgs);
 
 } // namespace KVTest

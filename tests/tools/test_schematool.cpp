@@ -36,12 +36,7 @@ class TestSchemaTool : public QObject
 {
     Q_OBJECT
 
-    struct TRun
-    {
-        int ExitCode = -1;
-        QString Out;
-        QString Err;
-    };
+    using TRun = KVTest::TRun;
 
     // AAsNobody: the tool runs as user nobody (the test runs as root, for
     // whom no file permission counts). AEnvironment replaces the tool's.
@@ -57,17 +52,7 @@ class TestSchemaTool : public QObject
                     ::_exit(126);
             });
         }
-        process.start(QStringLiteral(KOVRIN_SCHEMA_TOOL), AArgs);
-        TRun run;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.Out = QString::fromUtf8(process.readAllStandardOutput());
-        run.Err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return KVTest::RunToEnd(process, QStringLiteral(KOVRIN_SCHEMA_TOOL), AArgs);
     }
 
     static QStringList FilesIn(const QString &AFolder)
