@@ -90,9 +90,9 @@ const char *const MakerNames[] = {"Северный полупроводник",
 } // namespace
 
 TKVGenerateStats KVGenerateCatalogue(TKVConnection &AConnection, int AElementTypes, int AParamsPerType,
-                                     const TKVGenerateProgress &AProgress)
+                                     const TKVGenerateProgress &AProgress, int AFirstClassTypes)
 {
-    if (AElementTypes < 0 || AParamsPerType < 0)
+    if (AElementTypes < 0 || AParamsPerType < 0 || AFirstClassTypes < 0)
         throw EDatabaseError(QStringLiteral("Неверное число типов элементов или параметров"));
     TKVGenerateStats stats;
     TKVTransaction &transaction = AConnection.Transaction();
@@ -259,7 +259,10 @@ TKVGenerateStats KVGenerateCatalogue(TKVConnection &AConnection, int AElementTyp
                                       : QStringLiteral("%1%2").arg(QLatin1String(def.Upid)).arg(round + 1));
         }
         for (qint64 n = 0; n < AElementTypes; ++n) {
-            const TLeaf &leaf = leaves[int(n % leaves.size())];
+            const TLeaf &leaf = AFirstClassTypes <= 0 ? leaves[int(n % leaves.size())]
+                                : n < AFirstClassTypes || leaves.size() < 2
+                                ? leaves[0]
+                                : leaves[1 + int((n - AFirstClassTypes) % (leaves.size() - 1))];
             const qint64 typeId = typeKeys.Take();
             const quint32 r = next();
             const QString typeName = QStringLiteral("%1%2%3").arg(leaf.Prefix).arg(n + 1, 6, 10, QLatin1Char('0'))

@@ -26,10 +26,14 @@ using TKVGenerateProgress = std::function<void(qint64 ADone, qint64 ATotal)>;
 // the leaf classes, and AParamsPerType parameters per element type bound to
 // the base parameters of its class. The content is the same on every run.
 //
+// With AFirstClassTypes above 0 the first leaf class takes that many of the
+// element types (all of them when there are fewer) and the others share the
+// rest, so that one class holds a large list; 0 spreads them evenly.
+//
 // Meant for large volumes: one transaction, statements prepared once, rows
 // written directly with explicit keys after the highest key already used;
 // the generators are moved past them at the end. No transaction may be
 // active on entry; on an error everything is rolled back and the error
 // raised.
 TKVGenerateStats KVGenerateCatalogue(TKVConnection &AConnection, int AElementTypes, int AParamsPerType,
-                                     const TKVGenerateProgress &AProgress = {});
+                                     const TKVGenerateProgress &AProgress = {}, int AFirstClassTypes = 0);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/CatalogueEnums.h"
+
+#include <QChar>
+#include <QString>
+#include <QtGlobal>
+
+struct TKVElementTypeParam;
+
+// How one parameter of an element type reads in a list cell: the base
+// parameter's select value type (or the parameter's own flag word) picks
+// which of the stored values are shown and how. Pure: the result depends on
+// the arguments alone.
+
+// Bits of a parameter's flag word that the display reads.
+enum TKVParamDisplayFlag : quint32 {
+    pdfSetOfValues = 1,   // shown as a set of values (svtSetNumericValues)
+    pdfPrecision = 2,     // shown as a value with deviations (svtValueShowingPrecision)
+    pdfAbsolute = 16,     // "+/-" in front of the values
+    pdfValueTypeMark = 32 // ">", "~" or "<" in front of a single picked value
+};
+
+// A number in the general format of the program's regional settings: at
+// most 15 significant digits, no trailing zeros, no separator for whole
+// numbers, ADecimalSeparator between the whole and the fractional part; the
+// exponent form ("1E-6", "1,5E20") below 0.00001 in magnitude or with more
+// than 15 digits before the separator. The second form uses the decimal
+// separator of the program's regional settings (a comma).
+QString KVGeneralNumberText(double AValue, QChar ADecimalSeparator);
+QString KVGeneralNumberText(double AValue);
+
+// The text of a parameter in a list cell; empty when there is nothing to
+// show. With AShowUnit the unit symbol follows the text after a blank when
+// the select value type shows a number.
+QString KVParamValueText(const QString &AStrVal, bool ABoolVal, quint32 AFlag, TKVSelectValueType ASelectValueType,
+                         bool AShowUnit, const QString &AUnitSymbol, bool AUsageBoolVal, bool AUsageMaxVal,
+                         bool AUsageTypeVal, bool AUsageMinVal, double AMaxVal, double ATypeVal, double AMinVal);
+// The same for a parameter value loaded with an element type, its own unit
+// symbol shown when AShowUnit.
+QString KVParamValueText(const TKVElementTypeParam &AParam, TKVSelectValueType ASelectValueType, bool AShowUnit);
