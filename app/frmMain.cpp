@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 
+#include "catalogue/CatalogueServices.h"
+
 #include "widgets/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
 #include "core/dmMain.h"
@@ -60,6 +62,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(KVApplicationTitle());
     FDM = std::make_unique<TdmMain>(FMessages);
+    KVInstallCatalogueServices();
     FCurrDefaultStatusString = DefaultStatusText();
 
     FMdiArea = new QMdiArea(this);
