@@ -527,9 +527,13 @@ private slots:
         QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(DISTINCT UPID) FROM T_BASE_PARAM")), 14);
         QVERIFY(Scalar(db, QStringLiteral("SELECT GEN_ID(GEN_T_PARAM_ID, 0) - MAX(ID) FROM T_PARAM")) >= 0);
         QVERIFY(Scalar(db, QStringLiteral("SELECT GEN_ID(GEN_T_ELEMENT_TYPE_ID, 0) - MAX(ID) FROM T_ELEMENT_TYPE")) >= 0);
-        // A second run adds after the first.
-        KVGenerateCatalogue(db, 10, 2);
+        // A second run adds after the first; its first class takes the share asked for.
+        KVGenerateCatalogue(db, 10, 2, {}, 7);
         QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE")), 1510);
+        QCOMPARE(Scalar(db, QStringLiteral("SELECT FIRST 1 COUNT(*) AS N FROM T_ELEMENT_TYPE T WHERE T.ID > "
+                                           "(SELECT MAX(ID) - 10 FROM T_ELEMENT_TYPE) GROUP BY T.CLASSID "
+                                           "ORDER BY 1 DESC")),
+                 7);
         db.Detach();
     }
 
