@@ -24,15 +24,21 @@ enum TKVParamDisplayFlag : quint32 {
 // A number in the general format of the program's regional settings: at
 // most 15 significant digits, no trailing zeros, no separator for whole
 // numbers, ADecimalSeparator between the whole and the fractional part; the
-// exponent form ("1E-6", "1,5E20") below 0.00001 in magnitude or with more
-// than 15 digits before the separator. The second form uses the decimal
-// separator of the program's regional settings (a comma).
+// exponent form ("1E-6", "1,5E20", "1E15") below 0.00001 in magnitude or
+// with more than 15 digits before the separator, decided on the value as
+// rounded to 15 digits. 0 and -0 read "0"; NaN and the infinities read
+// "NAN", "INF" and "-INF". The second form uses the decimal separator of the
+// program's regional settings (a comma), not the process's default locale.
 QString KVGeneralNumberText(double AValue, QChar ADecimalSeparator);
 QString KVGeneralNumberText(double AValue);
 
 // The text of a parameter in a list cell; empty when there is nothing to
-// show. With AShowUnit the unit symbol follows the text after a blank when
-// the select value type shows a number.
+// show. Flag bit 1 makes the mode svtSetNumericValues, else bit 2
+// svtValueShowingPrecision, else the select value type decides (one outside
+// the enumeration reads as svtDefault). With AShowUnit and a non-empty
+// symbol, the unit follows the text after a blank when the mode shows a
+// number. In the precision mode a missing typical value gives an empty text
+// and a typical value of 0 is shown alone, without deviations.
 QString KVParamValueText(const QString &AStrVal, bool ABoolVal, quint32 AFlag, TKVSelectValueType ASelectValueType,
                          bool AShowUnit, const QString &AUnitSymbol, bool AUsageBoolVal, bool AUsageMaxVal,
                          bool AUsageTypeVal, bool AUsageMinVal, double AMaxVal, double ATypeVal, double AMinVal);
