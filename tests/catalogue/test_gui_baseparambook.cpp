@@ -177,6 +177,30 @@ private slots:
         window->close();
     }
 
+    void aCopyGoesIntoTheClassOfItsSource()
+    {
+        TBook b;
+        TfrmBaseParam *window = b.Open();
+        window->Frame()->SelectRecord(1011, 1);
+        window->Frame()->CopyItem();
+        TfrmBaseParamEdit *card = b.NewCard();
+        QVERIFY(card);
+        QCOMPARE(card->windowTitle(), QStringLiteral("New Base Param"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Uce"));
+        QCOMPARE(card->UnitEdit()->text(), QStringLiteral("V"));
+        QCOMPARE(card->ClassEdit()->text(), QStringLiteral("Транзисторы"));
+        card->NameEdit()->setText(QStringLiteral("Ucb"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(Rows(b.File, QStringLiteral("SELECT CLASSID, UNITID, UPID FROM T_BASE_PARAM WHERE ID = %1")
+                                  .arg(card->Id())),
+                 QStringList{QStringLiteral("1|1|UCE")});
+        QCOMPARE(Captions(*window->Frame()).last(), QStringLiteral("Ucb (V)"));
+        // A new base parameter binds nothing yet: its first save asks nothing.
+        QCOMPARE(b.C.Messages.Count(), 0);
+        card->ForciblyCloseItem();
+        window->close();
+    }
+
     void aNewCardNeedsItsClass()
     {
         TBook b;
