@@ -247,6 +247,31 @@ QAction *T_frmBook::AddExtraAction(const QString &AButtonText, const QString &AM
     return action;
 }
 
+QAction *T_frmBook::AddExtraSubmenuAction(const QString &ASubmenu, const QString &AMenuText, const QIcon &AIcon,
+                                          bool ANeedsRow, std::function<bool()> AAvailable,
+                                          std::function<void()> ATriggered)
+{
+    QMenu *submenu = nullptr;
+    for (QMenu *menu : FPopupMenu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (menu->title() == ASubmenu)
+            submenu = menu;
+    }
+    if (!submenu) {
+        submenu = new QMenu(ASubmenu, FPopupMenu);
+        FPopupMenu->insertMenu(FMenuExtraSeparator, submenu);
+        FMenuExtraSeparator->setVisible(true);
+    }
+    auto *action = new QAction(AIcon, AMenuText, this);
+    connect(action, &QAction::triggered, this, [this, ATriggered, ANeedsRow, AAvailable] {
+        if (!FActionState || (ANeedsRow && !FSelectedItemDBData.Select) || (AAvailable && !AAvailable()))
+            return;
+        ATriggered();
+    });
+    submenu->addAction(action);
+    FExtraActions.append({action, ANeedsRow, std::move(AAvailable)});
+    return action;
+}
+
 void T_frmBook::Init(bool AActionState, bool ASelectDialog)
 {
     FActionState = AActionState;
@@ -619,9 +644,8 @@ void T_frmBook::ItemInfo()
 
 void T_frmBook::ExportData()
 {
-    // The books hand over what the list shows, in its column order, without
-    // a title of their own.
-    KVExportFromView(FListView, QString(), FHost.Messages(), FHost.Progress());
+    // The books hand over what the list shows, in its column order.
+    KVExportFromView(FListView, FData->ExportTitle(), FHost.Messages(), FHost.Progress());
 }
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)

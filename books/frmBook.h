@@ -130,6 +130,12 @@ protected:
     QAction *AddExtraAction(const QString &AButtonText, const QString &AMenuText, const QKeySequence &AShortcut,
                             const QIcon &AIcon, bool ANeedsRow, std::function<bool()> AAvailable,
                             std::function<void()> ATriggered);
+    // An extra action as an item of the pop-up menu's submenu ASubmenu
+    // ("Дополнительные функции" and the like; made on first use, after the
+    // book's extra items), without a tool bar button; enabled as above.
+    QAction *AddExtraSubmenuAction(const QString &ASubmenu, const QString &AMenuText, const QIcon &AIcon,
+                                   bool ANeedsRow, std::function<bool()> AAvailable,
+                                   std::function<void()> ATriggered);
 
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 

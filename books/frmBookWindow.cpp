@@ -35,8 +35,9 @@ TfrmBook::TfrmBook(T_frmBook *AFrame, QWidget *AParent)
 
 void TfrmBook::Init()
 {
-    setWindowTitle(FFrame->Data().WindowCaption());
+    // The caption may name what the loading read (the owner of the rows).
     FFrame->Init(true, false);
+    setWindowTitle(FFrame->Data().WindowCaption());
 }
 
 void TfrmBook::ApplyRememberedSize()

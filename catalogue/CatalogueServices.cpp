@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueServices.h"
 
+#include "catalogue/frmBaseParam.h"
+
 TKVCatalogueServices &KVCatalogueServices()
 {
     static TKVCatalogueServices services;
@@ -9,4 +11,9 @@ TKVCatalogueServices &KVCatalogueServices()
 void KVInstallCatalogueServices()
 {
     // Each window family adds its entries here.
+    TKVCatalogueServices &services = KVCatalogueServices();
+    services.BaseParamsOfClass = [](TKVBookHost &AHost, quint32 AClassDBId, quint32 AClassId) {
+        KVOpenReferenceBook_BaseParams(AHost, AClassDBId, AClassId);
+    };
+    services.SelectBaseParam = &KVSelectBaseParam;
 }

@@ -58,6 +58,8 @@ public:
     virtual QString WindowCaption() const = 0;
     virtual QString SelectCaption() const = 0;
     virtual QString HelpTopic() const = 0;
+    // The title the list's export carries; empty: none.
+    virtual QString ExportTitle() const { return QString(); }
     virtual QList<TKVBookColumn> Columns() const = 0;
     // Whether a click on a column header sorts (tree books do not sort).
     virtual bool Sortable() const { return true; }
