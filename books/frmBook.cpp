@@ -6,6 +6,7 @@
 #include "widgets/frmOpenDataMode.h"
 #include "books/BookHost.h"
 #include "books/BookModel.h"
+#include "books/BookTreeModel.h"
 #include "exchange/frmExportFromView.h"
 
 #include <QAction>
@@ -38,7 +39,13 @@ struct TWaitCursor
 T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWidget *AParent)
     : QWidget(AParent), FHost(AHost), FData(std::move(AData))
 {
-    FModel = new TKVBookModel(*FData, this);
+    if (FData->IsTree()) {
+        const int images = FData->RowImageList();
+        FModel = new TKVBookTreeModel(
+            *FData, images != 0 ? &FHost.Dm().ImageList(TKVImageListResource(images)) : nullptr, this);
+    } else {
+        FModel = new TKVBookModel(*FData, this);
+    }
     CreateActions();
     CreateControls();
 }
@@ -156,13 +163,17 @@ void T_frmBook::CreateControls()
     });
     layout->addWidget(FFilterEdit);
 
+    const bool tree = FData->IsTree();
     FListView = new QTreeView(this);
     FListView->setObjectName(QStringLiteral("ListView"));
-    FListView->setRootIsDecorated(false);
-    FListView->setItemsExpandable(false);
+    FListView->setRootIsDecorated(tree);
+    FListView->setItemsExpandable(tree);
+    // A double click chooses a node (or what to show for it); the node
+    // opens with its arrow or the keys.
+    FListView->setExpandsOnDoubleClick(false);
     FListView->setUniformRowHeights(true);
     FListView->setAllColumnsShowFocus(true);
-    FListView->setAlternatingRowColors(true);
+    FListView->setAlternatingRowColors(!tree);
     FListView->setSelectionMode(QAbstractItemView::SingleSelection);
     FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -177,6 +188,13 @@ void T_frmBook::CreateControls()
     const QList<TKVBookColumn> columns = FData->Columns();
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(i, columns.at(i).Width);
+    if (tree) {
+        // A tree shows its names without a header, as wide as the window;
+        // no column widths are kept.
+        header->setStretchLastSection(true);
+        header->hide();
+        connect(FListView, &QTreeView::expanded, this, &T_frmBook::CountChildNodes);
+    }
     if (FData->Sortable()) {
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(false);
@@ -267,6 +285,9 @@ void T_frmBook::Init(bool AActionState, bool ASelectDialog)
     FListView->setContextMenuPolicy(AActionState ? Qt::CustomContextMenu : Qt::NoContextMenu);
     FRBWinWidth = FData->DefaultSize().width();
     FRBWinHeight = FData->DefaultSize().height();
+    FData->SetActionState(AActionState);
+    if (auto *tree = qobject_cast<TKVBookTreeModel *>(FModel))
+        tree->SetShowCounts(AActionState && FData->CountsItems() && FHost.Dm().Options().ViewCountItems);
     UpdateActions();
 
     IKVProgress &progress = FHost.Progress();
@@ -331,6 +352,7 @@ void T_frmBook::FillView()
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
     EndRowsChange(true);
+    CountVisibleNodes();
 }
 
 void T_frmBook::ApplySort()
@@ -361,6 +383,8 @@ void T_frmBook::SortByColumn(int AColumn)
 
 void T_frmBook::FitColumnWidths()
 {
+    if (FData->IsTree())
+        return;
     QHeaderView *header = FListView->header();
     const QList<TKVBookColumn> columns = FData->Columns();
     const int count = qMin(int(columns.size()), FModel->columnCount());
@@ -394,11 +418,10 @@ void T_frmBook::EndRowsChange(bool AScroll)
         return;
     }
     QItemSelectionModel *selection = FListView->selectionModel();
-    const int row = FKeptSelection ? FModel->RowOfKey(FKeptKey) : -1;
-    if (row >= 0) {
-        const QModelIndex index = FModel->index(row, 0);
-        if (selection->currentIndex().row() != row || !selection->isRowSelected(row, QModelIndex())
-            || selection->selectedRows().size() != 1)
+    const QModelIndex index = FKeptSelection ? FModel->IndexOfKey(FKeptKey) : QModelIndex();
+    if (index.isValid()) {
+        if (selection->currentIndex().siblingAtColumn(0) != index
+            || !selection->isRowSelected(index.row(), index.parent()) || selection->selectedRows().size() != 1)
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (AScroll)
             FListView->scrollTo(index);
@@ -434,7 +457,7 @@ void T_frmBook::SetFilterType(TFilterType AFilterType)
 
 int T_frmBook::ShownCount() const
 {
-    return FModel->rowCount();
+    return FModel->ShownCount();
 }
 
 QString T_frmBook::ShownCaption(int AViewRow) const
@@ -444,7 +467,7 @@ QString T_frmBook::ShownCaption(int AViewRow) const
 
 void T_frmBook::UpdateCountPanel()
 {
-    FCountPanel->setText(KVCountPanelText(FModel->rowCount()));
+    FCountPanel->setText(KVCountPanelText(FModel->ShownCount()));
 }
 
 int T_frmBook::SelectedSourceRow() const
@@ -452,7 +475,7 @@ int T_frmBook::SelectedSourceRow() const
     const QModelIndexList rows = FListView->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return -1;
-    return FModel->PositionAt(rows.first().row());
+    return FModel->PositionOf(rows.first());
 }
 
 void T_frmBook::CurrentRowChanged()
@@ -516,9 +539,9 @@ bool T_frmBook::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 void T_frmBook::CopyName()
 {
-    const int row = SelectedSourceRow();
-    if (row >= 0)
-        QGuiApplication::clipboard()->setText(FData->CopyNameText(row));
+    const QModelIndexList rows = FListView->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        QGuiApplication::clipboard()->setText(FModel->CopyText(rows.first()));
 }
 
 void T_frmBook::NewItem()
@@ -626,10 +649,9 @@ void T_frmBook::ExportData()
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
 {
-    const int row = FModel->RowOfKey(FData->MakeKey(ADBId, AId));
-    if (row < 0)
+    const QModelIndex index = FModel->IndexOfKey(FData->MakeKey(ADBId, AId));
+    if (!index.isValid())
         return;
-    const QModelIndex index = FModel->index(row, 0);
     FListView->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FListView->scrollTo(index);
@@ -641,27 +663,33 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
         return;
     const TKVPKey key = FData->MakeKey(ADBId, AId);
     BeginRowsChange();
-    if (AActionType == iatDelete) {
-        FModel->RemoveByKey(key);
-    } else {
-        const bool shown = FModel->RowOfKey(key) >= 0;
-        bool appended = false;
-        const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
-        if (result == brDone) {
-            if (appended) {
-                FModel->RecordsAppended();
-            } else {
-                // A shown row stays shown even when its new name fails the
-                // filter: the user still sees, and has selected, the record
-                // the card saved, until the filter changes.
-                if (shown)
-                    FModel->Pin(key);
-                FModel->RecordChanged(FData->IndexOfKey(key));
-            }
-        } else if (result == brNotFound) {
-            // Gone from the database, or no longer one of this list's rows.
+    // A tree whose record needs a parent's node that is not there stays as
+    // it was; the error is shown in the usual box.
+    try {
+        if (AActionType == iatDelete) {
             FModel->RemoveByKey(key);
+        } else {
+            const bool shown = FModel->IndexOfKey(key).isValid();
+            bool appended = false;
+            const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
+            if (result == brDone) {
+                if (appended) {
+                    FModel->RecordsAppended();
+                } else {
+                    // A shown row stays shown even when its new name fails the
+                    // filter: the user still sees, and has selected, the record
+                    // the card saved, until the filter changes.
+                    if (shown)
+                        FModel->Pin(key);
+                    FModel->RecordChanged(FData->IndexOfKey(key));
+                }
+            } else if (result == brNotFound) {
+                // Gone from the database, or no longer one of this list's rows.
+                FModel->RemoveByKey(key);
+            }
         }
+    } catch (const EKVError &AError) {
+        FHost.Messages().ShowError(AError);
     }
     UpdateCountPanel();
     // The selected record moved to its sorted place: it stays in view.
@@ -677,7 +705,7 @@ void T_frmBook::LoadRBLocalConfig()
     config.Height = FData->DefaultSize().height();
     FRBWinWidth = config.Width;
     FRBWinHeight = config.Height;
-    const int columns = FModel->columnCount();
+    const int columns = FData->IsTree() ? 0 : FModel->columnCount();
     if (!KVLoadRBLocalConfig(FHost.Dm(), FData->LocalConfigKey(FSelectDialog), columns, config))
         return;
     FRBWinWidth = config.Width;
@@ -689,7 +717,7 @@ void T_frmBook::LoadRBLocalConfig()
 void T_frmBook::SaveRBLocalConfig()
 {
     QList<int> widths;
-    for (int i = 0; i < FModel->columnCount(); ++i)
+    for (int i = 0; i < (FData->IsTree() ? 0 : FModel->columnCount()); ++i)
         widths.append(FListView->header()->sectionSize(i));
     KVSaveRBLocalConfig(FHost.Dm(), FData->LocalConfigKey(FSelectDialog), FRBWinWidth, FRBWinHeight, widths);
 }
