@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueServices.h"
 
+#include "catalogue/frmClass.h"
+
 TKVCatalogueServices &KVCatalogueServices()
 {
     static TKVCatalogueServices services;
@@ -9,4 +11,5 @@ TKVCatalogueServices &KVCatalogueServices()
 void KVInstallCatalogueServices()
 {
     // Each window family adds its entries here.
+    KVCatalogueServices().SelectClass = &KVSelectClass;
 }
