@@ -189,9 +189,10 @@ void T_frmBook::CreateControls()
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(i, columns.at(i).Width);
     if (tree) {
-        // A tree shows its names without a header, as wide as the window;
-        // no column widths are kept.
-        header->setStretchLastSection(true);
+        // A tree shows its names without a header, each whole (the column
+        // follows the widest text shown, with a scroll bar when it is wider
+        // than the window); no column widths are kept.
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
         header->hide();
         connect(FListView, &QTreeView::expanded, this, &T_frmBook::CountChildNodes);
     }
