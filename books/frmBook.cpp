@@ -34,6 +34,18 @@ struct TWaitCursor
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Runs a change of the model that may be refused: a tree record whose
+// parent has no node raises an error before anything changed. The error is
+// shown in the usual box and the rows stay as they were.
+void ShowingErrors(TKVMessageService &AMessages, const std::function<void()> &AChange)
+{
+    try {
+        AChange();
+    } catch (const EKVError &AError) {
+        AMessages.ShowError(AError);
+    }
+}
+
 } // namespace
 
 T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWidget *AParent)
@@ -664,33 +676,27 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
         return;
     const TKVPKey key = FData->MakeKey(ADBId, AId);
     BeginRowsChange();
-    // A tree whose record needs a parent's node that is not there stays as
-    // it was; the error is shown in the usual box.
-    try {
-        if (AActionType == iatDelete) {
-            FModel->RemoveByKey(key);
-        } else {
-            const bool shown = FModel->IndexOfKey(key).isValid();
-            bool appended = false;
-            const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
-            if (result == brDone) {
-                if (appended) {
-                    FModel->RecordsAppended();
-                } else {
-                    // A shown row stays shown even when its new name fails the
-                    // filter: the user still sees, and has selected, the record
-                    // the card saved, until the filter changes.
-                    if (shown)
-                        FModel->Pin(key);
-                    FModel->RecordChanged(FData->IndexOfKey(key));
-                }
-            } else if (result == brNotFound) {
-                // Gone from the database, or no longer one of this list's rows.
-                FModel->RemoveByKey(key);
+    if (AActionType == iatDelete) {
+        FModel->RemoveByKey(key);
+    } else {
+        const bool shown = FModel->IndexOfKey(key).isValid();
+        bool appended = false;
+        const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
+        if (result == brDone) {
+            if (appended) {
+                ShowingErrors(FHost.Messages(), [this] { FModel->RecordsAppended(); });
+            } else {
+                // A shown row stays shown even when its new name fails the
+                // filter: the user still sees, and has selected, the record
+                // the card saved, until the filter changes.
+                if (shown)
+                    FModel->Pin(key);
+                ShowingErrors(FHost.Messages(), [&] { FModel->RecordChanged(FData->IndexOfKey(key)); });
             }
+        } else if (result == brNotFound) {
+            // Gone from the database, or no longer one of this list's rows.
+            FModel->RemoveByKey(key);
         }
-    } catch (const EKVError &AError) {
-        FHost.Messages().ShowError(AError);
     }
     UpdateCountPanel();
     // The selected record moved to its sorted place: it stays in view.
