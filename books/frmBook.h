@@ -70,7 +70,7 @@ public:
     QMenu *PopupMenu() const { return FPopupMenu; }
     // The number of rows shown (nodes of a tree).
     int ShownCount() const;
-    // The caption of a shown row, in view order.
+    // The caption of a shown row, in view order (of a tree: a top-level node).
     QString ShownCaption(int AViewRow) const;
 
     // ---- operations
