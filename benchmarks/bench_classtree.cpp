@@ -1,13 +1,13 @@
 // Opens the class tree through the program's main window (the command of F4)
 // on a generated catalogue and prints the time to open it with element type
 // counts, and the time to expand the class whose child holds most of the
-// element types, which counts that child and its siblings. Beside them, in
-// the same run: the bare counts of the same classes with the client's own
-// interface (one statement, one transaction, as the expansion does), the
-// plan the engine chooses for them and the index of T_ELEMENT_TYPE it can
-// use. Each figure is the median of three runs, each run in a freshly opened
-// window (counts are kept for a window's life); every figure shows the
-// elapsed time and the processor time of the process.
+// element types, which counts that child and its siblings. Right after each
+// expansion: the bare counts of the same classes with the client's own
+// interface (one statement, one transaction, as the expansion does); once:
+// the plan the engine chooses for them and the index of T_ELEMENT_TYPE it
+// can use. Each figure is the median of three rounds, each in a freshly
+// opened window (counts are kept for a window's life); every figure shows
+// the elapsed time and the processor time of the process.
 //
 //   xvfb-run -a -s "-screen 0 1280x900x24" build-release/benchmarks/bench_classtree [element types, default 100000] [of them in the first class, default 50000]
 //
@@ -344,20 +344,13 @@ int main(int argc, char *argv[])
             Settle();
 
             // The engine's page cache is shared by the attachments of this
-            // process: a first count warms it for both sides.
+            // process: a first count warms it for both sides. The bare
+            // counts run in each round right after the expansion, so that
+            // both meet the same caches.
             qint64 counted = 0;
             BareCount(file, big.Siblings, true, &counted);
             std::vector<TTime> bares;
             std::vector<TTime> bigBares;
-            for (int run = 0; run < 3; ++run) {
-                bigBares.push_back(BareCount(file, {{big.DBId, big.Id}}, false, &counted));
-                bares.push_back(BareCount(file, big.Siblings, false, &counted));
-            }
-            bare = Median(bares);
-            Print(Figure(QStringLiteral("bare count of \"%1\":").arg(big.Name), Median(bigBares),
-                         QStringLiteral("; runs %1").arg(Runs(bigBares))));
-            Print(Figure(QStringLiteral("bare counts of the %1 classes below:").arg(big.Siblings.size()), bare,
-                         QStringLiteral("; %1 types; runs %2").arg(counted).arg(Runs(bares))));
 
             QAction *command = main.Command(QStringLiteral("actClasses"));
             if (!command || command->shortcut() != QKeySequence(Qt::Key_F4)) {
@@ -390,7 +383,14 @@ int main(int argc, char *argv[])
                 Settle();
                 expands.push_back(Timed([&] { frame->ListView()->expand(parent); }));
                 shownText = frame->Model().IndexOfKey(KVCatalogueKey(big.DBId, big.Id)).data().toString();
+                bigBares.push_back(BareCount(file, {{big.DBId, big.Id}}, false, &counted));
+                bares.push_back(BareCount(file, big.Siblings, false, &counted));
             }
+            bare = Median(bares);
+            Print(Figure(QStringLiteral("bare count of \"%1\":").arg(big.Name), Median(bigBares),
+                         QStringLiteral("; runs %1").arg(Runs(bigBares))));
+            Print(Figure(QStringLiteral("bare counts of the %1 classes below:").arg(big.Siblings.size()), bare,
+                         QStringLiteral("; %1 types; runs %2").arg(counted).arg(Runs(bares))));
             open = Median(opens);
             expand = Median(expands);
             Print(Figure(QStringLiteral("open the tree with counts:"), open,
