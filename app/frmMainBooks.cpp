@@ -8,6 +8,7 @@
 #include "books/frmCase.h"
 #include "books/frmMaker.h"
 #include "books/frmUnit.h"
+#include "catalogue/frmClass.h"
 
 #include "core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -48,7 +49,7 @@ QString BookKind(TKVMainBook ABook)
 bool TfrmMain::BookAvailable(TKVMainBook ABook)
 {
     // The other book windows come with their books.
-    return ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits;
+    return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -56,6 +57,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
     if (!FDM->GetDBConnected() || !BookAvailable(ABook))
         return;
     switch (ABook) {
+    case mbkClasses:
+        KVOpenReferenceBook_Classes(KVMainBookHost(*this));
+        return;
     case mbkMakers:
         KVOpenReferenceBook_Makers(KVMainBookHost(*this));
         return;

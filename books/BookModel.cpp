@@ -5,7 +5,7 @@
 #include <utility>
 
 TKVBookModel::TKVBookModel(TKVBookData &AData, QObject *AParent)
-    : QAbstractTableModel(AParent), FData(AData), FColumns(AData.Columns()), FCount(AData.Count())
+    : TKVBookItemModel(AParent), FData(AData), FColumns(AData.Columns()), FCount(AData.Count())
 {
     BuildShown();
     BuildOrder();
@@ -48,7 +48,7 @@ QVariant TKVBookModel::headerData(int ASection, Qt::Orientation AOrientation, in
     if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && ASection >= 0
         && ASection < FColumns.size())
         return FColumns.at(ASection).Caption;
-    return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    return TKVBookItemModel::headerData(ASection, AOrientation, ARole);
 }
 
 void TKVBookModel::sort(int AColumn, Qt::SortOrder AOrder)
@@ -477,4 +477,55 @@ int TKVBookModel::RowOfPosition(int APosition) const
     if (APosition < 0 || APosition >= FCount || !FShown[size_t(APosition)])
         return -1;
     return IndexIn(FRows, PlaceOf(FRows, APosition), APosition);
+}
+
+// ---------------------------------------------------------------- table
+
+QModelIndex TKVBookModel::index(int ARow, int AColumn, const QModelIndex &AParent) const
+{
+    return hasIndex(ARow, AColumn, AParent) ? createIndex(ARow, AColumn) : QModelIndex();
+}
+
+QModelIndex TKVBookModel::parent(const QModelIndex &AChild) const
+{
+    Q_UNUSED(AChild)
+    return QModelIndex();
+}
+
+QModelIndex TKVBookModel::sibling(int ARow, int AColumn, const QModelIndex &AIndex) const
+{
+    Q_UNUSED(AIndex)
+    return index(ARow, AColumn);
+}
+
+bool TKVBookModel::hasChildren(const QModelIndex &AParent) const
+{
+    return !AParent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
+Qt::ItemFlags TKVBookModel::flags(const QModelIndex &AIndex) const
+{
+    Qt::ItemFlags flags = TKVBookItemModel::flags(AIndex);
+    if (AIndex.isValid())
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
+int TKVBookModel::PositionOf(const QModelIndex &AIndex) const
+{
+    if (!AIndex.isValid() || AIndex.model() != this)
+        return -1;
+    return PositionAt(AIndex.row());
+}
+
+QModelIndex TKVBookModel::IndexOfKey(TKVPKey AKey) const
+{
+    const int row = RowOfKey(AKey);
+    return row >= 0 ? index(row, 0) : QModelIndex();
+}
+
+QString TKVBookModel::CopyText(const QModelIndex &AIndex) const
+{
+    const int position = PositionOf(AIndex);
+    return position >= 0 ? FData.CopyNameText(position) : QString();
 }

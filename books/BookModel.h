@@ -1,8 +1,8 @@
 #pragma once
 
+#include "books/BookItemModel.h"
 #include "books/core/BookData.h"
 
-#include <QAbstractTableModel>
 #include <QSet>
 
 #include <vector>
@@ -24,12 +24,25 @@
 // the list (BeginReload/EndReload around a load or a clearing,
 // RecordsAppended, RecordChanged, and RemoveByKey, which removes through the
 // model). Between such calls the list's positions and the model's index
-// agree. All members run on the main thread.
-class TKVBookModel : public QAbstractTableModel
+// agree. All members run on the main thread. The members of
+// TKVBookItemModel are those below that bear its names.
+class TKVBookModel : public TKVBookItemModel
 {
     Q_OBJECT
 public:
     explicit TKVBookModel(TKVBookData &AData, QObject *AParent = nullptr);
+
+    // ---- a table: rows without children
+    QModelIndex index(int ARow, int AColumn, const QModelIndex &AParent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &AChild) const override;
+    QModelIndex sibling(int ARow, int AColumn, const QModelIndex &AIndex) const override;
+    bool hasChildren(const QModelIndex &AParent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+    // ---- shown rows as TKVBookItemModel names them
+    int PositionOf(const QModelIndex &AIndex) const override;
+    QModelIndex IndexOfKey(TKVPKey AKey) const override;
+    int ShownCount() const override { return int(FRows.size()); }
+    QString CopyText(const QModelIndex &AIndex) const override;
 
     int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override;

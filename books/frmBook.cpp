@@ -6,6 +6,7 @@
 #include "widgets/frmOpenDataMode.h"
 #include "books/BookHost.h"
 #include "books/BookModel.h"
+#include "books/BookTreeModel.h"
 #include "exchange/frmExportFromView.h"
 
 #include <QAction>
@@ -33,12 +34,30 @@ struct TWaitCursor
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Runs a change of the model that may be refused: a tree record whose
+// parent has no node raises an error before anything changed. The error is
+// shown in the usual box and the rows stay as they were.
+void ShowingErrors(TKVMessageService &AMessages, const std::function<void()> &AChange)
+{
+    try {
+        AChange();
+    } catch (const EKVError &AError) {
+        AMessages.ShowError(AError);
+    }
+}
+
 } // namespace
 
 T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWidget *AParent)
     : QWidget(AParent), FHost(AHost), FData(std::move(AData))
 {
-    FModel = new TKVBookModel(*FData, this);
+    if (FData->IsTree()) {
+        const int images = FData->RowImageList();
+        FModel = new TKVBookTreeModel(
+            *FData, images != 0 ? &FHost.Dm().ImageList(TKVImageListResource(images)) : nullptr, this);
+    } else {
+        FModel = new TKVBookModel(*FData, this);
+    }
     CreateActions();
     CreateControls();
 }
@@ -156,13 +175,17 @@ void T_frmBook::CreateControls()
     });
     layout->addWidget(FFilterEdit);
 
+    const bool tree = FData->IsTree();
     FListView = new QTreeView(this);
     FListView->setObjectName(QStringLiteral("ListView"));
-    FListView->setRootIsDecorated(false);
-    FListView->setItemsExpandable(false);
+    FListView->setRootIsDecorated(tree);
+    FListView->setItemsExpandable(tree);
+    // A double click chooses a node (or what to show for it); the node
+    // opens with its arrow or the keys.
+    FListView->setExpandsOnDoubleClick(false);
     FListView->setUniformRowHeights(true);
     FListView->setAllColumnsShowFocus(true);
-    FListView->setAlternatingRowColors(true);
+    FListView->setAlternatingRowColors(!tree);
     FListView->setSelectionMode(QAbstractItemView::SingleSelection);
     FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -177,6 +200,14 @@ void T_frmBook::CreateControls()
     const QList<TKVBookColumn> columns = FData->Columns();
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(i, columns.at(i).Width);
+    if (tree) {
+        // A tree shows its names without a header, each whole (the column
+        // follows the widest text shown, with a scroll bar when it is wider
+        // than the window); no column widths are kept.
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->hide();
+        connect(FListView, &QTreeView::expanded, this, &T_frmBook::CountChildNodes);
+    }
     if (FData->Sortable()) {
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(false);
@@ -292,6 +323,9 @@ void T_frmBook::Init(bool AActionState, bool ASelectDialog)
     FListView->setContextMenuPolicy(AActionState ? Qt::CustomContextMenu : Qt::NoContextMenu);
     FRBWinWidth = FData->DefaultSize().width();
     FRBWinHeight = FData->DefaultSize().height();
+    FData->SetActionState(AActionState);
+    if (auto *tree = qobject_cast<TKVBookTreeModel *>(FModel))
+        tree->SetShowCounts(AActionState && FData->CountsItems() && FHost.Dm().Options().ViewCountItems);
     UpdateActions();
 
     IKVProgress &progress = FHost.Progress();
@@ -356,6 +390,7 @@ void T_frmBook::FillView()
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
     EndRowsChange(true);
+    CountVisibleNodes();
 }
 
 void T_frmBook::ApplySort()
@@ -386,6 +421,8 @@ void T_frmBook::SortByColumn(int AColumn)
 
 void T_frmBook::FitColumnWidths()
 {
+    if (FData->IsTree())
+        return;
     QHeaderView *header = FListView->header();
     const QList<TKVBookColumn> columns = FData->Columns();
     const int count = qMin(int(columns.size()), FModel->columnCount());
@@ -419,11 +456,10 @@ void T_frmBook::EndRowsChange(bool AScroll)
         return;
     }
     QItemSelectionModel *selection = FListView->selectionModel();
-    const int row = FKeptSelection ? FModel->RowOfKey(FKeptKey) : -1;
-    if (row >= 0) {
-        const QModelIndex index = FModel->index(row, 0);
-        if (selection->currentIndex().row() != row || !selection->isRowSelected(row, QModelIndex())
-            || selection->selectedRows().size() != 1)
+    const QModelIndex index = FKeptSelection ? FModel->IndexOfKey(FKeptKey) : QModelIndex();
+    if (index.isValid()) {
+        if (selection->currentIndex().siblingAtColumn(0) != index
+            || !selection->isRowSelected(index.row(), index.parent()) || selection->selectedRows().size() != 1)
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (AScroll)
             FListView->scrollTo(index);
@@ -459,7 +495,7 @@ void T_frmBook::SetFilterType(TFilterType AFilterType)
 
 int T_frmBook::ShownCount() const
 {
-    return FModel->rowCount();
+    return FModel->ShownCount();
 }
 
 QString T_frmBook::ShownCaption(int AViewRow) const
@@ -469,7 +505,7 @@ QString T_frmBook::ShownCaption(int AViewRow) const
 
 void T_frmBook::UpdateCountPanel()
 {
-    FCountPanel->setText(KVCountPanelText(FModel->rowCount()));
+    FCountPanel->setText(KVCountPanelText(FModel->ShownCount()));
 }
 
 int T_frmBook::SelectedSourceRow() const
@@ -477,7 +513,7 @@ int T_frmBook::SelectedSourceRow() const
     const QModelIndexList rows = FListView->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return -1;
-    return FModel->PositionAt(rows.first().row());
+    return FModel->PositionOf(rows.first());
 }
 
 void T_frmBook::CurrentRowChanged()
@@ -541,9 +577,9 @@ bool T_frmBook::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 void T_frmBook::CopyName()
 {
-    const int row = SelectedSourceRow();
-    if (row >= 0)
-        QGuiApplication::clipboard()->setText(FData->CopyNameText(row));
+    const QModelIndexList rows = FListView->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        QGuiApplication::clipboard()->setText(FModel->CopyText(rows.first()));
 }
 
 void T_frmBook::NewItem()
@@ -650,10 +686,9 @@ void T_frmBook::ExportData()
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)
 {
-    const int row = FModel->RowOfKey(FData->MakeKey(ADBId, AId));
-    if (row < 0)
+    const QModelIndex index = FModel->IndexOfKey(FData->MakeKey(ADBId, AId));
+    if (!index.isValid())
         return;
-    const QModelIndex index = FModel->index(row, 0);
     FListView->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FListView->scrollTo(index);
@@ -668,19 +703,19 @@ void T_frmBook::ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItem
     if (AActionType == iatDelete) {
         FModel->RemoveByKey(key);
     } else {
-        const bool shown = FModel->RowOfKey(key) >= 0;
+        const bool shown = FModel->IndexOfKey(key).isValid();
         bool appended = false;
         const TKVBookResult result = FData->ReloadOne(FHost.Dm(), ADBId, AId, &appended);
         if (result == brDone) {
             if (appended) {
-                FModel->RecordsAppended();
+                ShowingErrors(FHost.Messages(), [this] { FModel->RecordsAppended(); });
             } else {
                 // A shown row stays shown even when its new name fails the
                 // filter: the user still sees, and has selected, the record
                 // the card saved, until the filter changes.
                 if (shown)
                     FModel->Pin(key);
-                FModel->RecordChanged(FData->IndexOfKey(key));
+                ShowingErrors(FHost.Messages(), [&] { FModel->RecordChanged(FData->IndexOfKey(key)); });
             }
         } else if (result == brNotFound) {
             // Gone from the database, or no longer one of this list's rows.
@@ -701,7 +736,7 @@ void T_frmBook::LoadRBLocalConfig()
     config.Height = FData->DefaultSize().height();
     FRBWinWidth = config.Width;
     FRBWinHeight = config.Height;
-    const int columns = FModel->columnCount();
+    const int columns = FData->IsTree() ? 0 : FModel->columnCount();
     if (!KVLoadRBLocalConfig(FHost.Dm(), FData->LocalConfigKey(FSelectDialog), columns, config))
         return;
     FRBWinWidth = config.Width;
@@ -713,7 +748,7 @@ void T_frmBook::LoadRBLocalConfig()
 void T_frmBook::SaveRBLocalConfig()
 {
     QList<int> widths;
-    for (int i = 0; i < FModel->columnCount(); ++i)
+    for (int i = 0; i < (FData->IsTree() ? 0 : FModel->columnCount()); ++i)
         widths.append(FListView->header()->sectionSize(i));
     KVSaveRBLocalConfig(FHost.Dm(), FData->LocalConfigKey(FSelectDialog), FRBWinWidth, FRBWinHeight, widths);
 }

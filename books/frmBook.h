@@ -3,6 +3,7 @@
 #include "core/OpenDataMode.h"
 #include "books/core/BookData.h"
 
+#include <QModelIndex>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,16 +16,19 @@ class QMenu;
 class QToolBar;
 class QTreeView;
 class TKVBookHost;
-class TKVBookModel;
+class TKVBookItemModel;
 
 // The list frame of a reference book: a tool bar and a pop-up menu (action
 // state only), the filter line, the list of rows and the count panel. The
 // book window holds it in action state, the select dialog without.
 //
 // The frame owns the book's data and shows it through a model that filters
-// and sorts it (TKVBookModel); the list is never filled row by row. A book
-// derives from it only for what differs: its card, the choice of what to
-// show and its extra actions.
+// and sorts it (TKVBookModel), or, for a tree book, through a tree model
+// (TKVBookTreeModel) that counts the items of the visible nodes when the
+// book counts them, the option ViewCountItems is on and the frame is in
+// action state; the list is never filled row by row. A book derives from it
+// only for what differs: its card, the choice of what to show and its
+// extra actions.
 //
 // The selection belongs to the user: whatever changes the rows (a load, a
 // filter, a sort, a card's save or a deletion anywhere) leaves the same
@@ -58,15 +62,15 @@ public:
 
     TKVBookData &Data() const { return *FData; }
     TKVBookHost &Host() const { return FHost; }
-    TKVBookModel &Model() const { return *FModel; }
+    TKVBookItemModel &Model() const { return *FModel; }
     QTreeView *ListView() const { return FListView; }
     QLineEdit *FilterEdit() const { return FFilterEdit; }
     QLabel *CountPanel() const { return FCountPanel; }
     QToolBar *ToolBar() const { return FToolBar; }
     QMenu *PopupMenu() const { return FPopupMenu; }
-    // The number of rows shown.
+    // The number of rows shown (nodes of a tree).
     int ShownCount() const;
-    // The caption of a shown row, in view order.
+    // The caption of a shown row, in view order (of a tree: a top-level node).
     QString ShownCaption(int AViewRow) const;
 
     // ---- operations
@@ -100,6 +104,17 @@ public:
     // Whether changes are refused: option ReadOnly, or the database counts
     // read-only.
     bool ReadOnlyDataBase() const;
+
+    // ---- tree books
+    // Whether node texts show item counts (see the class comment).
+    bool CountsShown() const;
+    // Counts the items of the nodes that are visible (all their ancestors
+    // expanded), of the children of a node (done when it is expanded), or
+    // of the given nodes: one unit of work per call, with the wait cursor
+    // and progress; counts already stored are taken without a statement.
+    void CountVisibleNodes();
+    void CountChildNodes(const QModelIndex &AParent);
+    void CountNodes(const QModelIndexList &AIndexes);
 
 signals:
     // A row was chosen by double click or Enter in a frame without action
@@ -165,7 +180,7 @@ private:
 
     TKVBookHost &FHost;
     std::unique_ptr<TKVBookData> FData;
-    TKVBookModel *FModel;
+    TKVBookItemModel *FModel;
     int FRowsChanging = 0;
     bool FKeptSelection = false;
     TKVPKey FKeptKey = 0;

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueServices.h"
 
 #include "catalogue/frmBaseParam.h"
+#include "catalogue/frmClass.h"
 
 TKVCatalogueServices &KVCatalogueServices()
 {
@@ -16,4 +17,5 @@ void KVInstallCatalogueServices()
         KVOpenReferenceBook_BaseParams(AHost, AClassDBId, AClassId);
     };
     services.SelectBaseParam = &KVSelectBaseParam;
+    services.SelectClass = &KVSelectClass;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class TdmMain;
 class IKVProgress;
@@ -123,6 +124,50 @@ public:
     {
         return KeyKind() == bkkCatalogue ? KVCatalogueKey(ADBId, AId) : KVLocalKey(AId);
     }
+
+    // ---- tree books
+    // A tree book shows each row under the row of its parent key instead of
+    // in a flat list; without a filter a row whose parent has no node gets
+    // none, with a filter the rows that pass it are shown flat. A row that
+    // passes no filter (PassesFilter false even for an empty filter) is
+    // never shown: that is how a select dialog leaves out a record and its
+    // descendants.
+    virtual bool IsTree() const { return false; }
+    // The key of the row's parent; 0 for a row at the top level.
+    virtual TKVPKey ParentKey(int ARow) const
+    {
+        Q_UNUSED(ARow)
+        return 0;
+    }
+    // The image list of the row pictures (a TKVImageListResource, 0 for
+    // none) and the row's picture in it (-1 for none).
+    virtual int RowImageList() const { return 0; }
+    virtual int RowImageIndex(int ARow) const
+    {
+        Q_UNUSED(ARow)
+        return -1;
+    }
+    // Tree books that show after a node's text the number of items that
+    // belong to its record ("Name (n)"): whether the book counts them, the
+    // count stored for a row (-1 while not counted), and the counting of the
+    // rows among APositions whose count is not known yet, in one unit of
+    // work, with progress; false on a database error (shown), which leaves
+    // every stored count as it was.
+    virtual bool CountsItems() const { return false; }
+    virtual qint32 ItemCount(int ARow) const
+    {
+        Q_UNUSED(ARow)
+        return -1;
+    }
+    virtual bool CountItems(TdmMain &ADm, IKVProgress &AProgress, const std::vector<int> &APositions)
+    {
+        Q_UNUSED(ADm) Q_UNUSED(AProgress) Q_UNUSED(APositions)
+        return true;
+    }
+    // The frame tells the book, before the first load, whether it works in
+    // action state (a book whose statements differ there, such as re-reading
+    // a row with its item count, answers accordingly).
+    virtual void SetActionState(bool AActionState) { Q_UNUSED(AActionState) }
 
 protected:
     // ---- what a book's reading supplies
