@@ -459,6 +459,11 @@ private slots:
         quint32 openedId = 0;
         bool withBaseParams = false;
         TKVCatalogueServices &services = KVCatalogueServices();
+        // The base parameter window is left out here, as a window that does
+        // not exist yet.
+        const TKVCatalogueServices installed = services;
+        services.BaseParamsOfClass = nullptr;
+        services.PricesByClass = nullptr;
         services.ElementTypesByClass = [&](TKVBookHost &, quint32, quint32 AId, bool AWithBaseParams) {
             openedId = AId;
             withBaseParams = AWithBaseParams;
@@ -484,7 +489,7 @@ private slots:
             ADialog->SelectButtonClick();
         });
         QTest::keyClick(frame->ListView(), Qt::Key_Return);
-        services.ElementTypesByClass = nullptr;
+        services = installed;
         QCOMPARE(offered, SL({"Редактирование/просмотр класса", "Типы элементов по классу"}));
         QCOMPARE(openedId, smd);
     }
