@@ -3,6 +3,7 @@
 #include "books/core/BookData.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QSet>
 
 #include <vector>
@@ -25,6 +26,8 @@
 // RecordsAppended, RecordChanged, and RemoveByKey, which removes through the
 // model). Between such calls the list's positions and the model's index
 // agree. All members run on the main thread.
+class TKVImageList;
+
 class TKVBookModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,11 +42,18 @@ public:
     void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
 
     TKVBookData &Data() const { return FData; }
+    // The pictures of the rows (TKVBookData::RowImageIndex); none when null.
+    // The list must outlive the model.
+    void SetRowImages(const TKVImageList *AImages);
+    // The columns as the book gave them at the last reload.
+    const QList<TKVBookColumn> &Columns() const { return FColumns; }
 
     // ---- the whole list
     // Brackets a change of the whole list (a load, a clearing): one reset,
-    // after which the new records are filtered and sorted as before and no
-    // record is kept shown.
+    // after which the columns are those the book gives now, the new records
+    // are filtered and sorted as before (by the same column with its kind
+    // as given now; unsorted when the column is gone) and no record is kept
+    // shown.
     void BeginReload();
     void EndReload();
 
@@ -129,6 +139,8 @@ private:
 
     TKVBookData &FData;
     QList<TKVBookColumn> FColumns;
+    const TKVImageList *FRowImages = nullptr;
+    mutable QHash<int, QIcon> FRowIcons;
     QString FFilter;
     TFilterType FFilterType = ftContaining;
     QSet<TKVPKey> FPinned;

@@ -314,9 +314,16 @@ bool T_frmBook::LoadData()
     FCountPanel->clear();
     TWaitCursor wait;
     BeginRowsChange();
+    const QList<TKVBookColumn> before = FModel->Columns();
     FModel->BeginReload();
     const bool ok = FData->LoadData(FHost.Dm(), FHost.Progress());
     FModel->EndReload();
+    const QList<TKVBookColumn> &after = FModel->Columns();
+    int changed = 0;
+    while (changed < before.size() && changed < after.size() && before.at(changed).Caption == after.at(changed).Caption)
+        ++changed;
+    if (changed < before.size() || changed < after.size())
+        FChangedColumn = FChangedColumn < 0 ? changed : qMin(FChangedColumn, changed);
     EndRowsChange(true);
     return ok;
 }
@@ -330,6 +337,9 @@ void T_frmBook::FillView()
     ApplySort();
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
+    if (FInitialized && FChangedColumn >= 0)
+        FitColumnWidths(FChangedColumn);
+    FChangedColumn = -1;
     EndRowsChange(true);
 }
 
@@ -359,10 +369,10 @@ void T_frmBook::SortByColumn(int AColumn)
     EndRowsChange(true);
 }
 
-void T_frmBook::FitColumnWidths()
+void T_frmBook::FitColumnWidths(int AFirstColumn)
 {
     QHeaderView *header = FListView->header();
-    const QList<TKVBookColumn> columns = FData->Columns();
+    const QList<TKVBookColumn> &columns = FModel->Columns();
     const int count = qMin(int(columns.size()), FModel->columnCount());
     const int rows = qMin(FModel->rowCount(), KVFitColumnRows);
     // The caption's width includes the sort mark, so that sorting by the
@@ -370,11 +380,14 @@ void T_frmBook::FitColumnWidths()
     const bool markShown = header->isSortIndicatorShown();
     if (FData->Sortable())
         header->setSortIndicatorShown(true);
-    for (int column = 0; column < count; ++column) {
+    for (int column = qMax(AFirstColumn, 0); column < count; ++column) {
         int width = header->sectionSizeHint(column);
         for (int row = 0; row < rows; ++row)
             width = qMax(width, FListView->sizeHintForIndex(FModel->index(row, column)).width());
-        header->resizeSection(column, qMax(columns.at(column).Width, qMin(width, KVMaxColumnWidth)));
+        const TKVBookColumn &given = columns.at(column);
+        const int least =
+            given.Width > 0 ? given.Width : header->fontMetrics().horizontalAdvance(given.Caption) + 10;
+        header->resizeSection(column, qMax(least, qMin(width, KVMaxColumnWidth)));
     }
     header->setSortIndicatorShown(markShown);
 }
@@ -619,9 +632,9 @@ void T_frmBook::ItemInfo()
 
 void T_frmBook::ExportData()
 {
-    // The books hand over what the list shows, in its column order, without
-    // a title of their own.
-    KVExportFromView(FListView, QString(), FHost.Messages(), FHost.Progress());
+    // The books hand over what the list shows, in its column order, under
+    // the title the book gives (most give none).
+    KVExportFromView(FListView, FData->ExportTitle(), FHost.Messages(), FHost.Progress());
 }
 
 void T_frmBook::SelectRecord(quint32 ADBId, quint32 AId)

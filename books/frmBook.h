@@ -92,10 +92,13 @@ public:
     void SetFilterType(TFilterType AFilterType);
     // A click on the header of column AColumn (from 1).
     void SortByColumn(int AColumn);
-    // Gives every column the width of its caption and of the widest text of
-    // the first rows shown, at least the column's own width and at most
-    // 500 pixels (Init does it before the stored widths are applied).
-    void FitColumnWidths();
+    // Gives every column from AFirstColumn on the width of its caption and
+    // of the widest text of the first rows shown, at least the column's own
+    // width (for a column of width 0: its caption's text width plus 10) and
+    // at most 500 pixels. Init does it before the stored widths are
+    // applied; a load that brings other columns does it for the columns
+    // from the first that changed.
+    void FitColumnWidths(int AFirstColumn = 0);
 
     // Whether changes are refused: option ReadOnly, or the database counts
     // read-only.
@@ -161,6 +164,9 @@ private:
     std::unique_ptr<TKVBookData> FData;
     TKVBookModel *FModel;
     int FRowsChanging = 0;
+    // The first column a load changed, fitted when the view is filled; -1
+    // when the columns stayed.
+    int FChangedColumn = -1;
     bool FKeptSelection = false;
     TKVPKey FKeptKey = 0;
 

@@ -92,6 +92,13 @@ public:
     }
     // The key of a row as the select dialog returns it.
     TKVSelectedItemDBData SelectedItem(int ARow) const;
+    // The picture of a row in the book's image list; -1 for none.
+    virtual int RowImageIndex(int) const { return -1; }
+    // Whether the row may be shown at all: a row that answers false is
+    // never shown, whatever the filter or a card's change.
+    virtual bool RowShowing(int) const { return true; }
+    // The data-set name the list export writes above the rows.
+    virtual QString ExportTitle() const { return QString(); }
 
     // ---- reading and changing
     // Replaces every row with the rows of the database: CountSql sets the
