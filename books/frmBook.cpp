@@ -483,10 +483,11 @@ void T_frmBook::UpdateActions()
 {
     const bool selected = FSelectedItemDBData.Select;
     const bool writable = !ReadOnlyDataBase();
-    FActNew->setEnabled(FActionState && writable);
-    FActCopy->setEnabled(FActionState && selected && writable);
+    const bool card = CardAvailable();
+    FActNew->setEnabled(FActionState && writable && card);
+    FActCopy->setEnabled(FActionState && selected && writable && card);
     FActDelete->setEnabled(FActionState && selected && writable);
-    FActOpen->setEnabled(FActionState && selected);
+    FActOpen->setEnabled(FActionState && selected && card);
     FActCopyName->setEnabled(selected);
     FActItemInfo->setEnabled(selected && bool(KVBookServices().ItemInfo));
     FActExport->setEnabled(FActionState);

@@ -118,6 +118,9 @@ protected:
     // ACopy a new record filled from that one), or brings its open card to
     // the front.
     virtual void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) = 0;
+    // Whether the book has its card yet: "Добавить", "Копия" and "Изменить"
+    // stay disabled while it has not.
+    virtual bool CardAvailable() const { return true; }
     // The choices of what to show for a row; empty: Enter opens the card.
     virtual TKVOpenDataModeTypes OpenDataModes() const { return {}; }
     virtual void CarryOutOpenDataMode(TKVOpenDataModeType AMode);

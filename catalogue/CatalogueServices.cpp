@@ -1,5 +1,8 @@
 #include "catalogue/CatalogueServices.h"
 
+#include "books/BookHost.h"
+#include "catalogue/frmElementType.h"
+
 TKVCatalogueServices &KVCatalogueServices()
 {
     static TKVCatalogueServices services;
@@ -9,4 +12,17 @@ TKVCatalogueServices &KVCatalogueServices()
 void KVInstallCatalogueServices()
 {
     // Each window family adds its entries here.
+    TKVCatalogueServices &services = KVCatalogueServices();
+
+    // The element type list.
+    services.ElementTypesByClass = [](TKVBookHost &AHost, quint32 AClassDBId, quint32 AClassId, bool AWithBaseParams) {
+        KVOpenElementTypesByClass(AHost, AClassDBId, AClassId, AWithBaseParams);
+    };
+    services.SelectElementType = [](TKVBookHost &AHost, quint32 ASelectDBId, quint32 ASelectId, quint32 AClassDBId,
+                                    quint32 AClassId, QWidget *AParent) {
+        return KVSelectElementType(AHost, ASelectDBId, ASelectId, AClassDBId, AClassId, AParent);
+    };
+    KVBookServices().ElementTypesByMaker = [](TKVBookHost &AHost, quint32 AMakerDBId, quint32 AMakerId) {
+        KVOpenElementTypesByMaker(AHost, AMakerDBId, AMakerId);
+    };
 }

@@ -201,6 +201,37 @@ QString KVBaseParamColumnCaption(const TKVBaseParam &ABaseParam)
     return caption;
 }
 
+QString KVParamSearchCriterionText(const TKVParamSearchData &ACriterion)
+{
+    const QString first = KVGeneralNumberText(ACriterion.Float1Val);
+    switch (ACriterion.SearchType) {
+    case pstNumeric:
+        return QStringLiteral("равно %1").arg(first);
+    case pstGoENumeric:
+        return QStringLiteral("больше или равно %1").arg(first);
+    case pstLoENumeric:
+        return QStringLiteral("меньше или равно %1").arg(first);
+    case pstNumericInRange:
+        return QStringLiteral("от %1 до %2").arg(first, KVGeneralNumberText(ACriterion.Float2Val));
+    case pstSubString:
+        return QStringLiteral("содержит \" %1 \"").arg(ACriterion.StrVal);
+    case pstLogic:
+        return QStringLiteral("содержит логическое значение \" %1 \"").arg(KVYesNo(ACriterion.LogicVal));
+    case pstAny:
+        return QStringLiteral("содержит любое значение");
+    }
+    return QString();
+}
+
+QStringList KVBaseParamInfoLines(const TKVBaseParam &ABaseParam, const TKVParamSearchList *AParamSearchList)
+{
+    const TKVParamSearchData *criterion =
+        AParamSearchList ? AParamSearchList->LastItemByPKey(ABaseParam.DBId(), ABaseParam.Id()) : nullptr;
+    return {KVBaseParamColumnCaption(ABaseParam), ABaseParam.Description(),
+            KVSelectValueTypeCaption(ABaseParam.SelectValueType()),
+            criterion ? KVParamSearchCriterionText(*criterion) : QString()};
+}
+
 // ---------------------------------------------------------------- creation
 
 TKVElementTypeBookData::TKVElementTypeBookData(std::unique_ptr<TKVElementTypeList> AList)

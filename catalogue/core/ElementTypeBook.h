@@ -184,3 +184,14 @@ QString KVBaseParamCellText(const TKVBaseParam &ABaseParam, const TKVElementType
 // The caption of a base parameter column: "name (unit symbol)", or the name
 // without a unit; " *" appended for a criterion of the parametric search.
 QString KVBaseParamColumnCaption(const TKVBaseParam &ABaseParam);
+
+// A criterion of the parametric search in words: "равно 5", "от 1 до 2",
+// "содержит \" abc \"", "содержит любое значение" and the like; numbers in
+// the general format of the parameter value display.
+QString KVParamSearchCriterionText(const TKVParamSearchData &ACriterion);
+
+// The four lines of the information pop-up of a base parameter column: the
+// caption (KVBaseParamColumnCaption), the description, the caption of the
+// select value type, and the last criterion on the base parameter in words
+// (empty when it is none).
+QStringList KVBaseParamInfoLines(const TKVBaseParam &ABaseParam, const TKVParamSearchList *AParamSearchList);
