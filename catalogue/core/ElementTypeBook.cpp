@@ -6,12 +6,10 @@
 #include "core/dmMain.h"
 #include "model/RecordHelpers.h"
 
-#include <algorithm>
-
 namespace {
 
-// Base parameters per statement of the parameter values and of the
-// rebinding: the statements stay short whatever the class defines.
+// Base parameters per statement of the parameter values: the statements
+// stay short whatever the class defines.
 constexpr int KVBaseParamBlock = 50;
 
 const char KSelectElementTypes[] =
@@ -41,14 +39,6 @@ void BindUInt(TKVQuery &AQuery, const QString &AName, quint32 AValue)
     AQuery.SetInt(AName, qint32(AValue));
 }
 
-void BindNullableKey(TKVQuery &AQuery, const QString &AName, quint32 AValue, bool ANull)
-{
-    if (ANull)
-        AQuery.SetNull(AName);
-    else
-        BindUInt(AQuery, AName, AValue);
-}
-
 TKVMessageService &MessagesOf(TdmMain &ADm)
 {
     static TKVConsoleMessageService console;
@@ -76,94 +66,6 @@ void BindBaseParamCondition(TKVQuery &AQuery, const TKVBaseParamList &AList, int
         const int n = i - AFirst + 1;
         BindUInt(AQuery, QStringLiteral("VAR_BPDBID_%1").arg(n), param->DBId());
         BindUInt(AQuery, QStringLiteral("VAR_BPID_%1").arg(n), param->Id());
-    }
-}
-
-// A base parameter a parameter can be bound to by rebinding.
-struct TRebindTarget
-{
-    quint32 DBId = 0;
-    quint32 Id = 0;
-    QString UpperUPID;
-    quint32 UnitDBId = 0;
-    quint32 UnitId = 0;
-    bool UnitDBIdNull = true;
-    bool UnitIdNull = true;
-};
-
-// The base parameters of a class that carry a UPID, in database order.
-std::vector<TRebindTarget> ReadRebindTargets(TKVWork &AWork, quint32 AClassDBId, quint32 AClassId)
-{
-    TKVQuery &query = AWork.Query(QStringLiteral(
-        "SELECT TBP.DBID, TBP.ID, UPPER(TBP.UPID) AS UPPERUPID, TBP.UNITDBID, TBP.UNITID FROM T_BASE_PARAM TBP "
-        "WHERE TBP.CLASSDBID = :VAR_CLASSDBID AND TBP.CLASSID = :VAR_CLASSID AND TBP.UPID IS NOT NULL"));
-    BindUInt(query, QStringLiteral("VAR_CLASSDBID"), AClassDBId);
-    BindUInt(query, QStringLiteral("VAR_CLASSID"), AClassId);
-    std::vector<TRebindTarget> targets;
-    for (query.Open(); !query.Eof(); query.Next()) {
-        TRebindTarget target;
-        target.DBId = query.AsUInt(QStringLiteral("DBID"));
-        target.Id = query.AsUInt(QStringLiteral("ID"));
-        target.UpperUPID = query.AsString(QStringLiteral("UPPERUPID"));
-        target.UnitDBIdNull = query.IsNull(QStringLiteral("UNITDBID"));
-        target.UnitIdNull = query.IsNull(QStringLiteral("UNITID"));
-        target.UnitDBId = query.AsUInt(QStringLiteral("UNITDBID"));
-        target.UnitId = query.AsUInt(QStringLiteral("UNITID"));
-        targets.push_back(target);
-    }
-    query.Close();
-    return targets;
-}
-
-enum TRebindScope { rbsClass, rbsElementType };
-
-// One CASE over the targets AFirst .. ALast - 1 whose branch for target n
-// gives AThen, with n for its %1 if it has one.
-QString RebindCase(int AFirst, int ALast, const QString &AThen)
-{
-    QString text = QStringLiteral("CASE");
-    for (int n = 1; n <= ALast - AFirst; ++n) {
-        text += QStringLiteral(" WHEN UPPER(TPR.UPID) = :VAR_UPID_%1 AND TPR.UNITDBID IS NOT DISTINCT FROM "
-                               ":VAR_UNITDBID_%1 AND TPR.UNITID IS NOT DISTINCT FROM :VAR_UNITID_%1 THEN ")
-                    .arg(n)
-                + (AThen.contains(QLatin1Char('%')) ? AThen.arg(n) : AThen);
-    }
-    return text + QStringLiteral(" END");
-}
-
-// The rebinding statement for the targets AFirst .. ALast - 1. A parameter
-// takes the first target (in database order) whose upper-cased UPID and
-// unit it has; only parameters that find one are changed, so the count of
-// changed rows is the count of parameters bound. The matching is written
-// as one CASE over bound values instead of a subquery per row: the engine
-// then reads every candidate row once.
-QString RebindSql(int AFirst, int ALast, TRebindScope AScope, const QString &AOrigin)
-{
-    const QString scope =
-        AScope == rbsClass
-            ? QStringLiteral(" AND EXISTS (SELECT 1 FROM T_ELEMENT_TYPE TET WHERE TET.DBID = TPR.ELEMENTTYPEDBID "
-                             "AND TET.ID = TPR.ELEMENTTYPEID AND TET.CLASSDBID = :VAR_CLASSDBID "
-                             "AND TET.CLASSID = :VAR_CLASSID) PLAN (TPR INDEX (IDX_T_PARAM_BASE_PARAM))")
-            : QStringLiteral(" AND TPR.ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID AND TPR.ELEMENTTYPEID = "
-                             ":VAR_ELEMENTTYPEID PLAN (TPR INDEX (IDX_T_PARAM_ELEMENT_TYPE))");
-    return QStringLiteral("UPDATE T_PARAM TPR SET TPR.BASEPARAMDBID = %1, TPR.BASEPARAMID = %2 "
-                          "WHERE TPR.UPID IS NOT NULL AND TPR.BASEPARAMDBID IS NULL AND TPR.BASEPARAMID IS NULL "
-                          "AND BIN_AND(COALESCE(TPR.V_FLAG, 0), 4) = 0 AND %3 = 1%4%5")
-        .arg(RebindCase(AFirst, ALast, QStringLiteral("CAST(:VAR_BPDBID_%1 AS INTEGER)")),
-             RebindCase(AFirst, ALast, QStringLiteral("CAST(:VAR_BPID_%1 AS INTEGER)")),
-             RebindCase(AFirst, ALast, QStringLiteral("1")), AOrigin, scope);
-}
-
-void BindRebindTargets(TKVQuery &AQuery, const std::vector<TRebindTarget> &ATargets, int AFirst, int ALast)
-{
-    for (int i = AFirst; i < ALast; ++i) {
-        const TRebindTarget &target = ATargets[size_t(i)];
-        const int n = i - AFirst + 1;
-        AQuery.SetText(QStringLiteral("VAR_UPID_%1").arg(n), target.UpperUPID);
-        BindNullableKey(AQuery, QStringLiteral("VAR_UNITDBID_%1").arg(n), target.UnitDBId, target.UnitDBIdNull);
-        BindNullableKey(AQuery, QStringLiteral("VAR_UNITID_%1").arg(n), target.UnitId, target.UnitIdNull);
-        BindUInt(AQuery, QStringLiteral("VAR_BPDBID_%1").arg(n), target.DBId);
-        BindUInt(AQuery, QStringLiteral("VAR_BPID_%1").arg(n), target.Id);
     }
 }
 
@@ -779,114 +681,10 @@ TKVBookResult TKVElementTypeBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, qui
         if (!record || !FBPList || FBPList->Empty())
             return;
         record->ClearParamList();
-        if (FUnitPrefixes.isEmpty())
-            ReadUnitPrefixes(AWork);
+        // A unit made since the load has its symbol too.
+        ReadUnitPrefixes(AWork);
         ReadParamValues(AWork, nullptr, ADBId, AId);
         ApplyParamSearch(*record);
     });
     return ok ? result : brFailed;
-}
-
-// ---------------------------------------------------------------- rebinding
-
-quint32 TKVElementTypeBookData::ParamRebinding(TdmMain &ADm, IKVProgress &AProgress, quint32 AElementTypeDBId,
-                                               quint32 AElementTypeId, bool *AOk)
-{
-    if (AOk)
-        *AOk = true;
-    if (FElementTypeList->Empty() || !ADm.GetDBConnected() || ADm.GetCurrentDBReadOnly()
-        || ADm.Options().ReadOnlyInForce)
-        return 0;
-
-    // The element types to rebind, by class: each is bound to the base
-    // parameters of its own class (in the class modes, the list's class).
-    struct TClassGroup
-    {
-        quint32 ClassDBId;
-        quint32 ClassId;
-        std::vector<TKVPKey> Types;
-    };
-    std::vector<TClassGroup> groups;
-    QHash<TKVPKey, size_t> groupOf;
-    const auto add = [&](const TKVElementType &ARecord) {
-        const TKVPKey classKey = KVCatalogueKey(ARecord.ETClassDBId(), ARecord.ETClassId());
-        auto it = groupOf.constFind(classKey);
-        if (it == groupOf.constEnd()) {
-            it = groupOf.insert(classKey, groups.size());
-            groups.push_back({ARecord.ETClassDBId(), ARecord.ETClassId(), {}});
-        }
-        groups[it.value()].Types.push_back(ARecord.PKey());
-    };
-    if (AElementTypeId != 0) {
-        const TKVElementType *record = FElementTypeList->ItemByPKey(AElementTypeDBId, AElementTypeId);
-        if (!record)
-            return 0;
-        add(*record);
-    } else {
-        FElementTypeList->ForEach(add);
-    }
-    const TKVElementTypeListSelectDataMode mode = ListSelectDataMode();
-    // A class list holds every element type of its class: one statement
-    // for the class does the work of one per element type.
-    const bool wholeClass =
-        AElementTypeId == 0 && (mode == etsdmOnClass || mode == etsdmOnClassWithBaseParam);
-
-    // The record origin of the parameters that may be changed.
-    const TKVOptions &options = ADm.Options();
-    QString origin;
-    quint32 originDBId = 0;
-    if (!options.NSIMod) {
-        origin = QStringLiteral(" AND TPR.DBID = :VAR_DBID");
-        originDBId = ADm.GetCurrentDBId();
-    } else if (!options.BLIMod) {
-        origin = QStringLiteral(" AND TPR.DBID <> :VAR_DBID");
-    }
-
-    quint32 changed = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        const int total = wholeClass ? 1 : FElementTypeList->Count();
-        AProgress.InitProgress(0, AElementTypeId != 0 ? 1 : total, witCreating, 0);
-        int done = 0;
-        for (const TClassGroup &group : groups) {
-            const std::vector<TRebindTarget> targets = ReadRebindTargets(AWork, group.ClassDBId, group.ClassId);
-            const int count = int(targets.size());
-            const auto run = [&](TRebindScope AScope, TKVPKey AType) {
-                for (int first = 0; first < count; first += KVBaseParamBlock) {
-                    const int last = qMin(first + KVBaseParamBlock, count);
-                    TKVQuery &update = AWork.Query(RebindSql(first, last, AScope, origin));
-                    BindRebindTargets(update, targets, first, last);
-                    if (!origin.isEmpty())
-                        BindUInt(update, QStringLiteral("VAR_DBID"), originDBId);
-                    if (AScope == rbsClass) {
-                        BindUInt(update, QStringLiteral("VAR_CLASSDBID"), group.ClassDBId);
-                        BindUInt(update, QStringLiteral("VAR_CLASSID"), group.ClassId);
-                    } else {
-                        BindUInt(update, QStringLiteral("VAR_ELEMENTTYPEDBID"), quint32(AType >> 32));
-                        BindUInt(update, QStringLiteral("VAR_ELEMENTTYPEID"), quint32(AType & 0xFFFFFFFFu));
-                    }
-                    update.Execute();
-                    changed += quint32(update.RowsAffected());
-                    update.Close();
-                }
-            };
-            if (wholeClass) {
-                if (count > 0)
-                    run(rbsClass, 0);
-                continue;
-            }
-            for (const TKVPKey type : group.Types) {
-                if (count > 0)
-                    run(rbsElementType, type);
-                if (++done % 100 == 0)
-                    AProgress.ChangeProgress(done);
-            }
-        }
-        AProgress.ChangeProgress(wholeClass ? 1 : done);
-    });
-    if (!ok) {
-        if (AOk)
-            *AOk = false;
-        return 0;
-    }
-    return changed;
 }

@@ -384,19 +384,21 @@ private slots:
         QTest::addColumn<quint32>("elementType");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("bound");
-        // Parameters added unbound: 61 "vcc" В → base 1; 62 "r" кОм (the base
-        // parameter is in Ом) stays; 63 "vcc" with flag 4 stays; 64 "hfe"
-        // without unit → base 3; 65 "Hfe" with unit В stays; 66 "vcc" of
+        // Class 1 gets a second base parameter with UPID "r", in кОм (base
+        // parameter 5; base parameter 2 "R" is in Ом). Parameters added
+        // unbound: 61 "vcc" В → base 1; 62 "r" кОм → base 5, the one of
+        // its unit; 63 "vcc" with flag 4 stays; 64 "hfe" without unit →
+        // base 3; 65 "Hfe" with unit В (base 3 has none) stays; 66 "vcc" of
         // the base level (DBID 0) stays; 67 on type 2: "VCC" В → base 1;
         // 68 on R1 (class 2): "r" Ом → base 4.
         QTest::newRow("class, one element type")
-            << int(etsdmOnClassWithBaseParam) << quint32(1) << 2 << SL({"61:1", "64:3"});
+            << int(etsdmOnClassWithBaseParam) << quint32(1) << 3 << SL({"61:1", "62:5", "64:3"});
         QTest::newRow("class, all element types")
-            << int(etsdmOnClassWithBaseParam) << quint32(0) << 3 << SL({"61:1", "64:3", "67:1"});
+            << int(etsdmOnClassWithBaseParam) << quint32(0) << 4 << SL({"61:1", "62:5", "64:3", "67:1"});
         QTest::newRow("class without base parameter columns, all")
-            << int(etsdmOnClass) << quint32(0) << 3 << SL({"61:1", "64:3", "67:1"});
+            << int(etsdmOnClass) << quint32(0) << 4 << SL({"61:1", "62:5", "64:3", "67:1"});
         QTest::newRow("name search, each to its own class")
-            << int(etsdmOnElementTypeName) << quint32(0) << 4 << SL({"61:1", "64:3", "67:1", "68:4"});
+            << int(etsdmOnElementTypeName) << quint32(0) << 5 << SL({"61:1", "62:5", "64:3", "67:1", "68:4"});
         QTest::newRow("name search, one element type of another class")
             << int(etsdmOnElementTypeName) << quint32(7) << 1 << SL({"68:4"});
     }
@@ -410,7 +412,10 @@ private slots:
         const QString insert = QStringLiteral(
             "INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITDBID, UNITID, S_NAME, UPID, V_FLAG) "
             "VALUES (%1, %2, 1011, %3, %4, %5, 'P', '%6', %7)");
-        KVConnTest::Execute(f.File, {insert.arg(1011).arg(61).arg(1).arg(1011).arg(1).arg(QStringLiteral("vcc")).arg(0),
+        KVConnTest::Execute(f.File, {QStringLiteral("INSERT INTO T_BASE_PARAM (DBID, ID, CLASSDBID, CLASSID, UNITDBID, "
+                                                    "UNITID, S_NAME, V_SELVALTYPE, UPID) VALUES (1011, 5, 1011, 1, "
+                                                    "1011, 3, 'Сопротивление 2', 0, 'r')"),
+                                     insert.arg(1011).arg(61).arg(1).arg(1011).arg(1).arg(QStringLiteral("vcc")).arg(0),
                                      insert.arg(1011).arg(62).arg(1).arg(1011).arg(3).arg(QStringLiteral("r")).arg(0),
                                      insert.arg(1011).arg(63).arg(1).arg(1011).arg(1).arg(QStringLiteral("vcc")).arg(4),
                                      insert.arg(1011).arg(64).arg(1).arg(QStringLiteral("NULL"), QStringLiteral("NULL"))
@@ -509,6 +514,40 @@ private slots:
         QCOMPARE(data->Columns().at(5).Caption, QStringLiteral("Напряжение (В) *"));
         QCOMPARE(data->Columns().at(6).Caption, QStringLiteral("Сопротивление (Ом)"));
         QCOMPARE(data->Columns().at(7).Caption, QStringLiteral("Коэффициент *"));
+    }
+
+    // The information pop-up of a base parameter column tells the last
+    // criterion on it in words.
+    void criterionInWords_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        const QString five = KVGeneralNumberText(5);
+        const QString half = KVGeneralNumberText(0.5);
+        QTest::newRow("equal") << int(pstNumeric) << QStringLiteral("равно %1").arg(five);
+        QTest::newRow("at least") << int(pstGoENumeric) << QStringLiteral("больше или равно %1").arg(five);
+        QTest::newRow("at most") << int(pstLoENumeric) << QStringLiteral("меньше или равно %1").arg(five);
+        QTest::newRow("range") << int(pstNumericInRange) << QStringLiteral("от %1 до %2").arg(five, half);
+        QTest::newRow("text") << int(pstSubString) << QStringLiteral("содержит \" NPN \"");
+        QTest::newRow("logic") << int(pstLogic) << QStringLiteral("содержит логическое значение \" Да \"");
+        QTest::newRow("any") << int(pstAny) << QStringLiteral("содержит любое значение");
+    }
+    void criterionInWords()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        TKVBaseParamList baseParams(1011, 1);
+        const TKVBaseParam *param =
+            baseParams.AddData(1011, 2, 1011, 3, QStringLiteral("Сопротивление"), QStringLiteral("Номинал"),
+                               svtMinOnly, QStringLiteral("R"), {}, {}, {}, QStringLiteral("кОм"), true);
+        TKVParamSearchList criteria;
+        criteria.AddData(1011, 2, QString(), false, pstAny, 1, 1, QStringLiteral("x"), false, true);
+        criteria.AddData(1011, 2, QString(), false, IndexToParamSearchType(type), 5, 0.5, QStringLiteral("NPN"), true,
+                         false);
+        QCOMPARE(KVBaseParamInfoLines(*param, &criteria),
+                 QStringList({QStringLiteral("Сопротивление (кОм) *"), QStringLiteral("Номинал"),
+                              KVSelectValueTypeCaption(svtMinOnly), text}));
+        QCOMPARE(KVBaseParamInfoLines(*param, nullptr).constLast(), QString());
     }
 
     void searchListCopiesAndFindsByKey()
