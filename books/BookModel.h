@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class TKVImageList;
+
 // The rows a book shows, as a table: the records of the book's typed list
 // that pass the filter (plus the records kept shown, see Pin), in the order
 // of the sort column, one column per column of the book. Qt::UserRole gives
@@ -26,8 +28,6 @@
 // RecordsAppended, RecordChanged, and RemoveByKey, which removes through the
 // model). Between such calls the list's positions and the model's index
 // agree. All members run on the main thread.
-class TKVImageList;
-
 class TKVBookModel : public QAbstractTableModel
 {
     Q_OBJECT
