@@ -9,6 +9,7 @@
 #include "books/frmMaker.h"
 #include "books/frmUnit.h"
 #include "catalogue/frmClass.h"
+#include "catalogue/frmElementType.h"
 
 #include "core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -90,14 +91,18 @@ void TfrmMain::OpenReferenceBook_Projects(TKVProjectListMode AListSelectDataMode
     OpenBook(mbkProjects, AListSelectDataMode, QString());
 }
 
+// An open search window whose text differs only in letter case is brought
+// to the front instead.
 void TfrmMain::OpenReferenceBook_FindElementTypesName(const QString &AFindStr)
 {
-    OpenBook(mbkFindElementTypesName, mbkFindElementTypesName, TKVWindowKey::TextOwner(AFindStr));
+    if (FDM->GetDBConnected())
+        KVOpenElementTypesByName(KVMainBookHost(*this), AFindStr);
 }
 
 void TfrmMain::OpenReferenceBook_FindElementTypesMarking(const QString &AFindStr)
 {
-    OpenBook(mbkFindElementTypesMarking, mbkFindElementTypesMarking, TKVWindowKey::TextOwner(AFindStr));
+    if (FDM->GetDBConnected())
+        KVOpenElementTypesByMarking(KVMainBookHost(*this), AFindStr);
 }
 
 void TfrmMain::OpenReferenceBook_FindElementAvailsName(const QString &AFindStr)

@@ -6,6 +6,7 @@
 #include "app/KVMdiLayout.h"
 #include "app/KVProgramInfo.h"
 #include "core/dmMain.h"
+#include "widgets/frmInputText.h"
 #include "widgets/frmMessage.h"
 
 #include <QAction>
@@ -49,6 +50,21 @@ const TExternalTool SExternalTools[] = {
     {"actToolCoilCalc", "&Расчет катушек индуктивности", "kovrin-coil"},
     {"actToolTimerCalc", "Р&асчет таймера 555", "kovrin-timer555"},
 };
+
+// Asks for the text of a search under ACaption until it is accepted: not
+// empty and not only asterisks once trimmed. False when cancelled.
+bool AskSearchText(const QString &ACaption, QString &AText, QWidget *AParent)
+{
+    QString text = AText;
+    while (TfrmInputText::Execute(ACaption, text, 255, false, AParent)) {
+        text = text.trimmed();
+        if (!text.isEmpty() && text.count(QLatin1Char('*')) < text.size()) {
+            AText = text;
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -115,12 +131,21 @@ void TfrmMain::CreateActions()
     book("actNotes", "&Заметки", mtiNotes, QKeySequence(Qt::CTRL | Qt::Key_F2), mbkNotes,
          [this] { OpenReferenceBook_Notes(); });
 
-    // Search: the find dialog and the parametric search come with their own
-    // windows.
+    // Search: the element type searches ask for their text in a simple
+    // question until the find dialog comes; the other searches and the
+    // parametric search come with their own windows.
     connected(NewCommand(QStringLiteral("actFindTypesName"), QStringLiteral("&Поиск типов элементов по наименованию"),
-                         mtiSearchName, Qt::Key_F3, none));
+                         mtiSearchName, Qt::Key_F3, [this] {
+                             QString text;
+                             if (AskSearchText(QStringLiteral("Поиск типов элементов по наименованию"), text, this))
+                                 OpenReferenceBook_FindElementTypesName(text);
+                         }));
     connected(NewCommand(QStringLiteral("actFindTypesMarking"), QStringLiteral("Поиск типов элементов по &маркировке"),
-                         mtiSearchMarking, {}, none));
+                         mtiSearchMarking, {}, [this] {
+                             QString text;
+                             if (AskSearchText(QStringLiteral("Поиск типов элементов по маркировке"), text, this))
+                                 OpenReferenceBook_FindElementTypesMarking(text);
+                         }));
     connected(NewCommand(QStringLiteral("actParamSearch"), QStringLiteral("П&араметрический поиск по классу"),
                          mtiParamSearch, QKeySequence(Qt::CTRL | Qt::Key_F3), none));
     connected(NewCommand(QStringLiteral("actFindAvailName"), QStringLiteral("Поиск элементов в &наличии по наименованию"),

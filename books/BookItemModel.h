@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/core/BookData.h"
 #include "books/core/BookTypes.h"
 #include "model/RecordList.h"
 
@@ -21,6 +22,9 @@ class TKVBookItemModel : public QAbstractItemModel
     Q_OBJECT
 public:
     using QAbstractItemModel::QAbstractItemModel;
+
+    // The columns shown, as the book gave them at the last reload.
+    virtual const QList<TKVBookColumn> &Columns() const = 0;
 
     // ---- the whole list
     // Brackets a change of the whole list (a load, a clearing): one reset,

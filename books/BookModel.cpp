@@ -1,5 +1,7 @@
 #include "books/BookModel.h"
 
+#include "core/KVImageList.h"
+
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -31,11 +33,24 @@ QVariant TKVBookModel::data(const QModelIndex &AIndex, int ARole) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return FData.Cell(position, AIndex.column());
-    case Qt::TextAlignmentRole:
+    case Qt::TextAlignmentRole: {
         // Numbers line up on the right, as in a column of figures.
-        if (FColumns.at(AIndex.column()).SortKind == skInteger || FColumns.at(AIndex.column()).SortKind == skReal)
+        const TKVSortKind kind = FColumns.at(AIndex.column()).SortKind;
+        if (kind == skInteger || kind == skReal || kind == skFirstNumber)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return QVariant();
+    }
+    case Qt::DecorationRole: {
+        if (!FRowImages || AIndex.column() != 0)
+            return QVariant();
+        const int image = FData.RowImageIndex(position);
+        if (image < 0 || image >= FRowImages->Count())
+            return QVariant();
+        auto it = FRowIcons.constFind(image);
+        if (it == FRowIcons.constEnd())
+            it = FRowIcons.insert(image, FRowImages->Icon(image));
+        return it.value();
+    }
     case Qt::UserRole:
         return QVariant::fromValue<qulonglong>(FData.Key(position));
     default:
@@ -58,8 +73,18 @@ void TKVBookModel::sort(int AColumn, Qt::SortOrder AOrder)
 
 // ---------------------------------------------------------------- index
 
+void TKVBookModel::SetRowImages(const TKVImageList *AImages)
+{
+    FRowImages = AImages;
+    FRowIcons.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
 bool TKVBookModel::Passes(int APosition) const
 {
+    if (!FData.RowShowing(APosition))
+        return false;
     if (FData.PassesFilter(APosition, FFilter, FFilterType))
         return true;
     return !FPinned.isEmpty() && FPinned.contains(FData.Key(APosition));
@@ -69,11 +94,13 @@ TKVBookModel::TRowKey TKVBookModel::MakeRowKey(int APosition)
 {
     const QString cell = FData.Cell(APosition, FSortColumn);
     TRowKey key;
-    if (FSortKind == skText) {
+    if (FSortKind == skText || FSortKind == skFirstNumber) {
         key.Start = quint32(FTextPool.size());
         key.Length = quint32(cell.size());
         FTextPool.resize(FTextPool.size() + size_t(cell.size()));
         KVFoldCaseTo(cell, FTextPool.data() + key.Start);
+        if (FSortKind == skFirstNumber)
+            key.Real = KVCellFirstNumber(cell);
     } else {
         const TKVSortKey sortKey = KVSortKey(FSortKind, cell);
         key.Number = sortKey.Number;
@@ -101,6 +128,10 @@ int TKVBookModel::CompareKeys(int ALeft, int ARight) const
         return Compare(left.Number, right.Number);
     case skReal:
         return Compare(left.Real, right.Real);
+    case skFirstNumber:
+        if (const int result = Compare(left.Real, right.Real))
+            return result;
+        break;
     case skText:
         break;
     }
@@ -170,7 +201,8 @@ void TKVBookModel::SortAll()
     switch (FSortKind) {
     case skInteger:
     case skDate:
-    case skReal: {
+    case skReal:
+    case skFirstNumber: {
         // Before orders every pair (ties by list position), so the sort is stable.
         std::sort(FOrder.begin(), FOrder.end(), [this](int ALeft, int ARight) { return Before(ALeft, ARight); });
         return;
@@ -267,6 +299,14 @@ void TKVBookModel::BeginReload()
 
 void TKVBookModel::EndReload()
 {
+    // A book whose columns follow its data (one per base parameter) gives
+    // them anew; the sort stays on its column with that column's kind.
+    FColumns = FData.Columns();
+    if (FSortColumn >= FColumns.size()) {
+        FSortColumn = -1;
+        FSortOrder = Qt::AscendingOrder;
+    }
+    FSortKind = FSortColumn >= 0 ? FColumns.at(FSortColumn).SortKind : skText;
     FCount = FData.Count();
     FPinned.clear();
     BuildShown();

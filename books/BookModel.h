@@ -3,9 +3,12 @@
 #include "books/BookItemModel.h"
 #include "books/core/BookData.h"
 
+#include <QIcon>
 #include <QSet>
 
 #include <vector>
+
+class TKVImageList;
 
 // The rows a book shows, as a table: the records of the book's typed list
 // that pass the filter (plus the records kept shown, see Pin), in the order
@@ -52,11 +55,18 @@ public:
     void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
 
     TKVBookData &Data() const { return FData; }
+    // The pictures of the rows (TKVBookData::RowImageIndex); none when null.
+    // The list must outlive the model.
+    void SetRowImages(const TKVImageList *AImages);
+    // The columns as the book gave them at the last reload.
+    const QList<TKVBookColumn> &Columns() const override { return FColumns; }
 
     // ---- the whole list
     // Brackets a change of the whole list (a load, a clearing): one reset,
-    // after which the new records are filtered and sorted as before and no
-    // record is kept shown.
+    // after which the columns are those the book gives now, the new records
+    // are filtered and sorted as before (by the same column with its kind
+    // as given now; unsorted when the column is gone) and no record is kept
+    // shown.
     void BeginReload();
     void EndReload();
 
@@ -142,6 +152,8 @@ private:
 
     TKVBookData &FData;
     QList<TKVBookColumn> FColumns;
+    const TKVImageList *FRowImages = nullptr;
+    mutable QHash<int, QIcon> FRowIcons;
     QString FFilter;
     TFilterType FFilterType = ftContaining;
     QSet<TKVPKey> FPinned;

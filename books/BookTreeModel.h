@@ -56,6 +56,7 @@ public:
     QModelIndex parent(const QModelIndex &AChild) const override;
     int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
+    const QList<TKVBookColumn> &Columns() const override { return FColumns; }
     bool hasChildren(const QModelIndex &AParent = QModelIndex()) const override;
     QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;

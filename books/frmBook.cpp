@@ -51,12 +51,14 @@ void ShowingErrors(TKVMessageService &AMessages, const std::function<void()> &AC
 T_frmBook::T_frmBook(TKVBookHost &AHost, std::unique_ptr<TKVBookData> AData, QWidget *AParent)
     : QWidget(AParent), FHost(AHost), FData(std::move(AData))
 {
+    const int images = FData->RowImageList();
+    const TKVImageList *rowImages = images != 0 ? &FHost.Dm().ImageList(TKVImageListResource(images)) : nullptr;
     if (FData->IsTree()) {
-        const int images = FData->RowImageList();
-        FModel = new TKVBookTreeModel(
-            *FData, images != 0 ? &FHost.Dm().ImageList(TKVImageListResource(images)) : nullptr, this);
+        FModel = new TKVBookTreeModel(*FData, rowImages, this);
     } else {
-        FModel = new TKVBookModel(*FData, this);
+        auto *model = new TKVBookModel(*FData, this);
+        model->SetRowImages(rowImages);
+        FModel = model;
     }
     CreateActions();
     CreateControls();
@@ -373,9 +375,16 @@ bool T_frmBook::LoadData()
     FCountPanel->clear();
     TWaitCursor wait;
     BeginRowsChange();
+    const QList<TKVBookColumn> before = FModel->Columns();
     FModel->BeginReload();
     const bool ok = FData->LoadData(FHost.Dm(), FHost.Progress());
     FModel->EndReload();
+    const QList<TKVBookColumn> &after = FModel->Columns();
+    int changed = 0;
+    while (changed < before.size() && changed < after.size() && before.at(changed).Caption == after.at(changed).Caption)
+        ++changed;
+    if (changed < before.size() || changed < after.size())
+        FChangedColumn = FChangedColumn < 0 ? changed : qMin(FChangedColumn, changed);
     EndRowsChange(true);
     return ok;
 }
@@ -389,6 +398,9 @@ void T_frmBook::FillView()
     ApplySort();
     FHost.Progress().ChangeProgress(FData->Count());
     UpdateCountPanel();
+    if (FInitialized && FChangedColumn >= 0)
+        FitColumnWidths(FChangedColumn);
+    FChangedColumn = -1;
     EndRowsChange(true);
     CountVisibleNodes();
 }
@@ -419,12 +431,12 @@ void T_frmBook::SortByColumn(int AColumn)
     EndRowsChange(true);
 }
 
-void T_frmBook::FitColumnWidths()
+void T_frmBook::FitColumnWidths(int AFirstColumn)
 {
     if (FData->IsTree())
         return;
     QHeaderView *header = FListView->header();
-    const QList<TKVBookColumn> columns = FData->Columns();
+    const QList<TKVBookColumn> &columns = FModel->Columns();
     const int count = qMin(int(columns.size()), FModel->columnCount());
     const int rows = qMin(FModel->rowCount(), KVFitColumnRows);
     // The caption's width includes the sort mark, so that sorting by the
@@ -432,11 +444,14 @@ void T_frmBook::FitColumnWidths()
     const bool markShown = header->isSortIndicatorShown();
     if (FData->Sortable())
         header->setSortIndicatorShown(true);
-    for (int column = 0; column < count; ++column) {
+    for (int column = qMax(AFirstColumn, 0); column < count; ++column) {
         int width = header->sectionSizeHint(column);
         for (int row = 0; row < rows; ++row)
             width = qMax(width, FListView->sizeHintForIndex(FModel->index(row, column)).width());
-        header->resizeSection(column, qMax(columns.at(column).Width, qMin(width, KVMaxColumnWidth)));
+        const TKVBookColumn &given = columns.at(column);
+        const int least =
+            given.Width > 0 ? given.Width : header->fontMetrics().horizontalAdvance(given.Caption) + 10;
+        header->resizeSection(column, qMax(least, qMin(width, KVMaxColumnWidth)));
     }
     header->setSortIndicatorShown(markShown);
 }
@@ -531,10 +546,11 @@ void T_frmBook::UpdateActions()
 {
     const bool selected = FSelectedItemDBData.Select;
     const bool writable = !ReadOnlyDataBase();
-    FActNew->setEnabled(FActionState && writable);
-    FActCopy->setEnabled(FActionState && selected && writable);
+    const bool card = CardAvailable();
+    FActNew->setEnabled(FActionState && writable && card);
+    FActCopy->setEnabled(FActionState && selected && writable && card);
     FActDelete->setEnabled(FActionState && selected && writable);
-    FActOpen->setEnabled(FActionState && selected);
+    FActOpen->setEnabled(FActionState && selected && card);
     FActCopyName->setEnabled(selected);
     FActItemInfo->setEnabled(selected && bool(KVBookServices().ItemInfo));
     FActExport->setEnabled(FActionState);
@@ -680,7 +696,8 @@ void T_frmBook::ItemInfo()
 
 void T_frmBook::ExportData()
 {
-    // The books hand over what the list shows, in its column order.
+    // The books hand over what the list shows, in its column order, under
+    // the title the book gives (most give none).
     KVExportFromView(FListView, FData->ExportTitle(), FHost.Messages(), FHost.Progress());
 }
 

@@ -96,10 +96,13 @@ public:
     void SetFilterType(TFilterType AFilterType);
     // A click on the header of column AColumn (from 1).
     void SortByColumn(int AColumn);
-    // Gives every column the width of its caption and of the widest text of
-    // the first rows shown, at least the column's own width and at most
-    // 500 pixels (Init does it before the stored widths are applied).
-    void FitColumnWidths();
+    // Gives every column from AFirstColumn on the width of its caption and
+    // of the widest text of the first rows shown, at least the column's own
+    // width (for a column of width 0: its caption's text width plus 10) and
+    // at most 500 pixels. Init does it before the stored widths are
+    // applied; a load that brings other columns does it for the columns
+    // from the first that changed.
+    void FitColumnWidths(int AFirstColumn = 0);
 
     // Whether changes are refused: option ReadOnly, or the database counts
     // read-only.
@@ -130,6 +133,9 @@ protected:
     // ACopy a new record filled from that one), or brings its open card to
     // the front.
     virtual void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) = 0;
+    // Whether the book has its card yet: "Добавить", "Копия" and "Изменить"
+    // stay disabled while it has not.
+    virtual bool CardAvailable() const { return true; }
     // The choices of what to show for a row; empty: Enter opens the card.
     virtual TKVOpenDataModeTypes OpenDataModes() const { return {}; }
     virtual void CarryOutOpenDataMode(TKVOpenDataModeType AMode);
@@ -182,6 +188,9 @@ private:
     std::unique_ptr<TKVBookData> FData;
     TKVBookItemModel *FModel;
     int FRowsChanging = 0;
+    // The first column a load changed, fitted when the view is filled; -1
+    // when the columns stayed.
+    int FChangedColumn = -1;
     bool FKeptSelection = false;
     TKVPKey FKeptKey = 0;
 

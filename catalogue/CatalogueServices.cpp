@@ -2,6 +2,8 @@
 
 #include "catalogue/frmBaseParam.h"
 #include "catalogue/frmClass.h"
+#include "books/BookHost.h"
+#include "catalogue/frmElementType.h"
 
 TKVCatalogueServices &KVCatalogueServices()
 {
@@ -18,4 +20,16 @@ void KVInstallCatalogueServices()
     };
     services.SelectBaseParam = &KVSelectBaseParam;
     services.SelectClass = &KVSelectClass;
+
+    // The element type list.
+    services.ElementTypesByClass = [](TKVBookHost &AHost, quint32 AClassDBId, quint32 AClassId, bool AWithBaseParams) {
+        KVOpenElementTypesByClass(AHost, AClassDBId, AClassId, AWithBaseParams);
+    };
+    services.SelectElementType = [](TKVBookHost &AHost, quint32 ASelectDBId, quint32 ASelectId, quint32 AClassDBId,
+                                    quint32 AClassId, QWidget *AParent) {
+        return KVSelectElementType(AHost, ASelectDBId, ASelectId, AClassDBId, AClassId, AParent);
+    };
+    KVBookServices().ElementTypesByMaker = [](TKVBookHost &AHost, quint32 AMakerDBId, quint32 AMakerId) {
+        KVOpenElementTypesByMaker(AHost, AMakerDBId, AMakerId);
+    };
 }

@@ -95,6 +95,9 @@ public:
     }
     // The key of a row as the select dialog returns it.
     TKVSelectedItemDBData SelectedItem(int ARow) const;
+    // Whether the row may be shown at all: a row that answers false is
+    // never shown, whatever the filter or a card's change.
+    virtual bool RowShowing(int) const { return true; }
 
     // ---- reading and changing
     // Replaces every row with the rows of the database: CountSql sets the

@@ -45,6 +45,48 @@ qint64 KVCellDate(const QString &ACell)
     return date.isValid() ? date.toJulianDay() : 0;
 }
 
+double KVCellFirstNumber(const QString &ACell)
+{
+    const qsizetype size = ACell.size();
+    const auto digit = [&ACell, size](qsizetype AIndex) {
+        return AIndex < size && ACell.at(AIndex) >= u'0' && ACell.at(AIndex) <= u'9';
+    };
+    const auto separator = [&ACell](qsizetype AIndex) {
+        return ACell.at(AIndex) == u',' || ACell.at(AIndex) == u'.';
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!digit(i) && !(separator(i) && digit(i + 1)))
+            continue;
+        QByteArray number;
+        if (i > 0 && ACell.at(i - 1) == u'-' && !(i > 1 && ACell.at(i - 2) == u'/'))
+            number += '-';
+        qsizetype j = i;
+        while (digit(j))
+            number += char(ACell.at(j++).unicode());
+        if (j < size && separator(j) && digit(j + 1)) {
+            number += '.';
+            ++j;
+            while (digit(j))
+                number += char(ACell.at(j++).unicode());
+        }
+        if (j < size && (ACell.at(j) == u'E' || ACell.at(j) == u'e')) {
+            qsizetype k = j + 1;
+            QByteArray exponent = "e";
+            if (k < size && (ACell.at(k) == u'-' || ACell.at(k) == u'+'))
+                exponent += char(ACell.at(k++).unicode());
+            if (digit(k)) {
+                while (digit(k))
+                    exponent += char(ACell.at(k++).unicode());
+                number += exponent;
+            }
+        }
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        return ok && !qIsNaN(value) ? value : -qInf();
+    }
+    return -qInf();
+}
+
 namespace {
 template <typename T>
 int Compare(T ALeft, T ARight)
@@ -105,6 +147,10 @@ TKVSortKey KVSortKey(TKVSortKind AKind, const QString &ACell)
     case skDate:
         key.Number = KVCellDate(ACell);
         break;
+    case skFirstNumber:
+        key.Real = KVCellFirstNumber(ACell);
+        key.Text = KVFoldCase(ACell);
+        break;
     case skText:
         key.Text = KVFoldCase(ACell);
         break;
@@ -120,6 +166,10 @@ int KVCompareSortKeys(TKVSortKind AKind, const TKVSortKey &ALeft, const TKVSortK
         return Compare(ALeft.Number, ARight.Number);
     case skReal:
         return Compare(ALeft.Real, ARight.Real);
+    case skFirstNumber:
+        if (const int result = Compare(ALeft.Real, ARight.Real))
+            return result;
+        break;
     case skText:
         break;
     }

@@ -46,6 +46,10 @@ enum TKVSortKind : int {
     skInteger = 1, // a cell that is not a number counts as 0
     skReal = 2,    // decimal comma; unreadable counts as 0
     skDate = 3,    // dd.MM.yyyy; unreadable counts as 0
+    // The first number written in the cell ("1...5 кОм" as 1, "10; 20" as
+    // 10); cells without a number come first, ordered among themselves as
+    // text, and cells with the same number follow each other as text.
+    skFirstNumber = 4,
 };
 
 // Whether a record keyed by (DBID, ID) or by ID alone.
@@ -67,8 +71,9 @@ bool KVFilterPasses(const QString &AText, const QString &AFilterUpper, TFilterTy
 
 // What a cell sorts by under its column's kind, computed once per row so
 // that a sort compares ready keys instead of reading cells again: the text
-// case-folded (skText), the number (skInteger; skDate as its Julian day) or
-// the real number (skReal).
+// case-folded (skText), the number (skInteger; skDate as its Julian day),
+// the real number (skReal), or the first number (minus infinity for none)
+// and the case-folded text (skFirstNumber).
 struct TKVSortKey
 {
     QString Text;
@@ -96,6 +101,10 @@ int KVCompareCells(TKVSortKind AKind, const QString &ALeft, const QString &ARigh
 qint64 KVCellInteger(const QString &ACell);
 double KVCellReal(const QString &ACell);
 qint64 KVCellDate(const QString &ACell);
+// The first number written in the cell: digits with a decimal comma or
+// point and an exponent ("1,5E-6"), a minus sign directly in front counting
+// (not that of "+/-"); minus infinity when the cell holds no number.
+double KVCellFirstNumber(const QString &ACell);
 
 // "Нет записей " for an empty view, else "Записей %d ".
 QString KVCountPanelText(int ACount);

@@ -1,0 +1,695 @@
+#include "catalogue/core/ElementTypeBook.h"
+
+#include "catalogue/core/ParamValueText.h"
+#include "core/KVMessageService.h"
+#include "core/KVProgress.h"
+#include "core/dmMain.h"
+#include "model/RecordHelpers.h"
+
+namespace {
+
+// Base parameters per statement of the parameter values: the statements
+// stay short whatever the class defines.
+constexpr int KVBaseParamBlock = 50;
+
+const char KSelectElementTypes[] =
+    "SELECT TET.DBID, TET.ID, TET.CLASSDBID, TET.CLASSID, TET.CASEDBID, TET.CASEID, TET.MAKERDBID, TET.MAKERID, "
+    "TET.S_TYPENAME, TET.S_MARKING, TET.S_DESCRIPTION, TET.C_TIMESTAMP, TET.U_TIMESTAMP, TET.R_TIMESTAMP, "
+    "TC.ICONID AS CLASSICONID, TC.S_NAME AS CLASSNAME, TCS.S_TYPENAME AS CASENAME, TM.S_NAME AS MAKERNAME "
+    "FROM T_ELEMENT_TYPE TET "
+    "LEFT JOIN T_CLASS TC ON TC.DBID = TET.CLASSDBID AND TC.ID = TET.CLASSID "
+    "LEFT JOIN T_CASE TCS ON TCS.DBID = TET.CASEDBID AND TCS.ID = TET.CASEID "
+    "LEFT JOIN T_MAKER TM ON TM.DBID = TET.MAKERDBID AND TM.ID = TET.MAKERID";
+
+// The values of parameters; the unit symbols come from T_UNIT read once
+// (FUnitPrefixes), which costs far less than a join on every row.
+const char KSelectParamValues[] =
+    "SELECT TPR.DBID, TPR.ID, TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID, TPR.BASEPARAMDBID, TPR.BASEPARAMID, "
+    "TPR.UNITDBID, TPR.UNITID, TPR.V_MINVAL, TPR.V_TYPEVAL, TPR.V_MAXVAL, TPR.S_STRVAL, TPR.V_BOOLVAL, TPR.V_FLAG "
+    "FROM T_PARAM TPR WHERE ";
+
+QString Sql(const char *AText)
+{
+    return QString::fromLatin1(AText);
+}
+
+// Keys are unsigned in memory and INTEGER in the database: the same 32 bits.
+void BindUInt(TKVQuery &AQuery, const QString &AName, quint32 AValue)
+{
+    AQuery.SetInt(AName, qint32(AValue));
+}
+
+TKVMessageService &MessagesOf(TdmMain &ADm)
+{
+    static TKVConsoleMessageService console;
+    TKVMessageService *messages = ADm.MessageService();
+    return messages ? *messages : console;
+}
+
+// "(TPR.BASEPARAMDBID = :VAR_BPDBID_1 AND TPR.BASEPARAMID = :VAR_BPID_1) OR ..."
+// for the base parameters AFirst .. ALast - 1: the keys are bound, never
+// written into the text.
+QString BaseParamCondition(int AFirst, int ALast)
+{
+    QStringList terms;
+    for (int i = AFirst; i < ALast; ++i) {
+        terms << QStringLiteral("(TPR.BASEPARAMDBID = :VAR_BPDBID_%1 AND TPR.BASEPARAMID = :VAR_BPID_%1)")
+                     .arg(i - AFirst + 1);
+    }
+    return terms.join(QStringLiteral(" OR "));
+}
+
+void BindBaseParamCondition(TKVQuery &AQuery, const TKVBaseParamList &AList, int AFirst, int ALast)
+{
+    for (int i = AFirst; i < ALast; ++i) {
+        const TKVBaseParam *param = AList.Items(i);
+        const int n = i - AFirst + 1;
+        BindUInt(AQuery, QStringLiteral("VAR_BPDBID_%1").arg(n), param->DBId());
+        BindUInt(AQuery, QStringLiteral("VAR_BPID_%1").arg(n), param->Id());
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+QString KVElementTypeDescriptionLine(const QString &ADescription)
+{
+    const qsizetype size = ADescription.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = ADescription.at(i);
+        if (c == u'\r' || c == u'\n')
+            return i == size - 1 ? ADescription : ADescription.left(i) + QStringLiteral("...");
+    }
+    return ADescription;
+}
+
+QString KVBaseParamCellText(const TKVBaseParam &ABaseParam, const TKVElementTypeParam &AParam)
+{
+    // The column caption names the base parameter's unit; a value in that
+    // unit shows the number alone.
+    const bool sameUnit = AParam.UnitDBId == ABaseParam.UnitDBId() && AParam.UnitId == ABaseParam.UnitId();
+    const bool showUnit = AParam.UnitId != 0 && !sameUnit;
+    return KVParamValueText(AParam, ABaseParam.SelectValueType(), showUnit);
+}
+
+QString KVBaseParamColumnCaption(const TKVBaseParam &ABaseParam)
+{
+    QString caption = ABaseParam.UnitId() != 0
+                          ? QStringLiteral("%1 (%2)").arg(ABaseParam.Name(), ABaseParam.UnitPrefix())
+                          : ABaseParam.Name();
+    if (ABaseParam.SBP())
+        caption += QStringLiteral(" *");
+    return caption;
+}
+
+QString KVParamSearchCriterionText(const TKVParamSearchData &ACriterion)
+{
+    const QString first = KVGeneralNumberText(ACriterion.Float1Val);
+    switch (ACriterion.SearchType) {
+    case pstNumeric:
+        return QStringLiteral("равно %1").arg(first);
+    case pstGoENumeric:
+        return QStringLiteral("больше или равно %1").arg(first);
+    case pstLoENumeric:
+        return QStringLiteral("меньше или равно %1").arg(first);
+    case pstNumericInRange:
+        return QStringLiteral("от %1 до %2").arg(first, KVGeneralNumberText(ACriterion.Float2Val));
+    case pstSubString:
+        return QStringLiteral("содержит \" %1 \"").arg(ACriterion.StrVal);
+    case pstLogic:
+        return QStringLiteral("содержит логическое значение \" %1 \"").arg(KVYesNo(ACriterion.LogicVal));
+    case pstAny:
+        return QStringLiteral("содержит любое значение");
+    }
+    return QString();
+}
+
+QStringList KVBaseParamInfoLines(const TKVBaseParam &ABaseParam, const TKVParamSearchList *AParamSearchList)
+{
+    const TKVParamSearchData *criterion =
+        AParamSearchList ? AParamSearchList->LastItemByPKey(ABaseParam.DBId(), ABaseParam.Id()) : nullptr;
+    return {KVBaseParamColumnCaption(ABaseParam), ABaseParam.Description(),
+            KVSelectValueTypeCaption(ABaseParam.SelectValueType()),
+            criterion ? KVParamSearchCriterionText(*criterion) : QString()};
+}
+
+// ---------------------------------------------------------------- creation
+
+TKVElementTypeBookData::TKVElementTypeBookData(std::unique_ptr<TKVElementTypeList> AList)
+    : FElementTypeList(std::move(AList))
+{
+}
+
+std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnTypeName(const QString &ATypeNameStr)
+{
+    std::unique_ptr<TKVElementTypeBookData> data(
+        new TKVElementTypeBookData(TKVElementTypeList::CreateOnTypeName(ATypeNameStr)));
+    data->FtmpSQLPatternStr = KVLikePattern(ATypeNameStr).toUpper();
+    return data;
+}
+
+std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnMarking(const QString &AMarkingStr)
+{
+    std::unique_ptr<TKVElementTypeBookData> data(
+        new TKVElementTypeBookData(TKVElementTypeList::CreateOnMarking(AMarkingStr)));
+    data->FtmpSQLPatternStr = KVLikePattern(AMarkingStr).toUpper();
+    return data;
+}
+
+std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnClass(quint32 AETClassDBId,
+                                                                              quint32 AETClassId, bool AViewBaseParam)
+{
+    std::unique_ptr<TKVElementTypeBookData> data(
+        new TKVElementTypeBookData(TKVElementTypeList::CreateOnClass(AETClassDBId, AETClassId, AViewBaseParam)));
+    if (AViewBaseParam)
+        data->FBPList = std::make_unique<TKVBaseParamList>(AETClassDBId, AETClassId);
+    return data;
+}
+
+std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnMaker(quint32 AMakerDBId, quint32 AMakerId)
+{
+    return std::unique_ptr<TKVElementTypeBookData>(
+        new TKVElementTypeBookData(TKVElementTypeList::CreateOnMaker(AMakerDBId, AMakerId)));
+}
+
+std::unique_ptr<TKVElementTypeBookData>
+TKVElementTypeBookData::CreateOnParamSearch(const TKVParamSearchList *AParamSearchList)
+{
+    std::unique_ptr<TKVElementTypeBookData> data(
+        new TKVElementTypeBookData(TKVElementTypeList::CreateOnParamSearch()));
+    data->FParamSearchList = std::make_unique<TKVParamSearchList>();
+    data->FParamSearchList->Assign(AParamSearchList);
+    data->FBPList = std::make_unique<TKVBaseParamList>(data->FParamSearchList->PSClassDBId(),
+                                                       data->FParamSearchList->PSClassId());
+    return data;
+}
+
+// ---------------------------------------------------------------- facts
+
+QString TKVElementTypeBookData::WindowCaption() const
+{
+    const QString types = QStringLiteral("Типы элементов");
+    switch (ListSelectDataMode()) {
+    case etsdmOnElementTypeName:
+        return QStringLiteral("\" %1 \" - %2").arg(ElementTypeNameStr(), types);
+    case etsdmOnMarking:
+        return QStringLiteral("\" %1 \" (Маркировка) - %2").arg(ElementMarkingStr(), types);
+    case etsdmOnClass:
+    case etsdmOnClassWithBaseParam:
+        return QStringLiteral("%1 - %2").arg(ETClassName(), types);
+    case etsdmOnMaker:
+        return QStringLiteral("%1 (Производитель) - %2").arg(MakerName(), types);
+    case etsdmOnParamSearch:
+        return QStringLiteral("%1 - Параметрический поиск").arg(types);
+    case etsdmOnSupplier:
+        break;
+    }
+    return types;
+}
+
+QList<TKVBookColumn> TKVElementTypeBookData::Columns() const
+{
+    QList<TKVBookColumn> columns = {{QStringLiteral("Наименование"), 160, skText},
+                                    {QStringLiteral("Маркировка"), 80, skText},
+                                    {QStringLiteral("Описание"), 200, skText},
+                                    {QStringLiteral("Корпус"), 120, skText},
+                                    {QStringLiteral("Производитель"), 160, skText}};
+    if (FBPList) {
+        // Width 0: as wide as the caption (the frame measures it).
+        FBPList->ForEach([&columns](const TKVBaseParam &AParam) {
+            columns.append({KVBaseParamColumnCaption(AParam), 0, skFirstNumber});
+        });
+    }
+    return columns;
+}
+
+TKVLocalConfigKey TKVElementTypeBookData::LocalConfigKey(bool ASelect) const
+{
+    TKVLocalConfigKey key;
+    key.ObjType = ASelect ? lcoElementTypeSelect : lcoElementTypeWindow;
+    key.ObjMode = int(ListSelectDataMode());
+    key.MatchMode = true;
+    if (ListSelectDataMode() == etsdmOnClassWithBaseParam) {
+        key.ObjDBId = ETClassDBId();
+        key.ObjId = ETClassId();
+    } else if (ListSelectDataMode() == etsdmOnMaker) {
+        key.ObjDBId = MakerDBId();
+        key.ObjId = MakerId();
+    }
+    return key;
+}
+
+QString TKVElementTypeBookData::ExportTitle() const
+{
+    const TKVElementTypeListSelectDataMode mode = ListSelectDataMode();
+    return mode == etsdmOnClass || mode == etsdmOnClassWithBaseParam ? ETClassName() : QString();
+}
+
+const TKVBaseParam *TKVElementTypeBookData::ColumnBaseParam(int AColumn) const
+{
+    const int index = AColumn - FixedColumnCount;
+    if (!FBPList || index < 0 || index >= FBPList->Count())
+        return nullptr;
+    return FBPList->Items(index);
+}
+
+QString TKVElementTypeBookData::Cell(int ARow, int AColumn) const
+{
+    const TKVElementType *record = FElementTypeList->Items(ARow);
+    switch (AColumn) {
+    case 0:
+        return record->TypeName();
+    case 1:
+        return record->Marking();
+    case 2:
+        return record->Description();
+    case 3:
+        return record->CaseName();
+    case 4:
+        return record->MakerName();
+    default:
+        break;
+    }
+    const TKVBaseParam *baseParam = ColumnBaseParam(AColumn);
+    if (!baseParam)
+        return QString();
+    const TKVElementTypeParam *param = record->GetParamByBaseParamPKey(baseParam->DBId(), baseParam->Id());
+    return param ? KVBaseParamCellText(*baseParam, *param) : QString();
+}
+
+// ---------------------------------------------------------------- statements
+
+bool TKVElementTypeBookData::ModeHasCondition() const
+{
+    return ListSelectDataMode() != etsdmOnSupplier;
+}
+
+quint32 TKVElementTypeBookData::BPClassDBId() const
+{
+    return FParamSearchList ? FParamSearchList->PSClassDBId() : ETClassDBId();
+}
+
+quint32 TKVElementTypeBookData::BPClassId() const
+{
+    return FParamSearchList ? FParamSearchList->PSClassId() : ETClassId();
+}
+
+QString TKVElementTypeBookData::ModeCondition(bool AQualified) const
+{
+    const QString q = AQualified ? QStringLiteral("TET.") : QString();
+    // The pattern is cast to a text wide enough for any search string: a
+    // pattern longer than the column can match nothing, but must not fail.
+    const QString like = QStringLiteral(" LIKE CAST(:VAR_FINDSTR AS VARCHAR(1024)) ESCAPE :VAR_ESCAPESYMBOL");
+    switch (ListSelectDataMode()) {
+    case etsdmOnElementTypeName:
+        return QStringLiteral("UPCASE(%1S_TYPENAME)").arg(q) + like;
+    case etsdmOnMarking:
+        return QStringLiteral("UPCASE(%1S_MARKING)").arg(q) + like;
+    case etsdmOnClass:
+    case etsdmOnClassWithBaseParam:
+    case etsdmOnParamSearch:
+        return QStringLiteral("%1CLASSDBID = :VAR_CLASSDBID AND %1CLASSID = :VAR_CLASSID").arg(q);
+    case etsdmOnMaker:
+        return QStringLiteral("%1MAKERDBID = :VAR_MAKERDBID AND %1MAKERID = :VAR_MAKERID").arg(q);
+    case etsdmOnSupplier:
+        break;
+    }
+    // The supplier view is not offered by this list: it selects nothing.
+    return QStringLiteral("1 = 0");
+}
+
+void TKVElementTypeBookData::BindModeCondition(TKVQuery &AQuery) const
+{
+    switch (ListSelectDataMode()) {
+    case etsdmOnElementTypeName:
+    case etsdmOnMarking:
+        AQuery.SetText(QStringLiteral("VAR_FINDSTR"), FtmpSQLPatternStr);
+        AQuery.SetText(QStringLiteral("VAR_ESCAPESYMBOL"), QString(KVLikeEscapeSymbol));
+        break;
+    case etsdmOnClass:
+    case etsdmOnClassWithBaseParam:
+    case etsdmOnParamSearch:
+        BindUInt(AQuery, QStringLiteral("VAR_CLASSDBID"), BPClassDBId());
+        BindUInt(AQuery, QStringLiteral("VAR_CLASSID"), BPClassId());
+        break;
+    case etsdmOnMaker:
+        BindUInt(AQuery, QStringLiteral("VAR_MAKERDBID"), MakerDBId());
+        BindUInt(AQuery, QStringLiteral("VAR_MAKERID"), MakerId());
+        break;
+    case etsdmOnSupplier:
+        break;
+    }
+}
+
+QString TKVElementTypeBookData::CountSql() const
+{
+    return QStringLiteral("SELECT COUNT(ID) AS N FROM T_ELEMENT_TYPE WHERE ") + ModeCondition(false);
+}
+
+QString TKVElementTypeBookData::SelectAllSql() const
+{
+    return Sql(KSelectElementTypes) + QStringLiteral(" WHERE ") + ModeCondition(true);
+}
+
+QString TKVElementTypeBookData::SelectOneSql() const
+{
+    QString sql = Sql(KSelectElementTypes);
+    sql.insert(int(qstrlen("SELECT ")), QStringLiteral("FIRST 1 SKIP 0 "));
+    return sql + QStringLiteral(" WHERE TET.DBID = :VAR_DBID AND TET.ID = :VAR_ID AND ") + ModeCondition(true);
+}
+
+QStringList TKVElementTypeBookData::DeleteReferenceTests() const
+{
+    QStringList tests;
+    for (const char *table : {"T_PARAM", "T_PIN", "T_ELEMENT_SUPPLIER", "T_ELEMENT_AVAIL", "T_PROJECT_ITEM"}) {
+        tests << QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT ID FROM %1 WHERE "
+                                "ELEMENTTYPEDBID = :VAR_DBID AND ELEMENTTYPEID = :VAR_ID)")
+                     .arg(QLatin1String(table));
+    }
+    tests << QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT ID FROM T_ELEMENT_ANALOG WHERE "
+                            "(PELEMENTTYPEDBID = :VAR_DBID AND PELEMENTTYPEID = :VAR_ID) OR "
+                            "(AELEMENTTYPEDBID = :VAR_DBID AND AELEMENTTYPEID = :VAR_ID))");
+    return tests;
+}
+
+QString TKVElementTypeBookData::DeleteSql() const
+{
+    return QStringLiteral("DELETE FROM T_ELEMENT_TYPE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+}
+
+void TKVElementTypeBookData::ResolveColumns(const TKVQuery &AQuery)
+{
+    TColumns &c = FColumns;
+    c.Key = KVResolveKeyFields(AQuery, KeyKind());
+    c.ClassDBId = AQuery.Field(QStringLiteral("CLASSDBID"));
+    c.ClassId = AQuery.Field(QStringLiteral("CLASSID"));
+    c.CaseDBId = AQuery.Field(QStringLiteral("CASEDBID"));
+    c.CaseId = AQuery.Field(QStringLiteral("CASEID"));
+    c.MakerDBId = AQuery.Field(QStringLiteral("MAKERDBID"));
+    c.MakerId = AQuery.Field(QStringLiteral("MAKERID"));
+    c.TypeName = AQuery.Field(QStringLiteral("S_TYPENAME"));
+    c.Marking = AQuery.Field(QStringLiteral("S_MARKING"));
+    c.Description = AQuery.Field(QStringLiteral("S_DESCRIPTION"));
+    c.Created = AQuery.Field(QStringLiteral("C_TIMESTAMP"));
+    c.Updated = AQuery.Field(QStringLiteral("U_TIMESTAMP"));
+    c.Replicated = AQuery.Field(QStringLiteral("R_TIMESTAMP"));
+    c.ClassIcon = AQuery.Field(QStringLiteral("CLASSICONID"));
+    c.ClassName = AQuery.Field(QStringLiteral("CLASSNAME"));
+    c.CaseName = AQuery.Field(QStringLiteral("CASENAME"));
+    c.MakerName = AQuery.Field(QStringLiteral("MAKERNAME"));
+}
+
+bool TKVElementTypeBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
+{
+    const TColumns &c = FColumns;
+    const qint32 icon = AQuery.IsNull(c.ClassIcon) ? -1 : qint32(AQuery.AsInt(c.ClassIcon));
+    return KVStoreCatalogueRow(*FElementTypeList, AQuery, AStore, c.Key, AQuery.AsUInt(c.ClassDBId),
+                               AQuery.AsUInt(c.ClassId), AQuery.AsUInt(c.CaseDBId), AQuery.AsUInt(c.CaseId),
+                               AQuery.AsUInt(c.MakerDBId), AQuery.AsUInt(c.MakerId), AQuery.AsString(c.TypeName),
+                               AQuery.AsString(c.Marking),
+                               KVElementTypeDescriptionLine(AQuery.AsString(c.Description)), QString(),
+                               AQuery.AsDateTime(c.Created), AQuery.AsDateTime(c.Updated),
+                               AQuery.AsDateTime(c.Replicated), AQuery.AsString(c.ClassName),
+                               AQuery.AsString(c.CaseName), AQuery.AsString(c.MakerName), icon);
+}
+
+// ---------------------------------------------------------------- loading
+
+void TKVElementTypeBookData::Clear()
+{
+    FElementTypeList->Clear();
+    if (FBPList)
+        FBPList->Clear();
+    FLoadedParamCount = 0;
+}
+
+bool TKVElementTypeBookData::ReadCriterionName(TKVWork &AWork, quint32 *AMissingDBId, quint32 *AMissingId)
+{
+    const TKVElementTypeListSelectDataMode mode = ListSelectDataMode();
+    if (mode == etsdmOnClass || mode == etsdmOnClassWithBaseParam) {
+        TKVQuery &query = AWork.Query(QStringLiteral(
+            "SELECT FIRST 1 SKIP 0 S_NAME, ICONID FROM T_CLASS WHERE DBID = :VAR_CLASSDBID AND ID = :VAR_CLASSID"));
+        BindUInt(query, QStringLiteral("VAR_CLASSDBID"), ETClassDBId());
+        BindUInt(query, QStringLiteral("VAR_CLASSID"), ETClassId());
+        query.Open();
+        const bool found = !query.Eof();
+        if (found) {
+            const qint32 icon = query.IsNull(QStringLiteral("ICONID")) ? -1
+                                                                       : qint32(query.AsInt(QStringLiteral("ICONID")));
+            FElementTypeList->SetClassData(ETClassDBId(), ETClassId(), query.AsString(QStringLiteral("S_NAME")), icon);
+        }
+        query.Close();
+        if (!found) {
+            *AMissingDBId = ETClassDBId();
+            *AMissingId = ETClassId();
+        }
+        return found;
+    }
+    if (mode == etsdmOnMaker) {
+        TKVQuery &query = AWork.Query(QStringLiteral(
+            "SELECT FIRST 1 SKIP 0 S_NAME FROM T_MAKER WHERE DBID = :VAR_MAKERDBID AND ID = :VAR_MAKERID"));
+        BindUInt(query, QStringLiteral("VAR_MAKERDBID"), MakerDBId());
+        BindUInt(query, QStringLiteral("VAR_MAKERID"), MakerId());
+        query.Open();
+        const bool found = !query.Eof();
+        if (found)
+            FElementTypeList->SetMakerName(MakerDBId(), MakerId(), query.AsString(QStringLiteral("S_NAME")));
+        query.Close();
+        if (!found) {
+            *AMissingDBId = MakerDBId();
+            *AMissingId = MakerId();
+        }
+        return found;
+    }
+    return true;
+}
+
+void TKVElementTypeBookData::ReadBaseParams(TKVWork &AWork)
+{
+    FBPList->Clear();
+    TKVQuery &query = AWork.Query(QStringLiteral(
+        "SELECT TBP.DBID, TBP.ID, TBP.UNITDBID, TBP.UNITID, TBP.S_NAME, TBP.S_DESCRIPTION, TBP.V_SELVALTYPE, "
+        "TBP.UPID, TBP.C_TIMESTAMP, TBP.U_TIMESTAMP, TBP.R_TIMESTAMP, TU.S_PREFIX AS UNITPREFIX "
+        "FROM T_BASE_PARAM TBP LEFT JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND TU.ID = TBP.UNITID "
+        "WHERE TBP.CLASSDBID = :VAR_CLASSDBID AND TBP.CLASSID = :VAR_CLASSID"));
+    BindUInt(query, QStringLiteral("VAR_CLASSDBID"), BPClassDBId());
+    BindUInt(query, QStringLiteral("VAR_CLASSID"), BPClassId());
+    for (query.Open(); !query.Eof(); query.Next()) {
+        const quint32 dbid = query.AsUInt(QStringLiteral("DBID"));
+        const quint32 id = query.AsUInt(QStringLiteral("ID"));
+        const bool criterion = FParamSearchList && FParamSearchList->ExistsItemByPKey(dbid, id);
+        FBPList->AddData(dbid, id, query.AsUInt(QStringLiteral("UNITDBID")), query.AsUInt(QStringLiteral("UNITID")),
+                         query.AsString(QStringLiteral("S_NAME")), query.AsString(QStringLiteral("S_DESCRIPTION")),
+                         IndexToSelectValueType(int(query.AsInt(QStringLiteral("V_SELVALTYPE")))),
+                         query.AsString(QStringLiteral("UPID")), query.AsDateTime(QStringLiteral("C_TIMESTAMP")),
+                         query.AsDateTime(QStringLiteral("U_TIMESTAMP")),
+                         query.AsDateTime(QStringLiteral("R_TIMESTAMP")),
+                         query.AsString(QStringLiteral("UNITPREFIX")), criterion);
+    }
+    query.Close();
+}
+
+void TKVElementTypeBookData::ReadUnitPrefixes(TKVWork &AWork)
+{
+    FUnitPrefixes.clear();
+    TKVQuery &query = AWork.Query(QStringLiteral("SELECT DBID, ID, S_PREFIX FROM T_UNIT"));
+    for (query.Open(); !query.Eof(); query.Next()) {
+        FUnitPrefixes.insert(KVCatalogueKey(query.AsUInt(QStringLiteral("DBID")), query.AsUInt(QStringLiteral("ID"))),
+                             KVSmallName(query.AsString(QStringLiteral("S_PREFIX"))));
+    }
+    query.Close();
+}
+
+int TKVElementTypeBookData::ReadParamValues(TKVWork &AWork, IKVProgress *AProgress, quint32 AElementTypeDBId,
+                                            quint32 AElementTypeId)
+{
+    const bool one = AElementTypeId != 0;
+    int attached = 0;
+    int rows = 0;
+    const int blocks = (FBPList->Count() + KVBaseParamBlock - 1) / KVBaseParamBlock;
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * KVBaseParamBlock;
+        const int last = qMin(first + KVBaseParamBlock, FBPList->Count());
+        QString sql = Sql(KSelectParamValues);
+        if (one)
+            sql += QStringLiteral("TPR.ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID AND TPR.ELEMENTTYPEID = "
+                                  ":VAR_ELEMENTTYPEID AND (%1)")
+                       .arg(BaseParamCondition(first, last));
+        else
+            sql += BaseParamCondition(first, last);
+        TKVQuery &query = AWork.Query(sql);
+        BindBaseParamCondition(query, *FBPList, first, last);
+        if (one) {
+            BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEDBID"), AElementTypeDBId);
+            BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEID"), AElementTypeId);
+        }
+        const TKVField fDBId = query.Field(QStringLiteral("DBID"));
+        const TKVField fId = query.Field(QStringLiteral("ID"));
+        const TKVField fETDBId = query.Field(QStringLiteral("ELEMENTTYPEDBID"));
+        const TKVField fETId = query.Field(QStringLiteral("ELEMENTTYPEID"));
+        const TKVField fBPDBId = query.Field(QStringLiteral("BASEPARAMDBID"));
+        const TKVField fBPId = query.Field(QStringLiteral("BASEPARAMID"));
+        const TKVField fUnitDBId = query.Field(QStringLiteral("UNITDBID"));
+        const TKVField fUnitId = query.Field(QStringLiteral("UNITID"));
+        const TKVField fMin = query.Field(QStringLiteral("V_MINVAL"));
+        const TKVField fType = query.Field(QStringLiteral("V_TYPEVAL"));
+        const TKVField fMax = query.Field(QStringLiteral("V_MAXVAL"));
+        const TKVField fStr = query.Field(QStringLiteral("S_STRVAL"));
+        const TKVField fBool = query.Field(QStringLiteral("V_BOOLVAL"));
+        const TKVField fFlag = query.Field(QStringLiteral("V_FLAG"));
+        // The rows of one element type mostly come together: the record of
+        // the previous row is tried before the index.
+        TKVPKey lastKey = 0;
+        TKVElementType *record = nullptr;
+        TKVPKey lastUnit = 0;
+        QString unitPrefix;
+        for (query.Open(); !query.Eof(); query.Next()) {
+            const TKVPKey key = KVCatalogueKey(query.AsUInt(fETDBId), query.AsUInt(fETId));
+            if (key != lastKey || !record) {
+                record = FElementTypeList->ItemByPKey(key);
+                lastKey = key;
+            }
+            if (AProgress && ++rows % 100 == 0)
+                AProgress->ChangeProgress(rows);
+            if (!record)
+                continue;
+            const quint32 unitDBId = query.AsUInt(fUnitDBId);
+            const quint32 unitId = query.AsUInt(fUnitId);
+            const TKVPKey unit = KVCatalogueKey(unitDBId, unitId);
+            if (unit != lastUnit) {
+                unitPrefix = unitId != 0 ? FUnitPrefixes.value(unit) : QString();
+                lastUnit = unit;
+            }
+            const bool usageMin = !query.IsNull(fMin);
+            const bool usageType = !query.IsNull(fType);
+            const bool usageMax = !query.IsNull(fMax);
+            const bool usageBool = !query.IsNull(fBool);
+            record->AddParam(query.AsUInt(fDBId), query.AsUInt(fId), query.AsUInt(fBPDBId), query.AsUInt(fBPId),
+                             unitDBId, unitId, unitPrefix, query.AsDouble(fMin), query.AsDouble(fType),
+                             query.AsDouble(fMax), query.AsString(fStr), query.AsInt(fBool) > 0,
+                             quint32(query.AsInt(fFlag)), usageMin, usageType, usageMax, usageBool);
+            ++attached;
+        }
+        query.Close();
+    }
+    if (AProgress && rows % 100 != 0)
+        AProgress->ChangeProgress(rows);
+    return attached;
+}
+
+void TKVElementTypeBookData::ApplyParamSearch(TKVElementType &ARecord) const
+{
+    if (!FParamSearchList || FParamSearchList->Empty())
+        return;
+    if (ARecord.GetParamEmpty()) {
+        ARecord.SetShowing(false);
+        return;
+    }
+    const bool all = FParamSearchList->ParamSearchUnion() == psuMatchAll;
+    bool showing = all;
+    for (int i = 0; i < FParamSearchList->Count(); ++i) {
+        const bool passes = ARecord.TestParamOnPS(FParamSearchList->Items(i));
+        if (all && !passes)
+            showing = false;
+        else if (!all && passes)
+            showing = true;
+    }
+    ARecord.SetShowing(showing);
+}
+
+bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
+{
+    Clear();
+    if (!ADm.GetDBConnected())
+        return false;
+    quint32 missingDBId = 0;
+    quint32 missingId = 0;
+    bool missing = false;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        missing = !ReadCriterionName(AWork, &missingDBId, &missingId);
+
+        TKVQuery &count = AWork.Query(CountSql());
+        BindModeCondition(count);
+        count.Open();
+        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
+        count.Close();
+        AProgress.InitProgress(0, total, witLoading, 0);
+        if (total > 0 && ModeHasCondition()) {
+            TKVQuery &query = AWork.Query(SelectAllSql());
+            BindModeCondition(query);
+            ResolveColumns(query);
+            int row = 0;
+            for (query.Open(); !query.Eof(); query.Next()) {
+                StoreRow(query, rsAppend);
+                if (++row % 100 == 0)
+                    AProgress.ChangeProgress(row);
+            }
+            query.Close();
+            if (row % 100 != 0)
+                AProgress.ChangeProgress(row);
+        }
+
+        if (!FBPList)
+            return;
+        ReadBaseParams(AWork);
+        if (FBPList->Empty() || FElementTypeList->Empty())
+            return;
+        ReadUnitPrefixes(AWork);
+        // Sized by the element types and the columns: the values are not
+        // counted by a statement of their own.
+        AProgress.InitProgress(0, FElementTypeList->Count() * FBPList->Count(), witLoading, 0);
+        FLoadedParamCount = ReadParamValues(AWork, &AProgress, 0, 0);
+        if (FParamSearchList && !FParamSearchList->Empty())
+            FElementTypeList->ForEach([this](TKVElementType &ARecord) { ApplyParamSearch(ARecord); });
+    });
+    if (!ok)
+        Clear();
+    if (missing)
+        MessagesOf(ADm).ShowMessage(KVBookText::NotFound(missingDBId, missingId), mtError, mbOK);
+    return ok;
+}
+
+TKVBookResult TKVElementTypeBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
+{
+    if (AAppended)
+        *AAppended = false;
+    if (!ADm.GetDBConnected())
+        return brFailed;
+    TKVBookResult result = brNotFound;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        if (!ModeHasCondition())
+            return;
+        TKVQuery &query = AWork.Query(SelectOneSql());
+        BindUInt(query, QStringLiteral("VAR_DBID"), ADBId);
+        BindUInt(query, QStringLiteral("VAR_ID"), AId);
+        BindModeCondition(query);
+        query.Open();
+        if (query.Eof()) {
+            query.Close();
+            return;
+        }
+        ResolveColumns(query);
+        if (!StoreRow(query, rsUpdate)) {
+            StoreRow(query, rsAppend);
+            if (AAppended)
+                *AAppended = true;
+        }
+        query.Close();
+        result = brDone;
+        TKVElementType *record = FElementTypeList->ItemByPKey(ADBId, AId);
+        if (!record || !FBPList || FBPList->Empty())
+            return;
+        record->ClearParamList();
+        // A unit made since the load has its symbol too.
+        ReadUnitPrefixes(AWork);
+        ReadParamValues(AWork, nullptr, ADBId, AId);
+        ApplyParamSearch(*record);
+    });
+    return ok ? result : brFailed;
+}
+
+int TKVElementTypeBookData::RowImageList() const
+{
+    return ilrElementClass;
+}
