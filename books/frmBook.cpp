@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -337,6 +339,8 @@ void T_frmBook::Init(bool AActionState, bool ASelectDialog)
     progress.HideProgress();
     FitColumnWidths();
     LoadRBLocalConfig();
+    FToolBarTextWidth = FToolBar->sizeHint().width();
+    FitToolBar();
     FInitialized = true;
 }
 
@@ -567,6 +571,39 @@ void T_frmBook::ShowPopupMenu(const QPoint &APos)
     FPopupMenu->popup(FListView->viewport()->mapToGlobal(APos));
 }
 
+void T_frmBook::FitToolBar()
+{
+    if (FToolBarTextWidth <= 0)
+        return;
+    const Qt::ToolButtonStyle style =
+        width() >= FToolBarTextWidth ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    if (FToolBar->toolButtonStyle() != style)
+        FToolBar->setToolButtonStyle(style);
+}
+
+void T_frmBook::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    FitToolBar();
+}
+
+QSize T_frmBook::ComfortableSize() const
+{
+    constexpr int rows = 10;
+    constexpr int maxWidth = 1000;
+    const int frame = 2 * FListView->frameWidth();
+    const int scroll = FListView->verticalScrollBar()->sizeHint().width();
+    const int rowHeight = qMax(FListView->sizeHintForRow(0), FListView->fontMetrics().height() + 4);
+    const int listHeight = FListView->header()->sizeHint().height() + rows * rowHeight + frame;
+    const int others = qMax(0, sizeHint().height() - FListView->sizeHint().height());
+    int listWidth = frame + scroll;
+    if (FData->IsTree())
+        listWidth += qMax(FListView->header()->sectionSizeHint(0), FListView->header()->sectionSize(0));
+    else
+        listWidth += FListView->header()->length();
+    return QSize(qMin(listWidth, maxWidth), others + listHeight);
+}
+
 bool T_frmBook::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == FListView && AEvent->type() == QEvent::KeyPress) {
@@ -758,6 +795,7 @@ void T_frmBook::LoadRBLocalConfig()
         return;
     FRBWinWidth = config.Width;
     FRBWinHeight = config.Height;
+    FRBWinSizeStored = config.SizeStored;
     for (auto it = config.ColumnWidths.constBegin(); it != config.ColumnWidths.constEnd(); ++it)
         FListView->header()->resizeSection(it.key(), it.value());
 }

@@ -59,6 +59,12 @@ public:
     int RBWinWidth() const { return FRBWinWidth; }
     int RBWinHeight() const { return FRBWinHeight; }
     void SetRBWinSize(int AWidth, int AHeight);
+    // Whether the window's size came from the stored arrangement (false:
+    // the book's defaults, the window has never been closed here).
+    bool RBWinSizeStored() const { return FRBWinSizeStored; }
+    // A size that shows every column (up to a limit) and about ten rows:
+    // what a window opened for the first time grows to.
+    QSize ComfortableSize() const;
 
     TKVBookData &Data() const { return *FData; }
     TKVBookHost &Host() const { return FHost; }
@@ -159,8 +165,11 @@ protected:
                                    std::function<void()> ATriggered);
 
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
+    void FitToolBar();
+
     struct TExtraAction
     {
         QAction *Action;
@@ -202,6 +211,10 @@ private:
     TKVSelectedItemDBData FSelectedItemDBData;
     int FRBWinWidth = 0;
     int FRBWinHeight = 0;
+    bool FRBWinSizeStored = false;
+    // The tool bar's width with the button texts; narrower, it shows the
+    // pictures alone (the texts stay as tool tips).
+    int FToolBarTextWidth = 0;
     bool FInitialized = false;
 
     QToolBar *FToolBar = nullptr;

@@ -50,7 +50,23 @@ void TfrmBook::ApplyRememberedSize()
         size.setWidth(FFrame->RBWinWidth());
     if (FFrame->RBWinHeight() >= minimum.height())
         size.setHeight(FFrame->RBWinHeight());
+    QWidget *workspace = frame != this ? frame->parentWidget() : nullptr;
+    if (!FFrame->RBWinSizeStored()) {
+        // Opened here for the first time: large enough for every column and
+        // some rows, as far as the workspace allows.
+        const QSize chrome = frame->size() - QWidget::size();
+        size = size.expandedTo(FFrame->ComfortableSize() + chrome);
+        if (workspace)
+            size = size.boundedTo(workspace->size()).expandedTo(minimum);
+    }
     frame->resize(size);
+    if (workspace) {
+        // The whole window inside the workspace where it fits.
+        QPoint place = frame->pos();
+        place.setX(qMax(0, qMin(place.x(), workspace->width() - frame->width())));
+        place.setY(qMax(0, qMin(place.y(), workspace->height() - frame->height())));
+        frame->move(place);
+    }
 }
 
 QString TfrmBook::BookKind() const

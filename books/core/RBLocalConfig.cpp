@@ -80,8 +80,10 @@ bool KVLoadRBLocalConfig(TdmMain &ADm, const TKVLocalConfigKey &AKey, int AColum
             const int value = int(query.AsInt(QStringLiteral("V_INTEGER")));
             if (name.compare(SRBW, Qt::CaseInsensitive) == 0) {
                 loaded.Width = value;
+                loaded.SizeStored = true;
             } else if (name.compare(SRBH, Qt::CaseInsensitive) == 0) {
                 loaded.Height = value;
+                loaded.SizeStored = true;
             } else if (name.compare(SCW, Qt::CaseInsensitive) == 0
                        && !query.IsNull(QStringLiteral("V_PARAMID"))) {
                 const qint64 column = query.AsInt(QStringLiteral("V_PARAMID"));

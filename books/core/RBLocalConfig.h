@@ -58,6 +58,8 @@ struct TKVRBLocalConfig
     int Width = 0;
     int Height = 0;
     QMap<int, int> ColumnWidths;
+    // Whether the size was read from the database (false: the defaults).
+    bool SizeStored = false;
 };
 
 // A stored column width above this is used as this.

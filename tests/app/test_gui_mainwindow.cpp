@@ -1007,6 +1007,24 @@ private slots:
         QVERIFY(!TfrmMain::WorkspaceOpenDataModes().Contains(odmtNote) || TfrmMain::BookAvailable(mbkNotes));
     }
 
+    void bookWindowsOpenInsideTheWorkspace()
+    {
+        TMain m;
+        m.Window->resize(640, 480);
+        m.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.Window.get()));
+        QVERIFY(m.Window->ConnectToFile(NewDatabase()));
+        // Each new window is placed further down and right; none leaves the
+        // workspace, however many are open.
+        for (const char *command : {"actMakers", "actCases", "actUnits", "actClasses"}) {
+            m.Command(command)->trigger();
+            const QRect area = m.Window->MdiArea()->viewport()->rect();
+            for (QMdiSubWindow *window : m.Window->MdiArea()->subWindowList())
+                QVERIFY2(area.contains(window->geometry()), qPrintable(window->windowTitle()));
+        }
+        QCOMPARE(m.Window->MdiArea()->subWindowList().size(), 4);
+    }
+
     void shutDownClosesEverything()
     {
         TMain m;

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QLocale>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QtTest>
 #include <functional>
 #include <memory>
 
@@ -149,6 +152,19 @@ void AnswerModal(const std::function<void(T *)> &AAnswer)
         }
     });
     timer->start();
+}
+
+// A book window opened without a stored size: at least the book's own size
+// ADefault, all its columns in view and room for several rows.
+inline void VerifyFirstOpenSize(QWidget *AWindow, const QSize &ADefault)
+{
+    auto *frame = AWindow->findChild<T_frmBook *>();
+    QVERIFY(frame);
+    QVERIFY2(AWindow->width() >= ADefault.width() && AWindow->height() >= ADefault.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(AWindow->width()).arg(AWindow->height())));
+    QTreeView *list = frame->ListView();
+    QVERIFY(list->header()->length() <= list->viewport()->width());
+    QVERIFY(list->viewport()->height() >= 5 * list->fontMetrics().height());
 }
 
 } // namespace KVBookTest

@@ -136,7 +136,9 @@ private slots:
         T_frmBook *frame = window->Frame();
         QAbstractItemModelTester tester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->windowTitle(), QStringLiteral("Корпуса"));
-        QCOMPARE(window->size(), QSize(500, 180));
+        // Opened for the first time: at least the book's size, and wide
+        // and high enough for every column and some rows.
+        KVBookTest::VerifyFirstOpenSize(window, QSize(500, 180));
         QCOMPARE(frame->Model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Количество выводов"));
         frame->ListView()->header()->sectionClicked(2);
         QCOMPARE(Captions(*frame), SL({"TO-92", "DIP-8", "SOIC-14", "TQFP-100"}));

@@ -619,7 +619,9 @@ private slots:
         TBook b;
         b.C.Dm->Options().LocalConfig = false;
         TfrmBook *window = b.Open();
-        QCOMPARE(window->size(), QSize(400, 180));
+        // Opened for the first time: at least the book's size, and wide
+        // and high enough for every column and some rows.
+        KVBookTest::VerifyFirstOpenSize(window, QSize(400, 180));
         window->resize(700, 400);
         window->close();
         TfrmSelectMaker dialog(b.Host, 0, 0);

@@ -102,7 +102,9 @@ private slots:
         QAbstractItemModelTester tester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->windowTitle(), QStringLiteral("Единицы измерения"));
         QCOMPARE(window->HelpTopic(), QStringLiteral("RBUnit"));
-        QCOMPARE(window->size(), QSize(300, 180));
+        // Opened for the first time: at least the book's size, and wide
+        // and high enough for every column and some rows.
+        KVBookTest::VerifyFirstOpenSize(window, QSize(300, 180));
         QStringList headers;
         for (int i = 0; i < frame->Model().columnCount(); ++i)
             headers << frame->Model().headerData(i, Qt::Horizontal).toString();
