@@ -16,12 +16,10 @@
 // and, the very last, "ratio classtree_open_ms", the opening in ms (target
 // under 300).
 
-#include "app/frmMain.h"
+#include "benchmarks/BenchSupport.h"
 #include "books/BookItemModel.h"
-#include "books/frmBook.h"
 #include "books/frmBookWindow.h"
 #include "core/DriveInfo.h"
-#include "core/IniFile.h"
 #include "core/KVMessageService.h"
 #include "db/KVConnection.h"
 #include "model/Errors.h"
@@ -30,62 +28,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <QTreeView>
 
-#include <firebird/Interface.h>
-#include <ibase.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <vector>
+using namespace KVBench;
 
 namespace {
 
-void Print(const QString &AText)
-{
-    std::printf("%s\n", AText.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-double Ms(const QElapsedTimer &ATimer)
-{
-    return double(ATimer.nsecsElapsed()) / 1e6;
-}
-
-// Processor time of the whole process (the engine's threads included), ms.
-double CpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-struct TTime
-{
-    double Wall = 0;
-    double Cpu = 0;
-};
-
-TTime Median(std::vector<TTime> ATimes)
-{
-    std::sort(ATimes.begin(), ATimes.end(), [](const TTime &A, const TTime &B) { return A.Wall < B.Wall; });
-    return ATimes[ATimes.size() / 2];
-}
-
-QString Runs(const std::vector<TTime> &ATimes)
-{
-    QStringList walls;
-    for (const TTime &time : ATimes)
-        walls << QString::number(time.Wall, 'f', 1);
-    return walls.join(QStringLiteral(", "));
-}
-
+// "WHAT  WALL ms (processor CPU ms)MORE": the tree's figures count no rows.
 QString Figure(const QString &AWhat, const TTime &ATime, const QString &AMore = QString())
 {
     return QStringLiteral("%1 %2 ms (processor %3 ms)%4")
@@ -93,24 +42,6 @@ QString Figure(const QString &AWhat, const TTime &ATime, const QString &AMore = 
         .arg(ATime.Wall, 7, 'f', 1)
         .arg(ATime.Cpu, 0, 'f', 1)
         .arg(AMore);
-}
-
-// Lets every posted event run: the window paints what changed.
-void Settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-template <typename TStep>
-TTime Timed(TStep AStep)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = CpuMs();
-    AStep();
-    Settle();
-    return {Ms(timer), CpuMs() - cpu};
 }
 
 // The class with the most element types, its parent, the count, and the
@@ -196,19 +127,12 @@ TTime BareCount(const QString &AFile, const std::vector<std::pair<quint32, quint
     IStatement *statement = nullptr;
     TTime time;
     try {
-        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-        const QByteArray path = QFile::encodeName(AFile);
-        attachment = provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status),
-                                              dpb->getBuffer(&status));
-        dpb->dispose();
+        attachment = BareAttach(master, status, provider, AFile, false);
 
         QElapsedTimer timer;
         timer.start();
         const double cpu = CpuMs();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-        transaction = attachment->startTransaction(&status, sizeof(tpb), tpb);
+        transaction = BareReadTransaction(status, attachment);
         statement = attachment->prepare(&status, transaction, 0, KCountTypes, 3, IStatement::PREPARE_PREFETCH_METADATA);
         struct
         {
@@ -254,9 +178,7 @@ TTime BareCount(const QString &AFile, const std::vector<std::pair<quint32, quint
         attachment->detach(&status);
         attachment = nullptr;
     } catch (const FbException &AError) {
-        char text[1024];
-        master->getUtilInterface()->formatStatus(text, sizeof(text), AError.getStatus());
-        Print(QStringLiteral("bare count failed: %1").arg(QString::fromUtf8(text)));
+        PrintBareError(master, "bare count", AError);
         if (statement)
             statement->release();
         if (transaction)
@@ -270,29 +192,11 @@ TTime BareCount(const QString &AFile, const std::vector<std::pair<quint32, quint
     return time;
 }
 
-TfrmBook *ActiveBook(TfrmMain &AMain)
-{
-    QMdiSubWindow *frame = AMain.MdiArea()->activeSubWindow();
-    return frame ? qobject_cast<TfrmBook *>(frame->widget()) : nullptr;
-}
-
-bool CloseActiveBook(TfrmMain &AMain)
-{
-    TfrmBook *window = ActiveBook(AMain);
-    if (!window)
-        return true;
-    AMain.MdiArea()->activeSubWindow()->close();
-    Settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return ActiveBook(AMain) != window;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int types = args.size() > 1 ? args[1].toInt() : 100000;
@@ -321,12 +225,7 @@ int main(int argc, char *argv[])
 
         // The program's options: no splash, no connection dialog, no
         // what's-new page; counts shown (the default).
-        const QString programFolder = folder.filePath(QStringLiteral("prog"));
-        QDir().mkpath(programFolder);
-        KVSetProgramFolderOverride(programFolder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\nViewCountItems=1\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(programFolder).filePath(QStringLiteral("Kovrin.ini")));
+        UseProgramOptions(folder.path(), QStringLiteral("ViewCountItems=1\n"));
 
         TKVConsoleMessageService messages;
         TTime open;
@@ -334,14 +233,8 @@ int main(int argc, char *argv[])
         TTime bare;
         {
             TfrmMain main(&messages);
-            main.resize(1200, 850);
-            main.show();
-            Settle();
-            if (!main.ConnectToFile(file)) {
-                Print(QStringLiteral("cannot open the database"));
+            if (!OpenMainWindow(main, file))
                 return 1;
-            }
-            Settle();
 
             // The engine's page cache is shared by the attachments of this
             // process: a first count warms it for both sides. The bare
@@ -361,12 +254,12 @@ int main(int argc, char *argv[])
             std::vector<TTime> expands;
             QString shownText;
             for (int run = 0; run < 3; ++run) {
-                if (!CloseActiveBook(main)) {
+                if (!CloseActiveWindow<TfrmBook>(main)) {
                     Print(QStringLiteral("the class tree did not close"));
                     return 1;
                 }
                 opens.push_back(Timed([&] { command->trigger(); }));
-                TfrmBook *window = ActiveBook(main);
+                TfrmBook *window = ActiveWindow<TfrmBook>(main);
                 if (!window) {
                     Print(QStringLiteral("the class tree did not open"));
                     return 1;
@@ -399,10 +292,7 @@ int main(int argc, char *argv[])
                          QStringLiteral("; runs %1; target under 100 ms; the node reads \"%2\"")
                              .arg(Runs(expands), shownText)));
 
-            main.MdiArea()->closeAllSubWindows();
-            Settle();
-            main.DisconnectDB();
-            Settle();
+            CloseMainWindow(main);
         }
         KVSetProgramFolderOverride(QString());
         Print(QStringLiteral("ratio classtree_expand_vs_bare_counts %1").arg(expand.Wall / bare.Wall, 0, 'f', 3));

@@ -15,81 +15,24 @@
 // the system's temporary folder). Without a display it runs offscreen. The
 // last line is "ratio etlist-open/bare" (opening the list ÷ the bare fetch).
 
-#include "app/frmMain.h"
+#include "benchmarks/BenchSupport.h"
 #include "books/BookModel.h"
-#include "books/frmBook.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/frmElementType.h"
 #include "app/MainBookHost.h"
 #include "core/DriveInfo.h"
-#include "core/IniFile.h"
 #include "core/KVMessageService.h"
-#include "core/dmMain.h"
 #include "db/KVConnection.h"
 #include "model/Errors.h"
 #include "schema/KVCatalogueGenerator.h"
 #include "schema/KVSchema.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTreeView>
 
-#include <firebird/Interface.h>
-#include <ibase.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <vector>
+using namespace KVBench;
 
 namespace {
-
-void Print(const QString &AText)
-{
-    std::printf("%s\n", AText.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-double Ms(const QElapsedTimer &ATimer)
-{
-    return double(ATimer.nsecsElapsed()) / 1e6;
-}
-
-// Processor time of the whole process (the engine's threads included), ms.
-double CpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-struct TTime
-{
-    double Wall = 0;
-    double Cpu = 0;
-};
-
-TTime Median(std::vector<TTime> ATimes)
-{
-    std::sort(ATimes.begin(), ATimes.end(), [](const TTime &A, const TTime &B) { return A.Wall < B.Wall; });
-    return ATimes[ATimes.size() / 2];
-}
-
-QString Runs(const std::vector<TTime> &ATimes)
-{
-    QStringList walls;
-    for (const TTime &time : ATimes)
-        walls << QString::number(time.Wall, 'f', 1);
-    return walls.join(QStringLiteral(", "));
-}
 
 // The class with the most element types.
 void LargestClass(const QString &AFile, quint32 *ADBId, quint32 *AId, int *ACount)
@@ -167,51 +110,6 @@ const char KSelectParams[] =
     "TPR.UNITDBID, TPR.UNITID, TPR.V_MINVAL, TPR.V_TYPEVAL, TPR.V_MAXVAL, TPR.S_STRVAL, TPR.V_BOOLVAL, TPR.V_FLAG "
     "FROM T_PARAM TPR WHERE ";
 
-struct TBareColumn
-{
-    unsigned Offset = 0;
-    unsigned NullOffset = 0;
-};
-
-bool IsNull(const unsigned char *ABuffer, const TBareColumn &AColumn)
-{
-    ISC_SHORT null;
-    std::memcpy(&null, ABuffer + AColumn.NullOffset, sizeof(null));
-    return null != 0;
-}
-
-qint64 ReadInt(const unsigned char *ABuffer, const TBareColumn &AColumn, unsigned AType)
-{
-    if (IsNull(ABuffer, AColumn))
-        return 0;
-    if (AType == SQL_SHORT) {
-        ISC_SHORT value;
-        std::memcpy(&value, ABuffer + AColumn.Offset, sizeof(value));
-        return value;
-    }
-    ISC_LONG value;
-    std::memcpy(&value, ABuffer + AColumn.Offset, sizeof(value));
-    return value;
-}
-
-double ReadDouble(const unsigned char *ABuffer, const TBareColumn &AColumn)
-{
-    if (IsNull(ABuffer, AColumn))
-        return 0;
-    double value;
-    std::memcpy(&value, ABuffer + AColumn.Offset, sizeof(value));
-    return value;
-}
-
-QString ReadText(const unsigned char *ABuffer, const TBareColumn &AColumn)
-{
-    if (IsNull(ABuffer, AColumn))
-        return QString();
-    ISC_USHORT length;
-    std::memcpy(&length, ABuffer + AColumn.Offset, sizeof(length));
-    return QString::fromUtf8(reinterpret_cast<const char *>(ABuffer + AColumn.Offset + sizeof(length)), length);
-}
-
 // One element type and one parameter value as the bare fetch keeps them:
 // texts as strings, numbers as numbers.
 struct TBareType
@@ -281,20 +179,12 @@ TTime BareFetch(const QString &AFile, quint32 AClassDBId, quint32 AClassId, int 
     ITransaction *transaction = nullptr;
     TTime time;
     try {
-        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-        const QByteArray path = QFile::encodeName(AFile);
-        attachment = provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status),
-                                              dpb->getBuffer(&status));
-        dpb->dispose();
+        attachment = BareAttach(master, status, provider, AFile, true);
 
         QElapsedTimer timer;
         timer.start();
         const double cpu = CpuMs();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-        transaction = attachment->startTransaction(&status, sizeof(tpb), tpb);
+        transaction = BareReadTransaction(status, attachment);
         const std::vector<qint32> classKey = {qint32(AClassDBId), qint32(AClassId)};
 
         std::vector<TBareType> types;
@@ -355,9 +245,7 @@ TTime BareFetch(const QString &AFile, quint32 AClassDBId, quint32 AClassId, int 
         attachment->detach(&status);
         attachment = nullptr;
     } catch (const FbException &AError) {
-        char text[1024];
-        master->getUtilInterface()->formatStatus(text, sizeof(text), AError.getStatus());
-        Print(QStringLiteral("bare fetch failed: %1").arg(QString::fromUtf8(text)));
+        PrintBareError(master, "bare fetch", AError);
         if (transaction)
             transaction->release();
         if (attachment)
@@ -372,59 +260,24 @@ TTime BareFetch(const QString &AFile, quint32 AClassDBId, quint32 AClassId, int 
 
 // ---------------------------------------------------------------- the list
 
-void Settle()
+// Clicks a column's header once the column is scrolled into view: the base
+// parameter columns lie to the right of the fixed ones.
+void ClickColumn(T_frmBook *AFrame, int ASection)
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void ClickHeader(T_frmBook *AFrame, int ASection)
-{
-    QHeaderView *header = AFrame->ListView()->header();
     AFrame->ListView()->scrollTo(AFrame->Model().index(0, ASection));
-    const QPoint at(header->sectionViewportPosition(ASection) + header->sectionSize(ASection) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-void SetFilter(T_frmBook *AFrame, const QString &AText)
-{
-    AFrame->FilterEdit()->setText(AText);
-    QTest::keyClick(AFrame->FilterEdit(), Qt::Key_Return);
-}
-
-template <typename TStep>
-TTime Timed(TStep AStep)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = CpuMs();
-    AStep();
-    Settle();
-    return {Ms(timer), CpuMs() - cpu};
+    ClickHeader(AFrame, ASection);
 }
 
 QString Figure(const QString &AWhat, int ARows, const TTime &ATime, const QString &AMore = QString())
 {
-    return QStringLiteral("%1 %2 rows in %3 ms (processor %4 ms)%5")
-        .arg(AWhat.leftJustified(30))
-        .arg(ARows, 6)
-        .arg(ATime.Wall, 8, 'f', 1)
-        .arg(ATime.Cpu, 0, 'f', 1)
-        .arg(AMore);
-}
-
-TfrmElementType *ActiveList(TfrmMain &AMain)
-{
-    QMdiSubWindow *frame = AMain.MdiArea()->activeSubWindow();
-    return frame ? qobject_cast<TfrmElementType *>(frame->widget()) : nullptr;
+    return RowsFigure(AWhat, 30, ARows, ATime, 8, AMore);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir folder(args.size() > 1 ? QDir(args[1]).filePath(QStringLiteral("bench-XXXXXX"))
@@ -448,12 +301,7 @@ int main(int argc, char *argv[])
                   .arg(classId)
                   .arg(classTypes));
 
-        const QString programFolder = folder.filePath(QStringLiteral("prog"));
-        QDir().mkpath(programFolder);
-        KVSetProgramFolderOverride(programFolder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(programFolder).filePath(QStringLiteral("Kovrin.ini")));
+        UseProgramOptions(folder.path());
 
         TKVConsoleMessageService messages;
         TTime bare;
@@ -461,14 +309,8 @@ int main(int argc, char *argv[])
         QList<QPair<QString, double>> steps;
         {
             TfrmMain main(&messages);
-            main.resize(1200, 850);
-            main.show();
-            Settle();
-            if (!main.ConnectToFile(file)) {
-                Print(QStringLiteral("cannot open the database"));
+            if (!OpenMainWindow(main, file))
                 return 1;
-            }
-            Settle();
 
             // The engine's page cache is shared by the attachments of this
             // process: a first fetch warms it for both sides.
@@ -489,18 +331,13 @@ int main(int argc, char *argv[])
             int columns = 0;
             int values = 0;
             for (int run = 0; run < 3; ++run) {
-                if (TfrmElementType *window = ActiveList(main)) {
-                    main.MdiArea()->activeSubWindow()->close();
-                    Settle();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    if (ActiveList(main) == window) {
-                        Print(QStringLiteral("the list did not close"));
-                        return 1;
-                    }
+                if (!CloseActiveWindow<TfrmElementType>(main)) {
+                    Print(QStringLiteral("the list did not close"));
+                    return 1;
                 }
                 opens.push_back(Timed(
                     [&] { KVCatalogueServices().ElementTypesByClass(host, classDBId, classId, true); }));
-                TfrmElementType *window = ActiveList(main);
+                TfrmElementType *window = ActiveWindow<TfrmElementType>(main);
                 if (!window) {
                     Print(QStringLiteral("the list did not open"));
                     return 1;
@@ -516,7 +353,7 @@ int main(int argc, char *argv[])
                              .arg(columns)
                              .arg(Runs(opens))));
 
-            T_frmElementType *frame = ActiveList(main)->ElementTypeFrame();
+            T_frmElementType *frame = ActiveWindow<TfrmElementType>(main)->ElementTypeFrame();
             const auto step = [&](const char *AName, const QString &AWhat, const TTime &ATime) {
                 Print(Figure(AWhat, frame->ShownCount(), ATime));
                 steps.append({QLatin1String(AName), ATime.Wall});
@@ -524,12 +361,12 @@ int main(int argc, char *argv[])
             const int baseColumn = TKVElementTypeBookData::FixedColumnCount;
             step("filter", QStringLiteral("filter \"77\":"), Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
             step("clear_filter", QStringLiteral("clear filter:"), Timed([&] { SetFilter(frame, QString()); }));
-            step("sort", QStringLiteral("sort by name:"), Timed([&] { ClickHeader(frame, 0); }));
-            step("reverse_sort", QStringLiteral("sort by name descending:"), Timed([&] { ClickHeader(frame, 0); }));
+            step("sort", QStringLiteral("sort by name:"), Timed([&] { ClickColumn(frame, 0); }));
+            step("reverse_sort", QStringLiteral("sort by name descending:"), Timed([&] { ClickColumn(frame, 0); }));
             step("sort_base_param", QStringLiteral("sort by a base parameter:"),
-                 Timed([&] { ClickHeader(frame, baseColumn); }));
+                 Timed([&] { ClickColumn(frame, baseColumn); }));
             step("reverse_sort_base_param", QStringLiteral("the same descending:"),
-                 Timed([&] { ClickHeader(frame, baseColumn); }));
+                 Timed([&] { ClickColumn(frame, baseColumn); }));
             step("filter_sorted", QStringLiteral("filter \"77\" (sorted):"),
                  Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
             step("clear_filter_sorted", QStringLiteral("clear filter (sorted):"),
@@ -554,10 +391,7 @@ int main(int argc, char *argv[])
                       .arg(rebind.Cpu, 0, 'f', 1));
             steps.append({QStringLiteral("rebind_ms"), rebind.Wall});
 
-            main.MdiArea()->closeAllSubWindows();
-            Settle();
-            main.DisconnectDB();
-            Settle();
+            CloseMainWindow(main);
         }
         KVSetProgramFolderOverride(QString());
         for (const auto &[name, ms] : steps)

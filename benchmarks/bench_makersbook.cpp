@@ -10,80 +10,21 @@
 // Without a display it runs offscreen. The last lines are ratios, the very
 // last one "ratio makersbook_open" (opening the book ÷ the bare fetch).
 
-#include "app/frmMain.h"
-#include "books/frmBook.h"
+#include "benchmarks/BenchSupport.h"
 #include "books/frmBookWindow.h"
 #include "core/DriveInfo.h"
-#include "core/IniFile.h"
 #include "core/KVMessageService.h"
-#include "core/dmMain.h"
 #include "db/KVConnection.h"
 #include "model/Errors.h"
 #include "schema/KVSchema.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTreeView>
 
-#include <firebird/Interface.h>
-#include <ibase.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <vector>
+using namespace KVBench;
 
 namespace {
-
-void Print(const QString &AText)
-{
-    std::printf("%s\n", AText.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-double Ms(const QElapsedTimer &ATimer)
-{
-    return double(ATimer.nsecsElapsed()) / 1e6;
-}
-
-// Processor time of the whole process (the engine's threads included), ms.
-double CpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// A step's elapsed time and the processor time it took, ms.
-struct TTime
-{
-    double Wall = 0;
-    double Cpu = 0;
-};
-
-// The run with the median elapsed time.
-TTime Median(std::vector<TTime> ATimes)
-{
-    std::sort(ATimes.begin(), ATimes.end(), [](const TTime &A, const TTime &B) { return A.Wall < B.Wall; });
-    return ATimes[ATimes.size() / 2];
-}
-
-QString Runs(const std::vector<TTime> &ATimes)
-{
-    QStringList walls;
-    for (const TTime &time : ATimes)
-        walls << QString::number(time.Wall, 'f', 1);
-    return walls.join(QStringLiteral(", "));
-}
 
 const char KSelectMakers[] = "SELECT DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, "
                              "R_TIMESTAMP FROM T_MAKER";
@@ -125,37 +66,6 @@ struct TBareRow
     bool MomentNull[3] = {};
 };
 
-struct TBareColumn
-{
-    unsigned Offset = 0;
-    unsigned NullOffset = 0;
-};
-
-bool IsNull(const unsigned char *ABuffer, const TBareColumn &AColumn)
-{
-    ISC_SHORT null;
-    std::memcpy(&null, ABuffer + AColumn.NullOffset, sizeof(null));
-    return null != 0;
-}
-
-quint32 ReadLong(const unsigned char *ABuffer, const TBareColumn &AColumn)
-{
-    if (IsNull(ABuffer, AColumn))
-        return 0;
-    ISC_LONG value;
-    std::memcpy(&value, ABuffer + AColumn.Offset, sizeof(value));
-    return quint32(value);
-}
-
-QString ReadText(const unsigned char *ABuffer, const TBareColumn &AColumn)
-{
-    if (IsNull(ABuffer, AColumn))
-        return QString();
-    ISC_USHORT length;
-    std::memcpy(&length, ABuffer + AColumn.Offset, sizeof(length));
-    return QString::fromUtf8(reinterpret_cast<const char *>(ABuffer + AColumn.Offset + sizeof(length)), length);
-}
-
 // Fetches every row of the makers book with the client's own interface (no
 // layer of the program in between) and keeps them in memory. Times the
 // transaction, the statement and the fetch; the attachment is made before.
@@ -172,20 +82,12 @@ TTime BareFetch(const QString &AFile, int *ARows)
     IResultSet *cursor = nullptr;
     TTime time;
     try {
-        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-        const QByteArray path = QFile::encodeName(AFile);
-        attachment = provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status),
-                                              dpb->getBuffer(&status));
-        dpb->dispose();
+        attachment = BareAttach(master, status, provider, AFile, true);
 
         QElapsedTimer timer;
         timer.start();
         const double cpu = CpuMs();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-        transaction = attachment->startTransaction(&status, sizeof(tpb), tpb);
+        transaction = BareReadTransaction(status, attachment);
         statement = attachment->prepare(&status, transaction, 0, KSelectMakers, 3, IStatement::PREPARE_PREFETCH_METADATA);
         meta = statement->getOutputMetadata(&status);
         const unsigned count = meta->getCount(&status);
@@ -200,8 +102,8 @@ TTime BareFetch(const QString &AFile, int *ARows)
         while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
             const unsigned char *data = buffer.data();
             TBareRow row;
-            row.DBId = ReadLong(data, columns[0]);
-            row.Id = ReadLong(data, columns[1]);
+            row.DBId = quint32(ReadInt(data, columns[0]));
+            row.Id = quint32(ReadInt(data, columns[1]));
             row.Name = ReadText(data, columns[2]);
             row.Description = ReadText(data, columns[3]);
             row.Url = ReadText(data, columns[4]);
@@ -225,9 +127,7 @@ TTime BareFetch(const QString &AFile, int *ARows)
         attachment->detach(&status);
         attachment = nullptr;
     } catch (const FbException &AError) {
-        char text[1024];
-        master->getUtilInterface()->formatStatus(text, sizeof(text), AError.getStatus());
-        Print(QStringLiteral("bare fetch failed: %1").arg(QString::fromUtf8(text)));
+        PrintBareError(master, "bare fetch", AError);
         if (cursor)
             cursor->release();
         if (statement)
@@ -247,26 +147,6 @@ TTime BareFetch(const QString &AFile, int *ARows)
 
 // ---------------------------------------------------------------- the book
 
-// Lets every posted event run: the window paints what changed.
-void Settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void ClickHeader(T_frmBook *AFrame, int ASection)
-{
-    QHeaderView *header = AFrame->ListView()->header();
-    const QPoint at(header->sectionViewportPosition(ASection) + header->sectionSize(ASection) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-void SetFilter(T_frmBook *AFrame, const QString &AText)
-{
-    AFrame->FilterEdit()->setText(AText);
-    QTest::keyClick(AFrame->FilterEdit(), Qt::Key_Return);
-}
-
 QAction *RefreshAction(T_frmBook *AFrame)
 {
     for (QAction *action : AFrame->findChildren<QAction *>()) {
@@ -276,39 +156,16 @@ QAction *RefreshAction(T_frmBook *AFrame)
     return nullptr;
 }
 
-template <typename TStep>
-TTime Timed(TStep AStep)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = CpuMs();
-    AStep();
-    Settle();
-    return {Ms(timer), CpuMs() - cpu};
-}
-
 QString Figure(const QString &AWhat, int ARows, const TTime &ATime, const QString &AMore = QString())
 {
-    return QStringLiteral("%1 %2 rows in %3 ms (processor %4 ms)%5")
-        .arg(AWhat.leftJustified(24))
-        .arg(ARows, 6)
-        .arg(ATime.Wall, 7, 'f', 1)
-        .arg(ATime.Cpu, 0, 'f', 1)
-        .arg(AMore);
-}
-
-TfrmBook *ActiveBook(TfrmMain &AMain)
-{
-    QMdiSubWindow *frame = AMain.MdiArea()->activeSubWindow();
-    return frame ? qobject_cast<TfrmBook *>(frame->widget()) : nullptr;
+    return RowsFigure(AWhat, 24, ARows, ATime, 7, AMore);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int makers = args.size() > 1 ? args[1].toInt() : 100000;
@@ -327,12 +184,7 @@ int main(int argc, char *argv[])
 
         // The program's options: no splash, no connection dialog, no
         // what's-new page.
-        const QString programFolder = folder.filePath(QStringLiteral("prog"));
-        QDir().mkpath(programFolder);
-        KVSetProgramFolderOverride(programFolder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(programFolder).filePath(QStringLiteral("Kovrin.ini")));
+        UseProgramOptions(folder.path());
 
         TKVConsoleMessageService messages;
         TTime bare;
@@ -341,14 +193,8 @@ int main(int argc, char *argv[])
         QList<QPair<QString, double>> steps;
         {
             TfrmMain main(&messages);
-            main.resize(1200, 850);
-            main.show();
-            Settle();
-            if (!main.ConnectToFile(file)) {
-                Print(QStringLiteral("cannot open the database"));
+            if (!OpenMainWindow(main, file))
                 return 1;
-            }
-            Settle();
 
             // The engine's page cache is shared by the attachments of this
             // process: a first fetch warms it for both sides. Each figure
@@ -366,17 +212,12 @@ int main(int argc, char *argv[])
             std::vector<TTime> opens;
             int shown = 0;
             for (int run = 0; run < 3; ++run) {
-                if (TfrmBook *window = ActiveBook(main)) {
-                    main.MdiArea()->activeSubWindow()->close();
-                    Settle();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    if (ActiveBook(main) == window) {
-                        Print(QStringLiteral("the makers book did not close"));
-                        return 1;
-                    }
+                if (!CloseActiveWindow<TfrmBook>(main)) {
+                    Print(QStringLiteral("the makers book did not close"));
+                    return 1;
                 }
                 opens.push_back(Timed([&] { command->trigger(); }));
-                TfrmBook *window = ActiveBook(main);
+                TfrmBook *window = ActiveWindow<TfrmBook>(main);
                 if (!window) {
                     Print(QStringLiteral("the makers book did not open"));
                     return 1;
@@ -386,7 +227,7 @@ int main(int argc, char *argv[])
             open = Median(opens);
             Print(Figure(QStringLiteral("open the book:"), shown, open, QStringLiteral("; runs %1").arg(Runs(opens))));
 
-            T_frmBook *frame = ActiveBook(main)->Frame();
+            T_frmBook *frame = ActiveWindow<TfrmBook>(main)->Frame();
             const auto report = [&](const QString &AWhat, const TTime &ATime) {
                 Print(Figure(AWhat, frame->ShownCount(), ATime));
             };
@@ -415,10 +256,7 @@ int main(int argc, char *argv[])
             refresh = Median(refreshes);
             report(QStringLiteral("refresh (sorted):"), refresh);
 
-            main.MdiArea()->closeAllSubWindows();
-            Settle();
-            main.DisconnectDB();
-            Settle();
+            CloseMainWindow(main);
         }
         KVSetProgramFolderOverride(QString());
         for (const auto &[name, ratio] : steps)

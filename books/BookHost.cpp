@@ -1,5 +1,6 @@
 #include "books/BookHost.h"
 
+#include "books/core/BookData.h"
 #include "widgets/KVChildWindow.h"
 #include "widgets/KVWindowRegistry.h"
 #include "core/KVMessageService.h"
@@ -12,9 +13,7 @@
 
 TKVMessageService &TKVBookHost::Messages()
 {
-    static TKVConsoleMessageService console;
-    TKVMessageService *messages = Dm().MessageService();
-    return messages ? *messages : console;
+    return KVBookMessages(Dm());
 }
 
 TKVStandaloneBookHost::TKVStandaloneBookHost(TdmMain &ADm)

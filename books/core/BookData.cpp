@@ -1,5 +1,6 @@
 #include "books/core/BookData.h"
 
+#include "core/KVMessageService.h"
 #include "core/KVProgress.h"
 #include "core/dmMain.h"
 #include "model/Errors.h"
@@ -27,26 +28,7 @@ bool TKVBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     Clear();
     if (!ADm.GetDBConnected())
         return false;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &count = AWork.Query(CountSql());
-        count.Open();
-        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
-        count.Close();
-        AProgress.InitProgress(0, total, witLoading, 0);
-        if (total == 0)
-            return;
-        TKVQuery &query = AWork.Query(SelectAllSql());
-        ResolveColumns(query);
-        int row = 0;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            StoreRow(query, rsAppend);
-            if (++row % 100 == 0)
-                AProgress.ChangeProgress(row);
-        }
-        query.Close();
-        if (row % 100 != 0)
-            AProgress.ChangeProgress(row);
-    });
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) { ReadRows(AWork, AProgress); });
     if (!ok)
         Clear();
     return ok;
@@ -56,14 +38,57 @@ TKVBookResult TKVBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, b
 {
     if (AAppended)
         *AAppended = false;
-    return KVReadRecordRow(ADm, KeyKind(), SelectOneSql(), ADBId, AId, [&](const TKVQuery &AQuery) {
-        ResolveColumns(AQuery);
-        if (!StoreRow(AQuery, rsUpdate)) {
-            StoreRow(AQuery, rsAppend);
-            if (AAppended)
-                *AAppended = true;
-        }
-    });
+    if (!ADm.GetDBConnected())
+        return brFailed;
+    TKVBookResult result = brNotFound;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) { result = ReadOneRow(AWork, ADBId, AId, AAppended); });
+    return ok ? result : brFailed;
+}
+
+void TKVBookData::ReadRows(TKVWork &AWork, IKVProgress &AProgress)
+{
+    TKVQuery &count = AWork.Query(CountSql());
+    BindSelection(count);
+    count.Open();
+    const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
+    count.Close();
+    AProgress.InitProgress(0, total, witLoading, 0);
+    if (total == 0)
+        return;
+    TKVQuery &query = AWork.Query(SelectAllSql());
+    BindSelection(query);
+    ResolveColumns(query);
+    int row = 0;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        StoreRow(query, rsAppend);
+        if (++row % 100 == 0)
+            AProgress.ChangeProgress(row);
+    }
+    query.Close();
+    if (row % 100 != 0)
+        AProgress.ChangeProgress(row);
+}
+
+TKVBookResult TKVBookData::ReadOneRow(TKVWork &AWork, quint32 ADBId, quint32 AId, bool *AAppended)
+{
+    if (AAppended)
+        *AAppended = false;
+    TKVQuery &query = AWork.Query(SelectOneSql());
+    BindKey(query, ADBId, AId);
+    BindSelection(query);
+    query.Open();
+    if (query.Eof()) {
+        query.Close();
+        return brNotFound;
+    }
+    ResolveColumns(query);
+    if (!StoreRow(query, rsUpdate)) {
+        StoreRow(query, rsAppend);
+        if (AAppended)
+            *AAppended = true;
+    }
+    query.Close();
+    return brDone;
 }
 
 TKVBookResult TKVBookData::DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const
@@ -105,6 +130,24 @@ void KVBindRecordKey(TKVQuery &AQuery, TKVBookKeyKind AKeyKind, quint32 ADBId, q
     if (AKeyKind == bkkCatalogue)
         AQuery.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
     AQuery.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+}
+
+void KVBindRecordRef(TKVQuery &AQuery, const QString &APrefix, quint32 ADBId, quint32 AId)
+{
+    if (AId == 0) {
+        AQuery.SetNull(APrefix + QStringLiteral("DBID"));
+        AQuery.SetNull(APrefix + QStringLiteral("ID"));
+    } else {
+        AQuery.SetInt(APrefix + QStringLiteral("DBID"), qint32(ADBId));
+        AQuery.SetInt(APrefix + QStringLiteral("ID"), qint32(AId));
+    }
+}
+
+TKVMessageService &KVBookMessages(TdmMain &ADm)
+{
+    static TKVConsoleMessageService console;
+    TKVMessageService *messages = ADm.MessageService();
+    return messages ? *messages : console;
 }
 
 TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ASql, quint32 ADBId,

@@ -16,6 +16,7 @@
 class TdmMain;
 class IKVProgress;
 class TKVWork;
+class TKVMessageService;
 
 // A column of a book's list.
 struct TKVBookColumn
@@ -190,8 +191,22 @@ protected:
     // list has no record with the row's key. The columns of AQuery were
     // resolved by ResolveColumns.
     virtual bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) = 0;
+    // Binds the parameters of the book's own selection (an owner's key, a
+    // display mode's condition) in CountSql, SelectAllSql and SelectOneSql,
+    // so that a list bound to an owner never takes in a row of another. By
+    // default the statements have none.
+    virtual void BindSelection(TKVQuery &AQuery) const { Q_UNUSED(AQuery) }
 
     void BindKey(TKVQuery &AQuery, quint32 ADBId, quint32 AId) const;
+
+    // The reading of LoadData and ReloadOne inside a unit of work the caller
+    // holds, for a book that reads more in the same transaction. ReadRows
+    // counts, sets the progress range and appends every row as LoadData
+    // describes (the list is not cleared first). ReadOneRow re-reads the
+    // record with the key through SelectOneSql: brDone (updated in place, or
+    // appended; *AAppended, when given, tells which) or brNotFound.
+    void ReadRows(TKVWork &AWork, IKVProgress &AProgress);
+    TKVBookResult ReadOneRow(TKVWork &AWork, quint32 ADBId, quint32 AId, bool *AAppended);
 };
 
 // The key columns of a book's statement: DBID and ID, or ID alone (DBId
@@ -255,6 +270,9 @@ bool KVStoreLocalRow(TList &AList, const TKVQuery &AQuery, TKVRowStore AStore, c
 //
 // Binds the key: :VAR_DBID and :VAR_ID, or :VAR_ID alone for a local key.
 void KVBindRecordKey(TKVQuery &AQuery, TKVBookKeyKind AKeyKind, quint32 ADBId, quint32 AId);
+// Binds a reference to a catalogue record held in the pair of parameters
+// APrefix + "DBID" and APrefix + "ID": both NULL when there is none (AId 0).
+void KVBindRecordRef(TKVQuery &AQuery, const QString &APrefix, quint32 ADBId, quint32 AId);
 // Opens ASql with the key bound and hands its first row to ARead: brDone,
 // or brNotFound when there is no row.
 TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ASql, quint32 ADBId,
@@ -267,6 +285,22 @@ bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<voi
 // database error. The key is set only on success.
 bool KVInsertRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &AProcedure, const QString &AArguments,
                        const std::function<void(TKVQuery &)> &ABind, quint32 *ADBId, quint32 *AId);
+// The same for a catalogue record, which takes the returned key on success.
+template <typename TRecord>
+bool KVInsertCatalogueRecord(TdmMain &ADm, const QString &AProcedure, const QString &AArguments,
+                             const std::function<void(TKVQuery &)> &ABind, TRecord &ARecord)
+{
+    quint32 dbid = 0;
+    quint32 id = 0;
+    if (!KVInsertRecordRow(ADm, bkkCatalogue, AProcedure, AArguments, ABind, &dbid, &id))
+        return false;
+    ARecord.SetPKey(dbid, id);
+    return true;
+}
+
+// Where a book's data shows its messages: the data module's service, or
+// the console when the module has none (a tool, a test without a window).
+TKVMessageService &KVBookMessages(TdmMain &ADm);
 
 // The messages every book shares.
 namespace KVBookText {

@@ -150,18 +150,13 @@ bool KVUpdateCase(TdmMain &ADm, const TKVCase &ARecord, const QByteArray &AImage
 
 bool KVInsertCase(TdmMain &ADm, TKVCase &ARecord, const QByteArray &AImage)
 {
-    quint32 dbid = 0;
-    quint32 id = 0;
-    const bool ok = KVInsertRecordRow(
-        ADm, bkkCatalogue, QStringLiteral("INSERT_CASE"),
+    return KVInsertCatalogueRecord(
+        ADm, QStringLiteral("INSERT_CASE"),
         QStringLiteral(":I_S_TYPENAME, :I_S_DESCRIPTION, :I_V_PINCOUNT, :I_V_MOUNTTYPE, :I_B_IMAGE, :I_V_FLAG, "
                        ":I_C_TIMESTAMP"),
         [&](TKVQuery &AQuery) {
             BindValues(AQuery, QStringLiteral("I_"), ARecord, AImage);
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
-        &dbid, &id);
-    if (ok)
-        ARecord.SetPKey(dbid, id);
-    return ok;
+        ARecord);
 }

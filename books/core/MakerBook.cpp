@@ -120,10 +120,8 @@ bool KVUpdateMaker(TdmMain &ADm, const TKVMaker &ARecord)
 
 bool KVInsertMaker(TdmMain &ADm, TKVMaker &ARecord)
 {
-    quint32 dbid = 0;
-    quint32 id = 0;
-    const bool ok = KVInsertRecordRow(
-        ADm, bkkCatalogue, QStringLiteral("INSERT_MAKER"),
+    return KVInsertCatalogueRecord(
+        ADm, QStringLiteral("INSERT_MAKER"),
         QStringLiteral(":I_S_NAME, :I_S_URL, :I_S_DESCRIPTION, :I_V_FLAG, :I_C_TIMESTAMP"),
         [&](TKVQuery &AQuery) {
             AQuery.SetText(QStringLiteral("I_S_NAME"), ARecord.Name());
@@ -132,8 +130,5 @@ bool KVInsertMaker(TdmMain &ADm, TKVMaker &ARecord)
             AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
-        &dbid, &id);
-    if (ok)
-        ARecord.SetPKey(dbid, id);
-    return ok;
+        ARecord);
 }

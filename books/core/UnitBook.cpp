@@ -150,10 +150,8 @@ bool KVUpdateUnit(TdmMain &ADm, const TKVUnit &ARecord)
 
 bool KVInsertUnit(TdmMain &ADm, TKVUnit &ARecord)
 {
-    quint32 dbid = 0;
-    quint32 id = 0;
-    const bool ok = KVInsertRecordRow(
-        ADm, bkkCatalogue, QStringLiteral("INSERT_UNIT"),
+    return KVInsertCatalogueRecord(
+        ADm, QStringLiteral("INSERT_UNIT"),
         QStringLiteral(":I_S_PREFIX, :I_S_NAMEDEF, :I_S_NAME, :I_S_DESCRIPTION, :I_V_FLAG, :I_C_TIMESTAMP"),
         [&](TKVQuery &AQuery) {
             AQuery.SetText(QStringLiteral("I_S_PREFIX"), ARecord.Prefix());
@@ -163,8 +161,5 @@ bool KVInsertUnit(TdmMain &ADm, TKVUnit &ARecord)
             AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
-        &dbid, &id);
-    if (ok)
-        ARecord.SetPKey(dbid, id);
-    return ok;
+        ARecord);
 }

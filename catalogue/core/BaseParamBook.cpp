@@ -21,30 +21,11 @@ quint32 Number(const TKVQuery &AQuery, const char *AName)
     return AQuery.AsUInt(QLatin1String(AName));
 }
 
-// A reference to a catalogue record as a pair of columns APrefix + "DBID"
-// and APrefix + "ID": both NULL when there is none (ID 0).
-void BindRef(TKVQuery &AQuery, const QString &APrefix, quint32 ADBId, quint32 AId)
-{
-    if (AId == 0) {
-        AQuery.SetNull(APrefix + QStringLiteral("DBID"));
-        AQuery.SetNull(APrefix + QStringLiteral("ID"));
-    } else {
-        AQuery.SetInt(APrefix + QStringLiteral("DBID"), qint32(ADBId));
-        AQuery.SetInt(APrefix + QStringLiteral("ID"), qint32(AId));
-    }
-}
-
 bool SameUnit(quint32 ALeftDBId, quint32 ALeftId, quint32 ARightDBId, quint32 ARightId)
 {
     if (ALeftId == 0 || ARightId == 0)
         return ALeftId == ARightId;
     return ALeftDBId == ARightDBId && ALeftId == ARightId;
-}
-
-TKVMessageService &MessagesOf(TdmMain &ADm)
-{
-    static TKVConsoleMessageService console;
-    return ADm.MessageService() ? *ADm.MessageService() : console;
 }
 
 bool DataBaseReadOnly(const TdmMain &ADm)
@@ -139,7 +120,7 @@ bool TKVBaseParamBookData::PassesFilter(int ARow, const QString &AFilterUpper, T
            || KVFilterPasses(param->Description(), AFilterUpper, AType);
 }
 
-void TKVBaseParamBookData::BindClass(TKVQuery &AQuery) const
+void TKVBaseParamBookData::BindSelection(TKVQuery &AQuery) const
 {
     AQuery.SetInt(QStringLiteral("VAR_CLASSDBID"), qint32(ClassDBId()));
     AQuery.SetInt(QStringLiteral("VAR_CLASSID"), qint32(ClassId()));
@@ -153,66 +134,21 @@ bool TKVBaseParamBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     bool classFound = false;
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         TKVQuery &name = AWork.Query(SClassNameSql);
-        BindClass(name);
+        BindSelection(name);
         name.Open();
         classFound = !name.Eof();
         FBaseParamList.SetClassName(classFound ? name.AsString(QStringLiteral("S_NAME")) : QString());
         name.Close();
 
-        TKVQuery &count = AWork.Query(CountSql());
-        BindClass(count);
-        count.Open();
-        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
-        count.Close();
-        AProgress.InitProgress(0, total, witLoading, 0);
-        if (total == 0)
-            return;
-        TKVQuery &query = AWork.Query(SelectAllSql());
-        BindClass(query);
-        ResolveColumns(query);
-        int row = 0;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            StoreRow(query, rsAppend);
-            if (++row % 100 == 0)
-                AProgress.ChangeProgress(row);
-        }
-        query.Close();
-        if (row % 100 != 0)
-            AProgress.ChangeProgress(row);
+        ReadRows(AWork, AProgress);
     });
     if (!ok) {
         Clear();
         return false;
     }
     if (!classFound)
-        MessagesOf(ADm).ShowMessage(KVBookText::NotFound(ClassDBId(), ClassId()), mtError, mbOK);
+        KVBookMessages(ADm).ShowMessage(KVBookText::NotFound(ClassDBId(), ClassId()), mtError, mbOK);
     return true;
-}
-
-TKVBookResult TKVBaseParamBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended)
-{
-    if (AAppended)
-        *AAppended = false;
-    if (!ADm.GetDBConnected())
-        return brFailed;
-    TKVBookResult result = brNotFound;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &query = AWork.Query(SelectOneSql());
-        BindKey(query, ADBId, AId);
-        BindClass(query);
-        query.Open();
-        if (!query.Eof()) {
-            ResolveColumns(query);
-            if (!StoreRow(query, rsUpdate)) {
-                StoreRow(query, rsAppend);
-                if (AAppended)
-                    *AAppended = true;
-            }
-            result = brDone;
-        }
-        query.Close();
-    });
-    return ok ? result : brFailed;
 }
 
 QString TKVBaseParamBookData::CountSql() const
@@ -299,16 +235,14 @@ TKVBookResult KVLoadClassName(TdmMain &ADm, quint32 AClassDBId, quint32 AClassId
 
 bool KVInsertBaseParam(TdmMain &ADm, TKVBaseParam &ARecord)
 {
-    quint32 dbid = 0;
-    quint32 id = 0;
-    const bool ok = KVInsertRecordRow(
-        ADm, bkkCatalogue, QStringLiteral("INSERT_BASE_PARAM"),
+    return KVInsertCatalogueRecord(
+        ADm, QStringLiteral("INSERT_BASE_PARAM"),
         QStringLiteral(":I_CLASSDBID, :I_CLASSID, :I_UNITDBID, :I_UNITID, :I_S_NAME, :I_S_DESCRIPTION, "
                        ":I_V_SELVALTYPE, :I_UPID, :I_V_FLAG, :I_C_TIMESTAMP"),
         [&](TKVQuery &AQuery) {
             AQuery.SetInt(QStringLiteral("I_CLASSDBID"), qint32(ARecord.BPClassDBId()));
             AQuery.SetInt(QStringLiteral("I_CLASSID"), qint32(ARecord.BPClassId()));
-            BindRef(AQuery, QStringLiteral("I_UNIT"), ARecord.UnitDBId(), ARecord.UnitId());
+            KVBindRecordRef(AQuery, QStringLiteral("I_UNIT"), ARecord.UnitDBId(), ARecord.UnitId());
             AQuery.SetText(QStringLiteral("I_S_NAME"), ARecord.Name());
             AQuery.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), ARecord.Description());
             AQuery.SetInt(QStringLiteral("I_V_SELVALTYPE"), ARecord.GetSelectValueTypeIndex());
@@ -316,10 +250,7 @@ bool KVInsertBaseParam(TdmMain &ADm, TKVBaseParam &ARecord)
             AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
-        &dbid, &id);
-    if (ok)
-        ARecord.SetPKey(dbid, id);
-    return ok;
+        ARecord);
 }
 
 bool KVUpdateBaseParam(TdmMain &ADm, TKVMessageService &AMessages, const TKVBaseParam &ARecord,
@@ -338,7 +269,7 @@ bool KVUpdateBaseParam(TdmMain &ADm, TKVMessageService &AMessages, const TKVBase
             "UPDATE T_BASE_PARAM SET UNITDBID = :VAR_UNITDBID, UNITID = :VAR_UNITID, S_NAME = :VAR_S_NAME, "
             "S_DESCRIPTION = :VAR_S_DESCRIPTION, V_SELVALTYPE = :VAR_V_SELVALTYPE, UPID = :VAR_UPID, "
             "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE DBID = :VAR_DBID AND ID = :VAR_ID"));
-        BindRef(update, QStringLiteral("VAR_UNIT"), ARecord.UnitDBId(), ARecord.UnitId());
+        KVBindRecordRef(update, QStringLiteral("VAR_UNIT"), ARecord.UnitDBId(), ARecord.UnitId());
         update.SetText(QStringLiteral("VAR_S_NAME"), ARecord.Name());
         update.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
         update.SetInt(QStringLiteral("VAR_V_SELVALTYPE"), ARecord.GetSelectValueTypeIndex());
@@ -354,7 +285,7 @@ bool KVUpdateBaseParam(TdmMain &ADm, TKVMessageService &AMessages, const TKVBase
         TKVQuery &bound = AWork.Query(QStringLiteral(
             "SELECT 1 FROM RDB$DATABASE WHERE EXISTS(SELECT FIRST 1 SKIP 0 ID FROM T_PARAM "
             "WHERE BASEPARAMDBID = :VAR_BASEPARAMDBID AND BASEPARAMID = :VAR_BASEPARAMID)"));
-        BindRef(bound, QStringLiteral("VAR_BASEPARAM"), ARecord.DBId(), ARecord.Id());
+        KVBindRecordRef(bound, QStringLiteral("VAR_BASEPARAM"), ARecord.DBId(), ARecord.Id());
         bound.Open();
         const bool anyBound = !bound.Eof();
         bound.Close();
@@ -368,9 +299,9 @@ bool KVUpdateBaseParam(TdmMain &ADm, TKVMessageService &AMessages, const TKVBase
                 "UPDATE T_PARAM SET UNITDBID = :VAR_UNITDBID, UNITID = :VAR_UNITID "
                 "WHERE BASEPARAMDBID = :VAR_BASEPARAMDBID AND BASEPARAMID = :VAR_BASEPARAMID "
                 "AND UNITDBID IS NOT DISTINCT FROM :VAR_OLDUNITDBID AND UNITID IS NOT DISTINCT FROM :VAR_OLDUNITID"));
-            BindRef(units, QStringLiteral("VAR_UNIT"), ARecord.UnitDBId(), ARecord.UnitId());
-            BindRef(units, QStringLiteral("VAR_BASEPARAM"), ARecord.DBId(), ARecord.Id());
-            BindRef(units, QStringLiteral("VAR_OLDUNIT"), AStored.UnitDBId, AStored.UnitId);
+            KVBindRecordRef(units, QStringLiteral("VAR_UNIT"), ARecord.UnitDBId(), ARecord.UnitId());
+            KVBindRecordRef(units, QStringLiteral("VAR_BASEPARAM"), ARecord.DBId(), ARecord.Id());
+            KVBindRecordRef(units, QStringLiteral("VAR_OLDUNIT"), AStored.UnitDBId, AStored.UnitId);
             units.Execute();
             done.UnitRows = units.RowsAffected();
             units.Close();
@@ -380,7 +311,7 @@ bool KVUpdateBaseParam(TdmMain &ADm, TKVMessageService &AMessages, const TKVBase
                 "UPDATE T_PARAM SET UPID = :VAR_UPID "
                 "WHERE BASEPARAMDBID = :VAR_BASEPARAMDBID AND BASEPARAMID = :VAR_BASEPARAMID"));
             upids.SetTextOrNull(QStringLiteral("VAR_UPID"), ARecord.UPId());
-            BindRef(upids, QStringLiteral("VAR_BASEPARAM"), ARecord.DBId(), ARecord.Id());
+            KVBindRecordRef(upids, QStringLiteral("VAR_BASEPARAM"), ARecord.DBId(), ARecord.Id());
             upids.Execute();
             done.UPIdRows = upids.RowsAffected();
             upids.Close();
@@ -421,9 +352,9 @@ int KVParamUpdateUPIDAndUnit(TdmMain &ADm, const TKVBaseParam &ABaseParam)
     int rows = 0;
     const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
         TKVQuery &query = AWork.Query(sql);
-        BindRef(query, QStringLiteral("VAR_UNIT"), ABaseParam.UnitDBId(), ABaseParam.UnitId());
+        KVBindRecordRef(query, QStringLiteral("VAR_UNIT"), ABaseParam.UnitDBId(), ABaseParam.UnitId());
         query.SetTextOrNull(QStringLiteral("VAR_UPID"), ABaseParam.UPId().toUpper());
-        BindRef(query, QStringLiteral("VAR_BASEPARAM"), ABaseParam.DBId(), ABaseParam.Id());
+        KVBindRecordRef(query, QStringLiteral("VAR_BASEPARAM"), ABaseParam.DBId(), ABaseParam.Id());
         if (query.HasParam(QStringLiteral("VAR_DBID")))
             query.SetInt(QStringLiteral("VAR_DBID"), qint32(origin));
         query.Execute();

@@ -51,8 +51,6 @@ public:
     // ("Object DBID:%d, ID:%d not found in DataBase") and the rows are read
     // all the same. Class name, count and rows come from one transaction.
     bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
-    // brNotFound as well for a base parameter of another class.
-    TKVBookResult ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, bool *AAppended) override;
     bool RemoveByKey(TKVPKey AKey) override { return FBaseParamList.DeleteByPKey(AKey); }
     void Clear() override { FBaseParamList.Clear(); }
     // Parameters of element types refer to their base parameter.
@@ -72,10 +70,11 @@ protected:
     QString SelectOneSql() const override;
     void ResolveColumns(const TKVQuery &AQuery) override;
     bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
+    // The class key: re-reading a base parameter of another class answers
+    // brNotFound.
+    void BindSelection(TKVQuery &AQuery) const override;
 
 private:
-    void BindClass(TKVQuery &AQuery) const;
-
     TKVBaseParamList FBaseParamList;
     struct TColumns
     {

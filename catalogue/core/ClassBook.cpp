@@ -21,18 +21,6 @@ void BindClass(TKVQuery &AQuery, quint32 ADBId, quint32 AId)
     AQuery.SetInt(QStringLiteral("VAR_CLASSID"), qint32(AId));
 }
 
-// A parent key column: NULL and 0 both read as "no parent".
-void BindParent(TKVQuery &AQuery, const QString &ADBIdName, const QString &AIdName, const TKVClass &ARecord)
-{
-    if (ARecord.ParentId() == 0) {
-        AQuery.SetNull(ADBIdName);
-        AQuery.SetNull(AIdName);
-    } else {
-        AQuery.SetInt(ADBIdName, qint32(ARecord.ParentDBId()));
-        AQuery.SetInt(AIdName, qint32(ARecord.ParentId()));
-    }
-}
-
 void BindIcon(TKVQuery &AQuery, const QString &AName, qint32 AIconId)
 {
     if (AIconId < 0)
@@ -224,7 +212,7 @@ bool KVUpdateClass(TdmMain &ADm, const TKVClass &ARecord)
                        "S_NAME = :VAR_S_NAME, S_DESCRIPTION = :VAR_S_DESCRIPTION, ICONID = :VAR_ICONID, "
                        "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE DBID = :VAR_DBID AND ID = :VAR_ID"),
         [&](TKVQuery &AQuery) {
-            BindParent(AQuery, QStringLiteral("VAR_PARENTDBID"), QStringLiteral("VAR_PARENTID"), ARecord);
+            KVBindRecordRef(AQuery, QStringLiteral("VAR_PARENT"), ARecord.ParentDBId(), ARecord.ParentId());
             AQuery.SetText(QStringLiteral("VAR_S_NAME"), ARecord.Name());
             AQuery.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
             BindIcon(AQuery, QStringLiteral("VAR_ICONID"), ARecord.IconId());
@@ -236,24 +224,19 @@ bool KVUpdateClass(TdmMain &ADm, const TKVClass &ARecord)
 
 bool KVInsertClass(TdmMain &ADm, TKVClass &ARecord)
 {
-    quint32 dbid = 0;
-    quint32 id = 0;
-    const bool ok = KVInsertRecordRow(
-        ADm, bkkCatalogue, QStringLiteral("INSERT_CLASS"),
+    return KVInsertCatalogueRecord(
+        ADm, QStringLiteral("INSERT_CLASS"),
         QStringLiteral(":I_PARENTDBID, :I_PARENTID, :I_S_NAME, :I_S_DESCRIPTION, :I_ICONID, :I_V_FLAG, "
                        ":I_C_TIMESTAMP"),
         [&](TKVQuery &AQuery) {
-            BindParent(AQuery, QStringLiteral("I_PARENTDBID"), QStringLiteral("I_PARENTID"), ARecord);
+            KVBindRecordRef(AQuery, QStringLiteral("I_PARENT"), ARecord.ParentDBId(), ARecord.ParentId());
             AQuery.SetText(QStringLiteral("I_S_NAME"), ARecord.Name());
             AQuery.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), ARecord.Description());
             BindIcon(AQuery, QStringLiteral("I_ICONID"), ARecord.IconId());
             AQuery.SetInt(QStringLiteral("I_V_FLAG"), 0);
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
-        &dbid, &id);
-    if (ok)
-        ARecord.SetPKey(dbid, id);
-    return ok;
+        ARecord);
 }
 
 // ---------------------------------------------------------------- copying base parameters
@@ -352,13 +335,7 @@ TKVCopyBaseParamsResult KVCopyBaseParamsFromClass(TdmMain &ADm, IKVProgress &APr
             insert.ClearParams();
             insert.SetInt(QStringLiteral("I_CLASSDBID"), qint32(ATargetDBId));
             insert.SetInt(QStringLiteral("I_CLASSID"), qint32(ATargetId));
-            if (param.UnitId == 0) {
-                insert.SetNull(QStringLiteral("I_UNITDBID"));
-                insert.SetNull(QStringLiteral("I_UNITID"));
-            } else {
-                insert.SetInt(QStringLiteral("I_UNITDBID"), qint32(param.UnitDBId));
-                insert.SetInt(QStringLiteral("I_UNITID"), qint32(param.UnitId));
-            }
+            KVBindRecordRef(insert, QStringLiteral("I_UNIT"), param.UnitDBId, param.UnitId);
             insert.SetText(QStringLiteral("I_S_NAME"), param.Name);
             insert.SetTextOrNull(QStringLiteral("I_S_DESCRIPTION"), param.Description);
             insert.SetInt(QStringLiteral("I_V_SELVALTYPE"), param.SelectValueType);

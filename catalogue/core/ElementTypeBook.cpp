@@ -39,13 +39,6 @@ void BindUInt(TKVQuery &AQuery, const QString &AName, quint32 AValue)
     AQuery.SetInt(AName, qint32(AValue));
 }
 
-TKVMessageService &MessagesOf(TdmMain &ADm)
-{
-    static TKVConsoleMessageService console;
-    TKVMessageService *messages = ADm.MessageService();
-    return messages ? *messages : console;
-}
-
 // "(TPR.BASEPARAMDBID = :VAR_BPDBID_1 AND TPR.BASEPARAMID = :VAR_BPID_1) OR ..."
 // for the base parameters AFirst .. ALast - 1: the keys are bound, never
 // written into the text.
@@ -319,7 +312,7 @@ QString TKVElementTypeBookData::ModeCondition(bool AQualified) const
     return QStringLiteral("1 = 0");
 }
 
-void TKVElementTypeBookData::BindModeCondition(TKVQuery &AQuery) const
+void TKVElementTypeBookData::BindSelection(TKVQuery &AQuery) const
 {
     switch (ListSelectDataMode()) {
     case etsdmOnElementTypeName:
@@ -609,26 +602,8 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         missing = !ReadCriterionName(AWork, &missingDBId, &missingId);
 
-        TKVQuery &count = AWork.Query(CountSql());
-        BindModeCondition(count);
-        count.Open();
-        const int total = count.Eof() ? 0 : int(count.AsInt(QStringLiteral("N")));
-        count.Close();
-        AProgress.InitProgress(0, total, witLoading, 0);
-        if (total > 0 && ModeHasCondition()) {
-            TKVQuery &query = AWork.Query(SelectAllSql());
-            BindModeCondition(query);
-            ResolveColumns(query);
-            int row = 0;
-            for (query.Open(); !query.Eof(); query.Next()) {
-                StoreRow(query, rsAppend);
-                if (++row % 100 == 0)
-                    AProgress.ChangeProgress(row);
-            }
-            query.Close();
-            if (row % 100 != 0)
-                AProgress.ChangeProgress(row);
-        }
+        // Outside the modes with a condition the count finds no rows.
+        ReadRows(AWork, AProgress);
 
         if (!FBPList)
             return;
@@ -646,7 +621,7 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     if (!ok)
         Clear();
     if (missing)
-        MessagesOf(ADm).ShowMessage(KVBookText::NotFound(missingDBId, missingId), mtError, mbOK);
+        KVBookMessages(ADm).ShowMessage(KVBookText::NotFound(missingDBId, missingId), mtError, mbOK);
     return ok;
 }
 
@@ -660,23 +635,9 @@ TKVBookResult TKVElementTypeBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, qui
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         if (!ModeHasCondition())
             return;
-        TKVQuery &query = AWork.Query(SelectOneSql());
-        BindUInt(query, QStringLiteral("VAR_DBID"), ADBId);
-        BindUInt(query, QStringLiteral("VAR_ID"), AId);
-        BindModeCondition(query);
-        query.Open();
-        if (query.Eof()) {
-            query.Close();
+        result = ReadOneRow(AWork, ADBId, AId, AAppended);
+        if (result != brDone)
             return;
-        }
-        ResolveColumns(query);
-        if (!StoreRow(query, rsUpdate)) {
-            StoreRow(query, rsAppend);
-            if (AAppended)
-                *AAppended = true;
-        }
-        query.Close();
-        result = brDone;
         TKVElementType *record = FElementTypeList->ItemByPKey(ADBId, AId);
         if (!record || !FBPList || FBPList->Empty())
             return;

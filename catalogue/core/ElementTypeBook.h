@@ -129,14 +129,15 @@ protected:
     QString SelectOneSql() const override;
     void ResolveColumns(const TKVQuery &AQuery) override;
     bool StoreRow(const TKVQuery &AQuery, TKVRowStore AStore) override;
+    // The parameters of the mode's condition (ModeCondition).
+    void BindSelection(TKVQuery &AQuery) const override;
 
 private:
     explicit TKVElementTypeBookData(std::unique_ptr<TKVElementTypeList> AList);
 
     // The mode's condition on T_ELEMENT_TYPE, with or without the TET.
-    // qualifier, and its parameters bound.
+    // qualifier; BindSelection binds its parameters.
     QString ModeCondition(bool AQualified) const;
-    void BindModeCondition(TKVQuery &AQuery) const;
     bool ModeHasCondition() const;
     // The class whose base parameters make the columns: the list's class,
     // or the class of the criteria.

@@ -5,6 +5,7 @@
 // share: the fixture of a book, the captions of a list, answering dialogs.
 
 #include "core/DriveInfo.h"
+#include "core/IniFile.h"
 #include "core/dmMain.h"
 #include "books/BookHost.h"
 #include "books/frmBook.h"
@@ -94,6 +95,18 @@ struct TConnectedDm
         KVSetProgramFolderOverride(QString());
     }
 };
+
+// A fresh program folder whose options start the main window quietly (no
+// splash, no connection dialog, no what's-new page), made the program's
+// folder until the next override.
+inline void UseQuietProgramFolder()
+{
+    const QString folder = KVConnTest::NewFolder(QStringLiteral("prog"));
+    KVSetProgramFolderOverride(folder);
+    TKVIniFile ini;
+    ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
+    ini.Save(QDir(folder).filePath(QStringLiteral("Kovrin.ini")));
+}
 
 inline void UseRussianLocale()
 {

@@ -1,5 +1,4 @@
 #include "widgets/KVWindowRegistry.h"
-#include "core/IniFile.h"
 #include "app/frmMain.h"
 #include "books/frmMaker.h"
 #include "books/frmMakerEdit.h"
@@ -28,11 +27,7 @@ private slots:
 
     void commandOpensOneWindowInTheWorkspace()
     {
-        const QString folder = KVConnTest::NewFolder(QStringLiteral("prog"));
-        KVSetProgramFolderOverride(folder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(folder).filePath(QStringLiteral("Kovrin.ini")));
+        UseQuietProgramFolder();
         const QString file = NewMakersDatabase();
         KVConnTest::Execute(file, {QStringLiteral("INSERT INTO CFG_LOCAL (OBJ_TYPE, S_PARAM, V_INTEGER) VALUES "
                                                   "(19, 'RBW', 520)"),

@@ -1,5 +1,4 @@
 #include "widgets/KVWindowRegistry.h"
-#include "core/IniFile.h"
 #include "widgets/frmButtonRow.h"
 #include "widgets/frmHelp.h"
 #include "app/frmMain.h"
@@ -287,11 +286,7 @@ private slots:
 
     void mainWindowCommandsOpenTheBooks()
     {
-        const QString folder = KVConnTest::NewFolder(QStringLiteral("prog"));
-        KVSetProgramFolderOverride(folder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(folder).filePath(QStringLiteral("Kovrin.ini")));
+        UseQuietProgramFolder();
         const QString file = NewUnitsDatabase();
         TKVScriptedMessages messages;
         {

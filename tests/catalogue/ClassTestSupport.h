@@ -3,12 +3,10 @@
 // Databases with a class tree for the tests of the classes book, and how a
 // test reads a tree model back as text.
 
-#include "schema/KVDemoData.h"
-#include "schema/KVSchema.h"
 #include "tests/books/BookTestSupport.h"
+#include "tests/catalogue/CatalogueTestSupport.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 
 namespace KVClassTest {
 
@@ -62,19 +60,7 @@ inline QString NewClassesDatabase()
     return file;
 }
 
-// A copy of the demonstration database, made once per test program.
-inline QString NewDemoDatabase()
-{
-    static const QString demo = [] {
-        const QString path = KVTest::TempPath(QStringLiteral("demo"));
-        KVCreateDatabase(path, KVDemoDBId, KVDemoDescription(), KVFillDemoDatabase);
-        return path;
-    }();
-    const QString file = KVTest::TempPath(QStringLiteral("democopy"));
-    if (!QFile::copy(demo, file))
-        qFatal("Cannot copy the demonstration database to %s", qPrintable(file));
-    return file;
-}
+using KVCatalogueTest::NewDemoDatabase;
 
 // The tree below AParent as text: each node's text, followed by its
 // children in parentheses, siblings separated by "; ".

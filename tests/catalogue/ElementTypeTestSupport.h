@@ -5,28 +5,13 @@
 // catalogue whose every row a test can name.
 
 #include "model/Errors.h"
-#include "schema/KVDemoData.h"
-#include "schema/KVSchema.h"
 #include "tests/books/BookTestSupport.h"
+#include "tests/catalogue/CatalogueTestSupport.h"
 
-#include <QFile>
 
 namespace KVElementTypeTest {
 
-// A copy of the demonstration database (DBID 1000).
-inline QString NewDemoDatabase()
-{
-    static const QString templateFile = [] {
-        const QString file = KVTest::TempPath(QStringLiteral("demo-template"));
-        KVCreateDatabase(file, KVDemoDBId, KVDemoDescription(), KVFillDemoDatabase);
-        return file;
-    }();
-    const QString file = KVTest::TempPath(QStringLiteral("demo"));
-    if (!QFile::copy(templateFile, file))
-        qFatal("Cannot copy the demonstration database to %s", qPrintable(file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    return file;
-}
+using KVCatalogueTest::NewDemoDatabase;
 
 // The small catalogue (DBID 1011):
 //   units 1 "В", 2 "Ом", 3 "кОм";

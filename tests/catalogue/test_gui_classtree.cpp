@@ -1,6 +1,5 @@
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmOpenDataMode.h"
-#include "core/IniFile.h"
 #include "app/frmMain.h"
 #include "books/BookTreeModel.h"
 #include "catalogue/CatalogueServices.h"
@@ -116,11 +115,7 @@ private slots:
 
     void f4OpensTheTreeWithCountsOnExpand()
     {
-        const QString folder = KVConnTest::NewFolder(QStringLiteral("prog"));
-        KVSetProgramFolderOverride(folder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(folder).filePath(QStringLiteral("Kovrin.ini")));
+        UseQuietProgramFolder();
         const QString file = NewDemoDatabase();
         TKVScriptedMessages messages;
         {

@@ -3,7 +3,6 @@
 #include "books/frmMaker.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/frmElementType.h"
-#include "core/IniFile.h"
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmInputText.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
@@ -265,11 +264,7 @@ private slots:
     // list; a search differing only in letter case brings it to the front.
     void mainWindowSearchByName()
     {
-        const QString folder = KVConnTest::NewFolder(QStringLiteral("prog"));
-        KVSetProgramFolderOverride(folder);
-        TKVIniFile ini;
-        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\n[WN]\nWN_024=1\n"));
-        ini.Save(QDir(folder).filePath(QStringLiteral("Kovrin.ini")));
+        UseQuietProgramFolder();
         const QString file = NewSmallCatalogue();
         TKVScriptedMessages messages;
         {
