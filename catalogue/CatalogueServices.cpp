@@ -3,6 +3,8 @@
 #include "catalogue/frmBaseParam.h"
 #include "catalogue/frmClass.h"
 #include "books/BookHost.h"
+#include "catalogue/ElementTypeServices.h"
+#include "catalogue/frmElementAnalog.h"
 #include "catalogue/frmElementType.h"
 
 TKVCatalogueServices &KVCatalogueServices()
@@ -31,5 +33,10 @@ void KVInstallCatalogueServices()
     };
     KVBookServices().ElementTypesByMaker = [](TKVBookHost &AHost, quint32 AMakerDBId, quint32 AMakerId) {
         KVOpenElementTypesByMaker(AHost, AMakerDBId, AMakerId);
+    };
+
+    // The analogues of an element type (as primary element type).
+    KVElementTypeServices().Analogs = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
+        KVOpenReferenceBook_ElementAnalogs(AHost, ADBId, AId);
     };
 }

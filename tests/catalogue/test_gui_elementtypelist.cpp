@@ -124,8 +124,9 @@ private slots:
         QVERIFY(header->sectionSize(8) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Новый")) + 10);
     }
 
-    // Commands of later windows are there and disabled; the second row of
-    // the tool bar holds them.
+    // Commands of later windows are there and disabled until their window
+    // exists (the analogues window does); the second row of the tool bar
+    // holds them.
     void commandsOfLaterWindowsAreDisabled()
     {
         TList f;
@@ -136,7 +137,7 @@ private slots:
         QStringList buttons;
         for (QAction *action : frame->SecondToolBar()->actions()) {
             buttons << action->text();
-            QVERIFY(!action->isEnabled());
+            QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Аналоги"));
         }
         QCOMPARE(buttons, SL({"Параметры", "Выводы", "Прайс", "Наличие", "Аналоги"}));
         for (const char *name : {"NewAction", "CopyAction", "OpenAction", "SummaryAction", "WebSearchAction"})
