@@ -136,7 +136,8 @@ private slots:
         QStringList buttons;
         for (QAction *action : frame->SecondToolBar()->actions()) {
             buttons << action->text();
-            QVERIFY(!action->isEnabled());
+            // The pins window exists.
+            QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Выводы"));
         }
         QCOMPARE(buttons, SL({"Параметры", "Выводы", "Прайс", "Наличие", "Аналоги"}));
         for (const char *name : {"NewAction", "CopyAction", "OpenAction", "SummaryAction", "WebSearchAction"})
