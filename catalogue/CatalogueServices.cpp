@@ -6,6 +6,8 @@
 #include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmElementAnalog.h"
 #include "catalogue/frmElementType.h"
+#include "catalogue/ElementTypeServices.h"
+#include "catalogue/frmPin.h"
 
 TKVCatalogueServices &KVCatalogueServices()
 {
@@ -30,6 +32,10 @@ void KVInstallCatalogueServices()
     services.SelectElementType = [](TKVBookHost &AHost, quint32 ASelectDBId, quint32 ASelectId, quint32 AClassDBId,
                                     quint32 AClassId, QWidget *AParent) {
         return KVSelectElementType(AHost, ASelectDBId, ASelectId, AClassDBId, AClassId, AParent);
+    };
+    // The pins of an element type.
+    KVElementTypeServices().Pins = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
+        KVOpenPinsOfElementType(AHost, ADBId, AId);
     };
     KVBookServices().ElementTypesByMaker = [](TKVBookHost &AHost, quint32 AMakerDBId, quint32 AMakerId) {
         KVOpenElementTypesByMaker(AHost, AMakerDBId, AMakerId);

@@ -137,7 +137,9 @@ private slots:
         QStringList buttons;
         for (QAction *action : frame->SecondToolBar()->actions()) {
             buttons << action->text();
-            QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Аналоги"));
+            // The pins and analogues windows exist.
+            QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Выводы")
+                                              || action->text() == QStringLiteral("Аналоги"));
         }
         QCOMPARE(buttons, SL({"Параметры", "Выводы", "Прайс", "Наличие", "Аналоги"}));
         for (const char *name : {"NewAction", "CopyAction", "OpenAction", "SummaryAction", "WebSearchAction"})
