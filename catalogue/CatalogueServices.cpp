@@ -3,7 +3,10 @@
 #include "catalogue/frmBaseParam.h"
 #include "catalogue/frmClass.h"
 #include "books/BookHost.h"
+#include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmElementType.h"
+#include "catalogue/frmElementTypeSummary.h"
+#include "catalogue/frmRecordInfo.h"
 
 TKVCatalogueServices &KVCatalogueServices()
 {
@@ -32,4 +35,10 @@ void KVInstallCatalogueServices()
     KVBookServices().ElementTypesByMaker = [](TKVBookHost &AHost, quint32 AMakerDBId, quint32 AMakerId) {
         KVOpenElementTypesByMaker(AHost, AMakerDBId, AMakerId);
     };
+
+    // The summary of an element type and the record information of every book.
+    KVElementTypeServices().Summary = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
+        KVOpenElementTypeSummary(AHost, ADBId, AId);
+    };
+    KVBookServices().ItemInfo = &KVShowRecordInfo;
 }
