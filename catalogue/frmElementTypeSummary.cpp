@@ -5,9 +5,11 @@
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"
+#include "books/core/RBLocalConfig.h"
 #include "widgets/KVWindowRegistry.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -274,6 +276,53 @@ bool TfrmElementTypeSummary::LoadData()
     return true;
 }
 
+void TfrmElementTypeSummary::LoadRBLocalConfig()
+{
+    TdmMain &dm = FHost.Dm();
+    if (!dm.GetDBConnected() || !dm.Options().LocalConfig)
+        return;
+    TKVSummaryColumnWidths widths;
+    if (!dm.MainWork().Read([&](TKVWork &AWork) { widths = KVReadSummaryColumnWidths(AWork); }))
+        return;
+    for (auto list = widths.cbegin(); list != widths.cend(); ++list) {
+        QTreeWidget *view = list.key() >= 0 && list.key() < 5 ? PageList(PageOfList(list.key())) : nullptr;
+        if (!view || view->columnCount() == 0)
+            continue;
+        for (auto column = list->cbegin(); column != list->cend(); ++column) {
+            if (column.key() >= 0 && column.key() < view->columnCount())
+                view->setColumnWidth(column.key(), column.value());
+        }
+    }
+}
+
+void TfrmElementTypeSummary::SaveRBLocalConfig()
+{
+    TdmMain &dm = FHost.Dm();
+    if (!dm.GetDBConnected() || !dm.Options().LocalConfig || dm.Options().ReadOnlyInForce ||
+        dm.GetCurrentDBReadOnly())
+        return;
+    dm.MainWork().Write([&](TKVWork &AWork) {
+        for (int list = 0; list < 5; ++list) {
+            QTreeWidget *view = PageList(PageOfList(list));
+            if (view->columnCount() == 0)
+                continue;
+            QList<int> widths;
+            for (int column = 0; column < view->columnCount(); ++column)
+                widths << view->columnWidth(column);
+            KVWriteSummaryColumnWidths(AWork, list, widths);
+        }
+    });
+}
+
+void TfrmElementTypeSummary::closeEvent(QCloseEvent *AEvent)
+{
+    if (!FConfigSaved) {
+        FConfigSaved = true;
+        SaveRBLocalConfig();
+    }
+    TKVDataWindow::closeEvent(AEvent);
+}
+
 QWidget *KVOpenElementTypeSummary(TKVBookHost &AHost, quint32 ADBId, quint32 AId)
 {
     const TKVWindowKey key{KVElementTypeSummaryWindowKind(), 0, TKVWindowKey::CatalogueOwner(ADBId, AId)};
@@ -286,6 +335,7 @@ QWidget *KVOpenElementTypeSummary(TKVBookHost &AHost, quint32 ADBId, quint32 AId
                                      mtError, mbOK);
         return nullptr;
     }
+    window->LoadRBLocalConfig();
     AHost.Registry().Register(key, window);
     AHost.ShowChild(window);
     return window;

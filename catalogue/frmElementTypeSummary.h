@@ -39,6 +39,9 @@ public:
     TPage CurrentPage() const;
     void ShowPage(TPage APage);
     QTreeWidget *PageList(TPage APage) const;
+    // The list of a page by its number in the stored configuration (0
+    // parameters ... 4 analogues).
+    static TPage PageOfList(int AList) { return TPage(AList + spParams); }
     TKVPictureArea *PictureArea() const { return FPicture; }
     QToolButton *ElementPictureButton() const { return FElementPictureButton; }
     QToolButton *CasePictureButton() const { return FCasePictureButton; }
@@ -46,6 +49,15 @@ public:
     void ShowPicture(bool AElement);
 
     QString HelpTopic() const override { return QStringLiteral("CardElementTypeSummary"); }
+
+    // The stored column widths applied to the lists that are shown, and
+    // their widths stored; neither without a connection or with the option
+    // LocalConfig off, no store when the database counts read-only.
+    void LoadRBLocalConfig();
+    void SaveRBLocalConfig();
+
+protected:
+    void closeEvent(QCloseEvent *AEvent) override;
 
 private:
     QLabel *AddField(class QFormLayout *AForm, const QString &ACaption);
@@ -64,6 +76,7 @@ private:
     TKVPictureArea *FPicture;
     QToolButton *FElementPictureButton;
     QToolButton *FCasePictureButton;
+    bool FConfigSaved = false;
 };
 
 inline QString KVElementTypeSummaryWindowKind() { return QStringLiteral("TfrmElementTypeSummary"); }

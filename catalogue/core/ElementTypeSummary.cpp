@@ -1,6 +1,7 @@
 #include "catalogue/core/ElementTypeSummary.h"
 
 #include "catalogue/core/ParamValueText.h"
+#include "books/core/RBLocalConfig.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "model/CatalogueEnums.h"
@@ -240,4 +241,39 @@ void KVReadElementTypeSummary(TKVWork &AWork, quint32 ADBId, quint32 AId, const 
     ReadAvail(AWork, ADBId, AId, ASummary.Avail);
     ReadSuppliers(AWork, ADBId, AId, ACurrencyName, ASummary.Suppliers);
     ReadAnalogs(AWork, ADBId, AId, ASummary.Analogs);
+}
+
+TKVSummaryColumnWidths KVReadSummaryColumnWidths(TKVWork &AWork)
+{
+    TKVSummaryColumnWidths widths;
+    TKVQuery &q = AWork.Query(QStringLiteral(
+        "SELECT OBJ_MODE, V_PARAMID, V_INTEGER FROM CFG_LOCAL WHERE S_PARAM = :VAR_S_PARAM AND "
+        "OBJ_TYPE = :VAR_OBJ_TYPE AND OBJ_MODE IS NOT NULL ORDER BY OBJ_MODE;"));
+    q.SetText(QStringLiteral("VAR_S_PARAM"), QStringLiteral("CW"));
+    q.SetInt(QStringLiteral("VAR_OBJ_TYPE"), lcoElementTypeSummary);
+    for (q.Open(); !q.Eof(); q.Next()) {
+        if (q.IsNull(QStringLiteral("V_PARAMID")))
+            continue;
+        widths[int(q.AsInt(QStringLiteral("OBJ_MODE")))][int(q.AsInt(QStringLiteral("V_PARAMID")))] =
+            qMin(int(q.AsInt(QStringLiteral("V_INTEGER"))), KVMaxColumnWidth);
+    }
+    q.Close();
+    return widths;
+}
+
+void KVWriteSummaryColumnWidths(TKVWork &AWork, int AList, const QList<int> &AWidths)
+{
+    TKVQuery &q = AWork.Query(QStringLiteral(
+        "UPDATE OR INSERT INTO CFG_LOCAL (OBJ_TYPE, OBJ_DBID, OBJ_ID, OBJ_MODE, S_PARAM, V_PARAMID, V_INTEGER) "
+        "VALUES (:VAR_OBJ_TYPE, NULL, NULL, :VAR_OBJ_MODE, :VAR_S_PARAM, :VAR_V_PARAMID, :VAR_V_INTEGER) "
+        "MATCHING (OBJ_TYPE, OBJ_DBID, OBJ_ID, OBJ_MODE, S_PARAM, V_PARAMID);"));
+    for (int column = 0; column < AWidths.size(); ++column) {
+        q.SetInt(QStringLiteral("VAR_OBJ_TYPE"), lcoElementTypeSummary);
+        q.SetInt(QStringLiteral("VAR_OBJ_MODE"), AList);
+        q.SetText(QStringLiteral("VAR_S_PARAM"), QStringLiteral("CW"));
+        q.SetInt(QStringLiteral("VAR_V_PARAMID"), column);
+        q.SetInt(QStringLiteral("VAR_V_INTEGER"), AWidths.at(column));
+        q.Execute();
+        q.Close();
+    }
 }

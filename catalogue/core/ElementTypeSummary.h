@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -63,3 +64,12 @@ void KVReadElementTypeSummary(TKVWork &AWork, quint32 ADBId, quint32 AId, const 
 
 // A price as the summary shows it: "%8.2f" without the padding.
 QString KVSummaryPriceText(double APrice);
+
+// The stored column widths of the summary's lists (kind 43 of the local
+// view configuration, "CW" rows with OBJ_MODE naming the list: 0
+// parameters, 1 pins, 2 stock, 3 prices, 4 analogues): list → column →
+// width, widths above the common maximum used as that maximum.
+using TKVSummaryColumnWidths = QMap<int, QMap<int, int>>;
+TKVSummaryColumnWidths KVReadSummaryColumnWidths(TKVWork &AWork);
+// Stores the widths of one list, one row per column numbered from 0.
+void KVWriteSummaryColumnWidths(TKVWork &AWork, int AList, const QList<int> &AWidths);

@@ -116,6 +116,36 @@ private slots:
         window->close();
     }
 
+    // Column widths are kept per list (kind 43, the list in OBJ_MODE) and
+    // applied to the shown lists, a width above 500 as 500.
+    void columnWidthsKeptPerList()
+    {
+        TSummaryGui f;
+        TfrmElementTypeSummary *window = f.OpenSummary(9001);
+        QVERIFY(window);
+        window->PageList(TfrmElementTypeSummary::spPins)->setColumnWidth(1, 777);
+        window->PageList(TfrmElementTypeSummary::spAnalogs)->setColumnWidth(0, 123);
+        window->close();
+        QCOMPARE(f.Rows(QStringLiteral("SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 43 AND OBJ_MODE = 1 AND "
+                                       "S_PARAM = 'CW' AND V_PARAMID = 1 AND OBJ_DBID IS NULL AND OBJ_ID IS NULL")),
+                 777);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT V_INTEGER FROM CFG_LOCAL WHERE OBJ_TYPE = 43 AND OBJ_MODE = 4 AND "
+                                       "V_PARAMID = 0")),
+                 123);
+        // A list without rows stores nothing.
+        TfrmElementTypeSummary *bare = f.OpenSummary(9002);
+        QVERIFY(bare);
+        bare->close();
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM CFG_LOCAL WHERE OBJ_TYPE = 43")), 5 + 4 + 7 + 3 + 6);
+
+        window = f.OpenSummary(9001);
+        QVERIFY(window);
+        QCOMPARE(window->PageList(TfrmElementTypeSummary::spPins)->columnWidth(1), 500);
+        QCOMPARE(window->PageList(TfrmElementTypeSummary::spAnalogs)->columnWidth(0), 123);
+        QCOMPARE(window->PageList(TfrmElementTypeSummary::spParams)->columnWidth(0), 120);
+        window->close();
+    }
+
     // An element type without rows: only the general page; no picture, so
     // neither picture button is enabled.
     void summaryWithoutRows()
