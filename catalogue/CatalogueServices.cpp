@@ -6,8 +6,9 @@
 #include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmElementAnalog.h"
 #include "catalogue/frmElementType.h"
-#include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmPin.h"
+#include "catalogue/frmElementTypeSummary.h"
+#include "catalogue/frmRecordInfo.h"
 
 TKVCatalogueServices &KVCatalogueServices()
 {
@@ -45,4 +46,9 @@ void KVInstallCatalogueServices()
     KVElementTypeServices().Analogs = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
         KVOpenReferenceBook_ElementAnalogs(AHost, ADBId, AId);
     };
+    // The summary of an element type and the record information of every book.
+    KVElementTypeServices().Summary = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
+        KVOpenElementTypeSummary(AHost, ADBId, AId);
+    };
+    KVBookServices().ItemInfo = &KVShowRecordInfo;
 }

@@ -142,8 +142,10 @@ private slots:
                                               || action->text() == QStringLiteral("Аналоги"));
         }
         QCOMPARE(buttons, SL({"Параметры", "Выводы", "Прайс", "Наличие", "Аналоги"}));
-        for (const char *name : {"NewAction", "CopyAction", "OpenAction", "SummaryAction", "WebSearchAction"})
+        for (const char *name : {"NewAction", "CopyAction", "OpenAction", "WebSearchAction"})
             QVERIFY2(!ActionOf(frame, QLatin1String(name))->isEnabled(), name);
+        QVERIFY(ActionOf(frame, QStringLiteral("SummaryAction"))->isEnabled());
+        QVERIFY(ActionOf(frame, QStringLiteral("ItemInfoAction"))->isEnabled());
         QVERIFY(ActionOf(frame, QStringLiteral("DeleteAction"))->isEnabled());
         QVERIFY(ActionOf(frame, QStringLiteral("RebindOneAction"))->isEnabled());
         QVERIFY(ActionOf(frame, QStringLiteral("RebindAllAction"))->isEnabled());
