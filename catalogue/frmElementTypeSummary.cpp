@@ -124,12 +124,14 @@ TfrmElementTypeSummary::TfrmElementTypeSummary(TKVBookHost &AHost, quint32 ADBId
     FCaseDescription = AddField(form, QString());
     FCaseLine = AddField(form, QString());
     FMaker = AddField(form, QStringLiteral("Производитель"));
-    generalLayout->addLayout(form, 1);
+    // The texts take two thirds of the width; the picture column, its
+    // buttons one above the other, the rest.
+    generalLayout->addLayout(form, 2);
     auto *pictureColumn = new QVBoxLayout;
     FPicture = new TKVPictureArea(FHost.Messages(), general);
     FPicture->SetReadOnly(true);
     pictureColumn->addWidget(FPicture, 1);
-    auto *pictureButtons = new QHBoxLayout;
+    auto *pictureButtons = new QVBoxLayout;
     FElementPictureButton = new QToolButton(general);
     FElementPictureButton->setText(QStringLiteral("Внешний вид типа элемента"));
     FCasePictureButton = new QToolButton(general);
@@ -137,10 +139,11 @@ TfrmElementTypeSummary::TfrmElementTypeSummary(TKVBookHost &AHost, quint32 ADBId
     for (QToolButton *button : {FElementPictureButton, FCasePictureButton}) {
         button->setCheckable(true);
         button->setEnabled(false);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         pictureButtons->addWidget(button);
     }
     pictureColumn->addLayout(pictureButtons);
-    generalLayout->addLayout(pictureColumn);
+    generalLayout->addLayout(pictureColumn, 1);
     connect(FElementPictureButton, &QToolButton::clicked, this, [this] { ShowPicture(true); });
     connect(FCasePictureButton, &QToolButton::clicked, this, [this] { ShowPicture(false); });
     FPages->addWidget(general);
