@@ -45,6 +45,32 @@ TKVBookResult TKVBookData::ReloadOne(TdmMain &ADm, quint32 ADBId, quint32 AId, b
     return ok ? result : brFailed;
 }
 
+bool TKVBookData::LoadOwnedData(TdmMain &ADm, IKVProgress &AProgress, const QString &AOwnerSql,
+                                const std::function<void(const TKVQuery *)> &AOwner, quint32 AOwnerDBId,
+                                quint32 AOwnerId)
+{
+    Clear();
+    if (!ADm.GetDBConnected())
+        return false;
+    bool ownerFound = false;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &owner = AWork.Query(AOwnerSql);
+        BindSelection(owner);
+        owner.Open();
+        ownerFound = !owner.Eof();
+        AOwner(ownerFound ? &owner : nullptr);
+        owner.Close();
+        ReadRows(AWork, AProgress);
+    });
+    if (!ok) {
+        Clear();
+        return false;
+    }
+    if (!ownerFound)
+        KVBookMessages(ADm).ShowMessage(KVBookText::NotFound(AOwnerDBId, AOwnerId), mtError, mbOK);
+    return true;
+}
+
 void TKVBookData::ReadRows(TKVWork &AWork, IKVProgress &AProgress)
 {
     TKVQuery &count = AWork.Query(CountSql());

@@ -207,6 +207,16 @@ protected:
     // appended; *AAppended, when given, tells which) or brNotFound.
     void ReadRows(TKVWork &AWork, IKVProgress &AProgress);
     TKVBookResult ReadOneRow(TKVWork &AWork, quint32 ADBId, quint32 AId, bool *AAppended);
+
+    // LoadData of a book whose rows belong to one owner record (a class, an
+    // element type): in one transaction AOwnerSql, with the selection
+    // bound, reads the owner; AOwner gets its row, or nullptr when there is
+    // none; then the rows are read. A missing owner is reported with
+    // "Object DBID:%d, ID:%d not found in DataBase" (AOwnerDBId, AOwnerId)
+    // after the rows are in. On a database error (shown) the rows are
+    // dropped and false returned.
+    bool LoadOwnedData(TdmMain &ADm, IKVProgress &AProgress, const QString &AOwnerSql,
+                       const std::function<void(const TKVQuery *)> &AOwner, quint32 AOwnerDBId, quint32 AOwnerId);
 };
 
 // The key columns of a book's statement: DBID and ID, or ID alone (DBId

@@ -128,27 +128,12 @@ void TKVBaseParamBookData::BindSelection(TKVQuery &AQuery) const
 
 bool TKVBaseParamBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
-    Clear();
-    if (!ADm.GetDBConnected())
-        return false;
-    bool classFound = false;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &name = AWork.Query(SClassNameSql);
-        BindSelection(name);
-        name.Open();
-        classFound = !name.Eof();
-        FBaseParamList.SetClassName(classFound ? name.AsString(QStringLiteral("S_NAME")) : QString());
-        name.Close();
-
-        ReadRows(AWork, AProgress);
-    });
-    if (!ok) {
-        Clear();
-        return false;
-    }
-    if (!classFound)
-        KVBookMessages(ADm).ShowMessage(KVBookText::NotFound(ClassDBId(), ClassId()), mtError, mbOK);
-    return true;
+    return LoadOwnedData(
+        ADm, AProgress, SClassNameSql,
+        [this](const TKVQuery *AClass) {
+            FBaseParamList.SetClassName(AClass ? AClass->AsString(QStringLiteral("S_NAME")) : QString());
+        },
+        ClassDBId(), ClassId());
 }
 
 QString TKVBaseParamBookData::CountSql() const

@@ -129,36 +129,15 @@ void TKVElementAnalogBookData::BindSelection(TKVQuery &AQuery) const
 
 bool TKVElementAnalogBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
-    Clear();
-    if (!ADm.GetDBConnected())
-        return false;
-    bool primaryFound = false;
-    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
-        TKVQuery &primary = AWork.Query(SPrimarySql);
-        BindSelection(primary);
-        primary.Open();
-        primaryFound = !primary.Eof();
-        if (primaryFound) {
-            FElementAnalogList.SetPrimaryElementTypeName(Text(primary, "S_TYPENAME"));
-            FElementAnalogList.SetPrimaryElementTypeClassData(Number(primary, "CLASSDBID"),
-                                                              Number(primary, "CLASSID"),
-                                                              Text(primary, "CLASSNAME"));
-        } else {
-            FElementAnalogList.SetPrimaryElementTypeName(QString());
-            FElementAnalogList.SetPrimaryElementTypeClassData(0, 0, QString());
-        }
-        primary.Close();
-
-        ReadRows(AWork, AProgress);
-    });
-    if (!ok) {
-        Clear();
-        return false;
-    }
-    if (!primaryFound)
-        KVBookMessages(ADm).ShowMessage(KVBookText::NotFound(PrimaryElementTypeDBId(), PrimaryElementTypeId()),
-                                        mtError, mbOK);
-    return true;
+    return LoadOwnedData(
+        ADm, AProgress, SPrimarySql,
+        [this](const TKVQuery *APrimary) {
+            FElementAnalogList.SetPrimaryElementTypeName(APrimary ? Text(*APrimary, "S_TYPENAME") : QString());
+            FElementAnalogList.SetPrimaryElementTypeClassData(APrimary ? Number(*APrimary, "CLASSDBID") : 0,
+                                                              APrimary ? Number(*APrimary, "CLASSID") : 0,
+                                                              APrimary ? Text(*APrimary, "CLASSNAME") : QString());
+        },
+        PrimaryElementTypeDBId(), PrimaryElementTypeId());
 }
 
 QString TKVElementAnalogBookData::CountSql() const
