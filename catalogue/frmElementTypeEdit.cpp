@@ -89,6 +89,7 @@ TfrmElementTypeEdit::TfrmElementTypeEdit(TKVBookHost &AHost, const TKVElementTyp
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setHorizontalSpacing(6);
     form->addRow(QStringLiteral("Наименование:"), FTypeNameEdit);
     form->addRow(QStringLiteral("Маркировка:"), FMarkingEdit);
     form->addRow(QStringLiteral("Описание:"), FDescriptionEdit);

@@ -2,17 +2,20 @@
 #include "books/core/CaseBook.h"
 #include "books/core/MakerBook.h"
 #include "books/core/Picture.h"
+#include "books/frmBookWindow.h"
 #include "books/frmMaker.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/frmElementType.h"
 #include "catalogue/frmElementTypeEdit.h"
 #include "widgets/KVWindowRegistry.h"
+#include "widgets/frmButtonRow.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -82,6 +85,16 @@ struct TCards : TBookFixture
         QVERIFY(ACard->PictureArea()->LoadFromFile());
     }
 };
+
+// Picks the record in the next select dialog, which AOpen brings up.
+void ChooseInDialog(quint32 ADBId, quint32 AId, const std::function<void()> &AOpen)
+{
+    AnswerModal<TfrmSelectBook>([ADBId, AId](TfrmSelectBook *ADialog) {
+        ADialog->Frame()->SelectRecord(ADBId, AId);
+        ADialog->Buttons()->AcceptButton()->click();
+    });
+    AOpen();
+}
 
 } // namespace
 
@@ -315,6 +328,34 @@ private slots:
         QVERIFY(other->DependsOnRecord(TKVCaseBookData::Kind(), 1011, 1));
         QVERIFY(!other->DependsOnRecord(TKVMakerBookData::Kind(), 1011, 2));
         other->ForciblyCloseItem();
+    }
+
+    // The choosers put the chosen record into the card; a record of a
+    // database the element type may not refer to is warned about and kept.
+    void choosingReferences()
+    {
+        TCards f;
+        KVConnTest::Execute(f.File, {QStringLiteral("INSERT INTO T_CASE (DBID, ID, S_TYPENAME) VALUES (1000, 5, 'DEMO')"),
+                                     QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME) VALUES (1011, 2, 'Maker Two')")});
+        TfrmElementTypeEdit *card = f.Card(1011, 1);
+        QVERIFY(card);
+        ChooseInDialog(1011, 2, [card] { QTest::keyClick(card->ClassEdit(), Qt::Key_Return); });
+        QCOMPARE(card->ClassEdit()->text(), QStringLiteral("Резисторы"));
+        QCOMPARE(card->ETClassId(), 2u);
+        QVERIFY(card->ModifedData());
+        ChooseInDialog(1011, 2, [card] { card->ChooseMakerButton()->click(); });
+        QCOMPARE(card->MakerEdit()->text(), QStringLiteral("Maker Two"));
+        QCOMPARE(f.C.Messages.Count(), 0);
+
+        ChooseInDialog(1000, 5, [card] { card->ChooseCaseButton()->click(); });
+        QCOMPARE(MessageTexts(f.C.Messages), QStringList{QStringLiteral("Недопустимый базовый объект")});
+        QCOMPARE(f.C.Messages.Last().Type, mtWarning);
+        QCOMPARE(card->CaseEdit()->text(), QStringLiteral("DEMO"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE WHERE ID = 1 AND CLASSID = 2 AND "
+                                       "CASEDBID = 1000 AND CASEID = 5 AND MAKERID = 2")),
+                 1);
+        card->ForciblyCloseItem();
     }
 
     // An empty "DataSheet" field asks for a file and takes its full path.
