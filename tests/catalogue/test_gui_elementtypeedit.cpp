@@ -7,6 +7,7 @@
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/frmElementType.h"
 #include "catalogue/frmElementTypeEdit.h"
+#include "core/Options.h"
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmButtonRow.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
@@ -351,7 +352,22 @@ private slots:
         QCOMPARE(MessageTexts(f.C.Messages), QStringList{QStringLiteral("Недопустимый базовый объект")});
         QCOMPARE(f.C.Messages.Last().Type, mtWarning);
         QCOMPARE(card->CaseEdit()->text(), QStringLiteral("DEMO"));
+
+        // Every open element type list hears of the save: the old class's
+        // list loses the row, the new class's list and the maker's gain it.
+        f.C.Dm->Options().ParamRebinding = twNever;
+        auto *oldClass = qobject_cast<TfrmElementType *>(KVOpenElementTypesByClass(f.Host, 1011, 1, true));
+        auto *newClass = qobject_cast<TfrmElementType *>(KVOpenElementTypesByClass(f.Host, 1011, 2, false));
+        auto *maker = qobject_cast<TfrmElementType *>(KVOpenElementTypesByMaker(f.Host, 1011, 2));
+        QVERIFY(oldClass && newClass && maker);
+        QVERIFY(Captions(*oldClass->ElementTypeFrame()).contains(QStringLiteral("BC547")));
+        QCOMPARE(Captions(*newClass->ElementTypeFrame()), SL({"R1"}));
+        QCOMPARE(Captions(*maker->ElementTypeFrame()), QStringList());
         QVERIFY(card->SaveItem());
+        QVERIFY(!Captions(*oldClass->ElementTypeFrame()).contains(QStringLiteral("BC547")));
+        QCOMPARE(Captions(*newClass->ElementTypeFrame()), SL({"R1", "BC547"}));
+        QCOMPARE(Captions(*maker->ElementTypeFrame()), SL({"BC547"}));
+        QCOMPARE(f.C.Messages.Count(), 1);
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE WHERE ID = 1 AND CLASSID = 2 AND "
                                        "CASEDBID = 1000 AND CASEID = 5 AND MAKERID = 2")),
                  1);
@@ -368,6 +384,16 @@ private slots:
         QTest::mouseClick(card->DataSheetButton(), Qt::LeftButton);
         QCOMPARE(card->DataSheetEdit()->text(), QDir::toNativeSeparators(pdf));
         QVERIFY(card->ModifedData());
+        QCOMPARE(f.C.Messages.FileRequests().size(), 1);
+        QCOMPARE(f.C.Messages.FileRequests().first().Caption, QStringLiteral("Открыть"));
+        QCOMPARE(QDir::cleanPath(f.C.Messages.FileRequests().first().Directory),
+                 QDir(f.C.Folder).filePath(QStringLiteral("DataSheet")));
+        // A filled field is handed to the shell, not asked about again; a
+        // file that does not exist is not opened.
+        QTest::keyClick(card->DataSheetEdit(), Qt::Key_Return);
+        QCOMPARE(f.C.Messages.FileRequests().size(), 1);
+        QCOMPARE(f.C.Messages.Count(), 1);
+        QCOMPARE(f.C.Messages.Last().Type, mtWarning);
         card->ForciblyCloseItem();
     }
 };
