@@ -374,6 +374,29 @@ private slots:
         card->ForciblyCloseItem();
     }
 
+    // A base-level element type without BLIMod is only shown: choosers,
+    // clearing, picture loading and saving are refused.
+    void baseLevelRecordIsReadOnly()
+    {
+        TCards f;
+        KVConnTest::Execute(f.File, {QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, MAKERDBID, "
+                                                    "MAKERID, S_TYPENAME) VALUES (0, 1, 1011, 1, 1011, 1, 'BASE')")});
+        TfrmElementTypeEdit *card = f.Card(0, 1);
+        QVERIFY(card);
+        QVERIFY(card->ReadOnly());
+        QCOMPARE(card->windowTitle(), QStringLiteral("BASE (только просмотр)"));
+        for (QToolButton *button : {card->ChooseClassButton(), card->ChooseCaseButton(), card->ChooseMakerButton()})
+            QVERIFY(!button->isEnabled());
+        QVERIFY(card->TypeNameEdit()->isReadOnly());
+        QVERIFY(!card->SaveAction()->isEnabled());
+        QVERIFY(!card->PictureArea()->LoadAction()->isEnabled());
+        QTest::keyClick(card->MakerEdit(), Qt::Key_Delete);
+        QCOMPARE(card->MakerEdit()->text(), QStringLiteral("Maker One"));
+        QVERIFY(!card->ModifedData());
+        QVERIFY(!card->SaveItem());
+        card->ForciblyCloseItem();
+    }
+
     // An empty "DataSheet" field asks for a file and takes its full path.
     void dataSheetChoosesFile()
     {
