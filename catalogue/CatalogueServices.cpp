@@ -6,6 +6,7 @@
 #include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmElementAnalog.h"
 #include "catalogue/frmElementType.h"
+#include "catalogue/frmElementTypeEdit.h"
 #include "catalogue/frmPin.h"
 #include "catalogue/frmElementTypeSummary.h"
 #include "catalogue/frmRecordInfo.h"
@@ -33,6 +34,11 @@ void KVInstallCatalogueServices()
     services.SelectElementType = [](TKVBookHost &AHost, quint32 ASelectDBId, quint32 ASelectId, quint32 AClassDBId,
                                     quint32 AClassId, QWidget *AParent) {
         return KVSelectElementType(AHost, ASelectDBId, ASelectId, AClassDBId, AClassId, AParent);
+    };
+    // The element type editor: add, copy and edit of the element type lists.
+    KVElementTypeServices().Card = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId, bool ACopy, quint32 AClassDBId,
+                                      quint32 AClassId, quint32 AMakerDBId, quint32 AMakerId) {
+        KVOpenElementTypeCard(AHost, ADBId, AId, ACopy, {AClassDBId, AClassId, AMakerDBId, AMakerId});
     };
     // The pins of an element type.
     KVElementTypeServices().Pins = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {

@@ -125,7 +125,7 @@ private slots:
     }
 
     // Commands of later windows are there and disabled until their window
-    // exists (the analogues window does); the second row of the tool bar
+    // exists (the editor, pins and analogues windows do); the second row of the tool bar
     // holds them.
     void commandsOfLaterWindowsAreDisabled()
     {
@@ -142,8 +142,10 @@ private slots:
                                               || action->text() == QStringLiteral("Аналоги"));
         }
         QCOMPARE(buttons, SL({"Параметры", "Выводы", "Прайс", "Наличие", "Аналоги"}));
-        for (const char *name : {"NewAction", "CopyAction", "OpenAction", "WebSearchAction"})
-            QVERIFY2(!ActionOf(frame, QLatin1String(name))->isEnabled(), name);
+        QVERIFY(!ActionOf(frame, QStringLiteral("WebSearchAction"))->isEnabled());
+        // The element type editor exists.
+        for (const char *name : {"NewAction", "CopyAction", "OpenAction"})
+            QVERIFY2(ActionOf(frame, QLatin1String(name))->isEnabled(), name);
         QVERIFY(ActionOf(frame, QStringLiteral("SummaryAction"))->isEnabled());
         QVERIFY(ActionOf(frame, QStringLiteral("ItemInfoAction"))->isEnabled());
         QVERIFY(ActionOf(frame, QStringLiteral("DeleteAction"))->isEnabled());

@@ -20,13 +20,15 @@ int TKVScriptedMessages::ShowMessage(const QString &AText, TKVMessageType AType,
     return answer;
 }
 
-QString TKVScriptedMessages::GetOpenFileName(const QString &, const QString &, const QString &)
+QString TKVScriptedMessages::GetOpenFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter)
 {
+    FFileRequests.append(TFileRequest{ACaption, ADirectory, AFilter});
     return FFileNames.isEmpty() ? QString() : FFileNames.dequeue();
 }
 
-QString TKVScriptedMessages::GetSaveFileName(const QString &, const QString &, const QString &)
+QString TKVScriptedMessages::GetSaveFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter)
 {
+    FFileRequests.append(TFileRequest{ACaption, ADirectory, AFilter});
     return FFileNames.isEmpty() ? QString() : FFileNames.dequeue();
 }
 

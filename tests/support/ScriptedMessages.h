@@ -28,11 +28,20 @@ public:
     QString GetOpenFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
     QString GetSaveFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
 
+    // A file dialog that was asked for, as asked.
+    struct TFileRequest
+    {
+        QString Caption;
+        QString Directory;
+        QString Filter;
+    };
+
     void QueueAnswer(int AButton) { FAnswers.enqueue(AButton); }
     void SetDefaultAnswer(int AButton) { FDefaultAnswer = AButton; }
     void QueueFileName(const QString &AFileName) { FFileNames.enqueue(AFileName); }
 
     const QList<TMessage> &Messages() const { return FMessages; }
+    const QList<TFileRequest> &FileRequests() const { return FFileRequests; }
     int Count() const { return int(FMessages.size()); }
     const TMessage &Last() const { return FMessages.constLast(); }
     // Texts of all messages, "caption|text" per message, for readable failures.
@@ -43,5 +52,6 @@ private:
     QList<TMessage> FMessages;
     QQueue<int> FAnswers;
     QQueue<QString> FFileNames;
+    QList<TFileRequest> FFileRequests;
     int FDefaultAnswer = -1;
 };
