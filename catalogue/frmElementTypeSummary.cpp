@@ -2,6 +2,7 @@
 
 #include "books/BookHost.h"
 #include "books/PictureArea.h"
+#include "catalogue/frmReplacements.h"
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"
@@ -274,6 +275,9 @@ bool TfrmElementTypeSummary::LoadData()
     FillPage(spSuppliers, FSummary.Suppliers, 1);
     FillPage(spAnalogs, FSummary.Analogs, -1);
     FillPage(spReplacements, FSummary.Replacements, -1);
+    // The grade captions are long; the columns take their texts' widths.
+    if (FSummary.Replacements.Loaded)
+        KVFitReplacementColumns(FLists.at(spReplacements));
     PageButton(spProjects)->setEnabled(FSummary.ProjectLoading);
 
     FCardName = header.TypeName + QStringLiteral(" - ") + QStringLiteral("Сводная информация");

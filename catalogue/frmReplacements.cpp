@@ -30,6 +30,7 @@ TfrmReplacements::TfrmReplacements(TKVBookHost &AHost, const QString &AElementTy
         FList->setColumnWidth(column, page.Widths.at(column));
     for (const QStringList &row : page.Rows)
         FList->addTopLevelItem(new QTreeWidgetItem(row));
+    KVFitReplacementColumns(FList);
     // The rows stay ranked until the user sorts by a column.
     FList->header()->setSortIndicator(-1, Qt::AscendingOrder);
     FList->setSortingEnabled(true);
@@ -54,7 +55,16 @@ TfrmReplacements::TfrmReplacements(TKVBookHost &AHost, const QString &AElementTy
     int width = 0;
     for (int column = 0; column < FList->columnCount(); ++column)
         width += FList->columnWidth(column);
-    resize(qMin(width + 40, 1000), 320);
+    resize(qMin(width + 40, 1100), 320);
+}
+
+void KVFitReplacementColumns(QTreeWidget *AList)
+{
+    for (int column = 0; column < AList->columnCount(); ++column) {
+        const int least = AList->columnWidth(column);
+        AList->resizeColumnToContents(column);
+        AList->setColumnWidth(column, qBound(least, AList->columnWidth(column), 300));
+    }
 }
 
 void TfrmReplacements::ExportData()

@@ -29,6 +29,10 @@ private:
     QPushButton *FExportButton;
 };
 
+// Gives each column of a replacements list the width of its widest text,
+// at least the page's own width and at most 300 pixels.
+void KVFitReplacementColumns(QTreeWidget *AList);
+
 // Reads the replacements of the element type and shows them; with none, the
 // information "Аналогов типа элемента в наличии нет" and no window. Nothing
 // without a connection; a failed read has shown its error.
