@@ -8,6 +8,7 @@
 #include "core/dmMain.h"
 #include "widgets/frmInputText.h"
 #include "widgets/frmMessage.h"
+#include "widgets/frmUserListEdit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -171,12 +172,19 @@ void TfrmMain::CreateActions()
     // Configuration
     NewCommand(QStringLiteral("actOptions"), QStringLiteral("&Настройки..."), mtiOptions,
                QKeySequence(Qt::ALT | Qt::Key_O), none);
-    NewCommand(QStringLiteral("actUserListClassIcons"), QStringLiteral("Описания иконок классов"), mtiCount, {}, none);
-    NewCommand(QStringLiteral("actUserListPins"), QStringLiteral("Обозначения выводов"), mtiCount, {}, none);
+    // The user lists: each editor rereads its file into the data module's
+    // list after a save.
+    const auto userList = [this](TKVUserList AList) {
+        return std::function<void()>([this, AList] { KVEditUserList(*FDM, *FMessages, AList, this); });
+    };
+    NewCommand(QStringLiteral("actUserListClassIcons"), QStringLiteral("Описания иконок классов"), mtiCount, {},
+               userList(TKVUserList::ClassIconDesc));
+    NewCommand(QStringLiteral("actUserListPins"), QStringLiteral("Обозначения выводов"), mtiCount, {},
+               userList(TKVUserList::PinNameDesc));
     NewCommand(QStringLiteral("actUserListProjectCategories"), QStringLiteral("Категории проектов"), mtiCount, {},
-               none);
+               userList(TKVUserList::ProjectCategoryDesc));
     NewCommand(QStringLiteral("actUserListProjectIcons"), QStringLiteral("Описания иконок проектов"), mtiCount, {},
-               none);
+               userList(TKVUserList::ProjectIconDesc));
 
     // Tools
     NewCommand(QStringLiteral("actConvertUnits"), QStringLiteral("&Преобразование величин"), mtiCount, {}, none);

@@ -3,8 +3,11 @@
 #include "books/BookHost.h"
 #include "catalogue/core/ElementAnalogBook.h"
 #include "catalogue/frmElementAnalogEdit.h"
+#include "catalogue/frmReplacements.h"
 #include "core/dmMain.h"
 #include "widgets/KVWindowRegistry.h"
+
+#include <QAction>
 
 T_frmElementAnalog::T_frmElementAnalog(TKVBookHost &AHost, quint32 APrimaryElementTypeDBId,
                                        quint32 APrimaryElementTypeId, QWidget *AParent)
@@ -36,6 +39,20 @@ QString T_frmElementAnalog::PrimaryElementTypeName() const
 void T_frmElementAnalog::OpenCard(quint32 ADBId, quint32 AId, bool ACopy)
 {
     KVOpenElementAnalogCard(Host(), ADBId, AId, ACopy, PrimaryElementTypeDBId(), PrimaryElementTypeId(), 0, 0);
+}
+
+void T_frmElementAnalog::AddExtraActions()
+{
+    // About the window's element type, so it needs no selected row.
+    FActReplacements = AddExtraAction(QStringLiteral("Замены"), QStringLiteral("Замены в наличии..."), QKeySequence(),
+                                      KVToolIcon(mtiStock, QStyle::SP_FileDialogContentsView), false, {},
+                                      [this] { ShowReplacements(); });
+    FActReplacements->setObjectName(QStringLiteral("ReplacementsAction"));
+}
+
+void T_frmElementAnalog::ShowReplacements()
+{
+    KVShowReplacements(Host(), PrimaryElementTypeDBId(), PrimaryElementTypeId(), PrimaryElementTypeName(), window());
 }
 
 // ---------------------------------------------------------------- window

@@ -7,7 +7,8 @@ class TfrmBookEdit;
 class TKVElementAnalogBookData;
 
 // The analogue statements of one primary element type: the list frame of
-// the analogues window. Enter opens the card directly.
+// the analogues window. Enter opens the card directly. "Замены в наличии..."
+// shows the analogues of the primary element type that are in stock.
 class T_frmElementAnalog : public T_frmBook
 {
     Q_OBJECT
@@ -21,8 +22,15 @@ public:
     // Empty until loaded, and when the element type is missing.
     QString PrimaryElementTypeName() const;
 
+    QAction *ReplacementsAction() const { return FActReplacements; }
+    void ShowReplacements();
+
 protected:
     void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) override;
+    void AddExtraActions() override;
+
+private:
+    QAction *FActReplacements = nullptr;
 };
 
 // The analogues window of an element type, captioned "<name> - Аналоги

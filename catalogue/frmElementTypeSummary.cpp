@@ -2,6 +2,7 @@
 
 #include "books/BookHost.h"
 #include "books/PictureArea.h"
+#include "catalogue/frmReplacements.h"
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"
@@ -95,7 +96,7 @@ TfrmElementTypeSummary::TfrmElementTypeSummary(TKVBookHost &AHost, quint32 ADBId
     const QStringList captions = {QStringLiteral("Общ. информ."), QStringLiteral("Параметры"),
                                   QStringLiteral("Выводы"),       QStringLiteral("Наличие"),
                                   QStringLiteral("Поставщики"),   QStringLiteral("Аналоги"),
-                                  QStringLiteral("Проекты")};
+                                  QStringLiteral("Замены в наличии"), QStringLiteral("Проекты")};
     for (int page = 0; page < spCount; ++page) {
         auto *button = new QToolButton(bar);
         button->setText(captions.at(page));
@@ -104,6 +105,8 @@ TfrmElementTypeSummary::TfrmElementTypeSummary(TKVBookHost &AHost, quint32 ADBId
         button->setEnabled(page == spGeneral);
         if (page == spProjects)
             button->setToolTip(QStringLiteral("Использование в проектах"));
+        if (page == spReplacements)
+            button->setToolTip(QStringLiteral("Аналоги, которые есть в наличии; лучшая замена первой"));
         bar->addWidget(button);
         FButtons->addButton(button, page);
     }
@@ -271,6 +274,10 @@ bool TfrmElementTypeSummary::LoadData()
     FillPage(spAvail, FSummary.Avail, -1);
     FillPage(spSuppliers, FSummary.Suppliers, 1);
     FillPage(spAnalogs, FSummary.Analogs, -1);
+    FillPage(spReplacements, FSummary.Replacements, -1);
+    // The grade captions are long; the columns take their texts' widths.
+    if (FSummary.Replacements.Loaded)
+        KVFitReplacementColumns(FLists.at(spReplacements));
     PageButton(spProjects)->setEnabled(FSummary.ProjectLoading);
 
     FCardName = header.TypeName + QStringLiteral(" - ") + QStringLiteral("Сводная информация");

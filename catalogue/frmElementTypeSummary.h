@@ -16,13 +16,14 @@ class TKVPictureArea;
 
 // The summary of one element type: a read-only child window with the
 // general page (texts and the element type's or its case's picture) and a
-// page each for parameters, pins, stock, prices, analogues and projects.
-// A page's button is enabled only when the page has rows.
+// page each for parameters, pins, stock, prices, analogues, the analogues
+// in stock ("Замены в наличии", best replacement first) and projects. A
+// page's button is enabled only when the page has rows.
 class TfrmElementTypeSummary : public TKVDataWindow
 {
     Q_OBJECT
 public:
-    enum TPage { spGeneral, spParams, spPins, spAvail, spSuppliers, spAnalogs, spProjects, spCount };
+    enum TPage { spGeneral, spParams, spPins, spAvail, spSuppliers, spAnalogs, spReplacements, spProjects, spCount };
 
     TfrmElementTypeSummary(TKVBookHost &AHost, quint32 ADBId, quint32 AId, QWidget *AParent = nullptr);
 
@@ -40,7 +41,7 @@ public:
     void ShowPage(TPage APage);
     QTreeWidget *PageList(TPage APage) const;
     // The list of a page by its number in the stored configuration (0
-    // parameters ... 4 analogues).
+    // parameters ... 4 analogues). The replacements page keeps no widths.
     static TPage PageOfList(int AList) { return TPage(AList + spParams); }
     TKVPictureArea *PictureArea() const { return FPicture; }
     QToolButton *ElementPictureButton() const { return FElementPictureButton; }

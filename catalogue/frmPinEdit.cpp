@@ -7,10 +7,14 @@
 #include "model/CatalogueEnums.h"
 #include "model/KVTypes.h"
 #include "widgets/KVWindowRegistry.h"
+#include "widgets/frmUserListEdit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
 
 TfrmPinEdit::TfrmPinEdit(TKVBookHost &AHost, quint32 AElementTypeDBId, quint32 AElementTypeId,
                          const QString &AElementTypeName, quint16 APinNum, QWidget *AParent)
@@ -21,6 +25,7 @@ TfrmPinEdit::TfrmPinEdit(TKVBookHost &AHost, quint32 AElementTypeDBId, quint32 A
       FPinNum(APinNum),
       FPin(std::make_unique<TKVPin>(0, 0, AElementTypeDBId, AElementTypeId, APinNum)),
       FNameBox(new QComboBox(this)),
+      FNameListButton(new QToolButton(this)),
       FDescriptionEdit(new QLineEdit(this)),
       FPinTypeBox(new QComboBox(this))
 {
@@ -37,7 +42,14 @@ TfrmPinEdit::TfrmPinEdit(TKVBookHost &AHost, quint32 AElementTypeDBId, quint32 A
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(QStringLiteral("Обозначение:"), FNameBox);
+    FNameListButton->setObjectName(QStringLiteral("NameListButton"));
+    FNameListButton->setText(QStringLiteral("..."));
+    FNameListButton->setToolTip(QStringLiteral("Обозначения выводов"));
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(2);
+    nameRow->addWidget(FNameBox, 1);
+    nameRow->addWidget(FNameListButton);
+    form->addRow(QStringLiteral("Обозначение:"), nameRow);
     form->addRow(QStringLiteral("Описание:"), FDescriptionEdit);
     form->addRow(QStringLiteral("Назначение:"), FPinTypeBox);
     BodyLayout()->addLayout(form);
@@ -49,6 +61,7 @@ TfrmPinEdit::TfrmPinEdit(TKVBookHost &AHost, quint32 AElementTypeDBId, quint32 A
     connect(FNameBox, &QComboBox::editTextChanged, this, &TfrmPinEdit::InputChanged);
     connect(FDescriptionEdit, &QLineEdit::textChanged, this, &TfrmPinEdit::InputChanged);
     connect(FPinTypeBox, &QComboBox::currentIndexChanged, this, &TfrmPinEdit::InputChanged);
+    connect(FNameListButton, &QToolButton::clicked, this, &TfrmPinEdit::EditNameList);
     // The copy of a pin has no meaning: its number belongs to the pin.
     CopyAction()->setVisible(false);
     resize(420, 180);
@@ -56,6 +69,19 @@ TfrmPinEdit::TfrmPinEdit(TKVBookHost &AHost, quint32 AElementTypeDBId, quint32 A
 }
 
 TfrmPinEdit::~TfrmPinEdit() = default;
+
+void TfrmPinEdit::EditNameList()
+{
+    if (!KVEditUserList(Host().Dm(), Host().Messages(), TKVUserList::PinNameDesc, this))
+        return;
+    // Refilling is no change of the pin: the name stays as typed.
+    const QString name = FNameBox->currentText();
+    const QSignalBlocker blocker(FNameBox);
+    FNameBox->clear();
+    FNameBox->addItems(Host().Dm().UserLists().PinNameDesc);
+    FNameBox->setCurrentIndex(-1);
+    FNameBox->setEditText(name);
+}
 
 QString TfrmPinEdit::BookKind() const
 {

@@ -7,10 +7,13 @@
 
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 
 // The card of one pin: the name (an editable drop-down of the proposed pin
 // names of pindesc.txt, at most 128 characters), the description (255) and
-// the assignment (the pin type captions, in order). The pin's number and
+// the assignment (the pin type captions, in order). The button beside the
+// name edits pindesc.txt; after a save the drop-down offers the new list.
+// The pin's number and
 // element type are fixed: a new pin is made for a numbered row of the pins
 // window and keeps that number.
 class TfrmPinEdit : public TfrmBookEdit
@@ -31,6 +34,10 @@ public:
     QComboBox *NameBox() const { return FNameBox; }
     QLineEdit *DescriptionEdit() const { return FDescriptionEdit; }
     QComboBox *PinTypeBox() const { return FPinTypeBox; }
+    QToolButton *NameListButton() const { return FNameListButton; }
+    // The user list editor for the pin names; after OK the name drop-down
+    // is filled again from the reread list, the name typed kept.
+    void EditNameList();
 
     // Closes with the element type it belongs to.
     bool DependsOnRecord(const QString &ABookKind, quint32 ADBId, quint32 AId) const override;
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<TKVPin> FPin;
 
     QComboBox *FNameBox;
+    QToolButton *FNameListButton;
     QLineEdit *FDescriptionEdit;
     QComboBox *FPinTypeBox;
 };

@@ -96,16 +96,18 @@ TKVSafeFile::~TKVSafeFile()
     Cancel();
 }
 
-void TKVSafeFile::Fail(const QString &AFormat, const QString &AReason)
+void TKVSafeFile::Fail(const QString &AFormat, const QString &AReason, int AErrno)
 {
     // The first failure is the one to report.
-    if (FErrorText.isEmpty())
+    if (FErrorText.isEmpty()) {
         FErrorText = AFormat.arg(Shown(FFileName), AReason);
+        FErrorCode = AErrno;
+    }
 }
 
 void TKVSafeFile::FailErrno(const QString &AFormat, int AErrno)
 {
-    Fail(AFormat, KVSystemErrorText(AErrno));
+    Fail(AFormat, KVSystemErrorText(AErrno), AErrno);
 }
 
 bool TKVSafeFile::Open()
@@ -113,6 +115,7 @@ bool TKVSafeFile::Open()
     if (isOpen() || D->File)
         return false;
     FErrorText.clear();
+    FErrorCode = 0;
     const QByteArray path = QFile::encodeName(FFileName);
     struct stat old {};
     const bool exists = ::stat(path.constData(), &old) == 0;
@@ -121,7 +124,7 @@ bool TKVSafeFile::Open()
         return false;
     }
     if (exists && !S_ISREG(old.st_mode)) {
-        Fail(SCannotWrite, NotRegularText(old.st_mode));
+        Fail(SCannotWrite, NotRegularText(old.st_mode), S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         return false;
     }
     if (exists && ::access(path.constData(), W_OK) != 0) {
@@ -215,8 +218,10 @@ bool TKVSafeFile::Commit()
         Cancel();
         return false;
     }
+    errno = 0;
     if (!D->File->commit()) {
-        Fail(SCannotWrite, D->File->errorString());
+        // errno holds the reason the rename was refused, when it had one.
+        Fail(SCannotWrite, D->File->errorString(), errno);
         Cancel();
         return false;
     }

@@ -49,6 +49,9 @@ public:
     // The reason of the failure, in Russian, naming the file; empty while
     // nothing failed.
     QString ErrorText() const { return FErrorText; }
+    // The system error number of that failure (ENOSPC and the like); 0
+    // while nothing failed or when the failure had none.
+    int ErrorCode() const { return FErrorCode; }
 
     bool isSequential() const override { return true; }
 
@@ -57,13 +60,14 @@ protected:
     qint64 writeData(const char *AData, qint64 ASize) override;
 
 private:
-    void Fail(const QString &AFormat, const QString &AReason);
+    void Fail(const QString &AFormat, const QString &AReason, int AErrno = 0);
     void FailErrno(const QString &AFormat, int AErrno);
 
     struct TPrivate;
     std::unique_ptr<TPrivate> D;
     QString FFileName;
     QString FErrorText;
+    int FErrorCode = 0;
 };
 
 // Writes ABytes to AFileName through a TKVSafeFile. False, with the reason

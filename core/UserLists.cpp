@@ -1,5 +1,6 @@
 #include "core/UserLists.h"
 
+#include "core/SafeFile.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -27,12 +28,19 @@ QStringList KVLoadUserListFile(const QString &AFileName)
     return KVSplitLines(text);
 }
 
-bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems, QString *AError)
+bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems, QString *AError, int *AErrorCode)
 {
     QString text;
     for (const QString &item : AItems)
         text += item + QLatin1Char('\n');
-    return KVWriteTextFile(AFileName, text, AError);
+    // As KVWriteTextFile writes, keeping the error number as well.
+    TKVSafeFile file(AFileName);
+    const bool written = file.Open() && file.Write(text.toUtf8()) && file.Commit();
+    if (AError)
+        *AError = written ? QString() : file.ErrorText();
+    if (AErrorCode)
+        *AErrorCode = written ? 0 : file.ErrorCode();
+    return written;
 }
 
 QString KVIconDescription(const QStringList &ADescriptions, int AIndex)

@@ -22,8 +22,9 @@ QStringList KVLoadUserListFile(const QString &AFileName);
 // Writes a list file as UTF-8, one entry per line, replacing the old file
 // only when the new one is complete and on disk; a pipe or a folder in its
 // place is not replaced. Returns whether it was written; AError gives the
-// reason when not.
-bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems, QString *AError = nullptr);
+// reason when not, AErrorCode the system error number (0 when none).
+bool KVSaveUserListFile(const QString &AFileName, const QStringList &AItems, QString *AError = nullptr,
+                        int *AErrorCode = nullptr);
 
 // The description of icon AIndex from a list of icon descriptions: its line,
 // or "Иконка " followed by the index when the line is missing or blank.

@@ -1,6 +1,7 @@
 #include "catalogue/core/ElementTypeSummary.h"
 
 #include "catalogue/core/ParamValueText.h"
+#include "catalogue/core/Replacements.h"
 #include "books/core/RBLocalConfig.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
@@ -241,6 +242,7 @@ void KVReadElementTypeSummary(TKVWork &AWork, quint32 ADBId, quint32 AId, const 
     ReadAvail(AWork, ADBId, AId, ASummary.Avail);
     ReadSuppliers(AWork, ADBId, AId, ACurrencyName, ASummary.Suppliers);
     ReadAnalogs(AWork, ADBId, AId, ASummary.Analogs);
+    ASummary.Replacements = KVReplacementsPage(KVReadReplacements(AWork, ADBId, AId));
 }
 
 TKVSummaryColumnWidths KVReadSummaryColumnWidths(TKVWork &AWork)

@@ -53,6 +53,8 @@ struct TKVElementTypeSummary
     TKVSummaryPage Avail;
     TKVSummaryPage Suppliers;
     TKVSummaryPage Analogs;
+    // The analogues in stock, best replacement first (Replacements.h).
+    TKVSummaryPage Replacements;
     // Nothing fills the projects page; it stays disabled.
     bool ProjectLoading = false;
 };

@@ -10,6 +10,7 @@
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
 #include "widgets/frmHelp.h"
+#include "widgets/frmUserListEdit.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "tests/support/ScriptedMessages.h"
@@ -21,6 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -282,6 +287,62 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(2), QString());
         QCOMPARE(m.Window->StatusPanelText(3), QString());
         QCOMPARE(m.Window->StatusPanelText(4), disconnectedMode);
+    }
+
+    // "&Пользовательские списки": each item, without a connection, opens
+    // the editor of its file in the program folder; a save reloads the
+    // data module's list.
+    void userListCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("icons");
+        QTest::newRow("class icons") << "actUserListClassIcons" << "classdesc.txt" << true;
+        QTest::newRow("pins") << "actUserListPins" << "pindesc.txt" << false;
+        QTest::newRow("project categories") << "actUserListProjectCategories" << "projcatdesc.txt" << false;
+        QTest::newRow("project icons") << "actUserListProjectIcons" << "projdesc.txt" << true;
+    }
+    void userListCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(bool, icons);
+        TMain m;
+        QAction *action = m.Window->Command(command);
+        QVERIFY(action->isEnabled());
+        QString path;
+        QString title;
+        auto *timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *list = qobject_cast<TfrmUserListEdit *>(modal)) {
+                timer->stop();
+                title = list->windowTitle();
+                path = list->PathLabel()->text();
+                list->TextEdit()->setPlainText(QStringLiteral("Первая\nВторая"));
+                list->SaveButton()->click();
+            } else if (auto *iconEditor = qobject_cast<TfrmIconDescEdit *>(modal)) {
+                timer->stop();
+                title = iconEditor->windowTitle();
+                path = iconEditor->PathLabel()->text();
+                iconEditor->IconList()->item(0)->setText(QStringLiteral("Первая"));
+                iconEditor->IconList()->item(1)->setText(QStringLiteral("Вторая"));
+                iconEditor->SaveButton()->click();
+            }
+        });
+        timer->start();
+        action->trigger();
+        delete timer;
+        QCOMPARE(title, icons ? QStringLiteral("Описания иконок") : QStringLiteral("Пользовательский список"));
+        QCOMPARE(path, QDir::toNativeSeparators(QDir(m.Folder).filePath(file)));
+        TKVUserLists &lists = m.Window->DM().UserLists();
+        const QStringList &list = command == QLatin1String("actUserListClassIcons")  ? lists.ClassIconDesc
+                                  : command == QLatin1String("actUserListPins")      ? lists.PinNameDesc
+                                  : command == QLatin1String("actUserListProjectIcons") ? lists.ProjectIconDesc
+                                                                                        : lists.ProjectCategoryDesc;
+        QCOMPARE(list.mid(0, 2), (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая")}));
+        QCOMPARE(m.Messages.Count(), 0);
     }
 
     void keysOfTheCommands()

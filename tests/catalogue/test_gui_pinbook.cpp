@@ -6,6 +6,7 @@
 #include "tests/catalogue/BaseParamTestSupport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "widgets/KVWindowRegistry.h"
+#include "widgets/frmUserListEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -167,6 +171,41 @@ private slots:
         QVERIFY(!card->SaveItem());
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PIN WHERE S_NAME = 'VCC' AND ID = %1").arg(card->Id())),
                  1);
+    }
+
+    // The button beside the pin name edits pindesc.txt of the program
+    // folder; after a save the drop-down offers the new names, the name
+    // typed stays and the card is not marked changed. A cancel changes
+    // nothing.
+    void nameListButtonEditsPinNames()
+    {
+        TDemo f;
+        auto *card = qobject_cast<TfrmPinEdit *>(KVOpenPinCard(f.Host, 0, 0, f.Type.DBId, f.Type.Id, 1));
+        QVERIFY(card);
+        QCOMPARE(card->NameBox()->count(), 0);
+        QCOMPARE(card->NameBox()->currentText(), TfrmPinEdit::NewPinName());
+        QVERIFY(!card->ModifedData());
+        AnswerModal<TfrmUserListEdit>([](TfrmUserListEdit *AEditor) {
+            AEditor->TextEdit()->setPlainText(QStringLiteral("VCC\nGND\nВход"));
+            AEditor->SaveButton()->click();
+        });
+        card->NameListButton()->click();
+        QCOMPARE(KVTest::ReadBytes(QDir(f.C.Folder).filePath(QStringLiteral("pindesc.txt"))),
+                 QStringLiteral("VCC\nGND\nВход\n").toUtf8());
+        QCOMPARE(f.C.Dm->UserLists().PinNameDesc, SL({"VCC", "GND", "Вход"}));
+        QCOMPARE(card->NameBox()->count(), 3);
+        QCOMPARE(card->NameBox()->itemText(2), QStringLiteral("Вход"));
+        QCOMPARE(card->NameBox()->currentText(), TfrmPinEdit::NewPinName());
+        QVERIFY(!card->ModifedData());
+
+        AnswerModal<TfrmUserListEdit>([](TfrmUserListEdit *AEditor) {
+            AEditor->TextEdit()->setPlainText(QStringLiteral("X"));
+            AEditor->CancelButton()->click();
+        });
+        card->NameListButton()->click();
+        QCOMPARE(card->NameBox()->count(), 3);
+        QCOMPARE(f.C.Dm->UserLists().PinNameDesc.size(), 3);
+        card->close();
     }
 };
 

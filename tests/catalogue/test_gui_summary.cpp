@@ -146,14 +146,20 @@ private slots:
         window->close();
     }
 
-    // An element type without rows: only the general page; no picture, so
-    // neither picture button is enabled.
+    // An element type without rows: only the general page, and the
+    // replacements (it is the analogue of СВ555, which is in stock); no
+    // picture, so neither picture button is enabled.
     void summaryWithoutRows()
     {
         TSummaryGui f;
         TfrmElementTypeSummary *window = f.OpenSummary(9002);
         QVERIFY(window);
+        QVERIFY(window->PageButton(TfrmElementTypeSummary::spReplacements)->isEnabled());
+        QCOMPARE(window->PageList(TfrmElementTypeSummary::spReplacements)->topLevelItem(0)->text(0),
+                 QStringLiteral("СВ555"));
         for (int page = TfrmElementTypeSummary::spParams; page < TfrmElementTypeSummary::spCount; ++page) {
+            if (page == TfrmElementTypeSummary::spReplacements)
+                continue;
             QVERIFY(!window->PageButton(TfrmElementTypeSummary::TPage(page))->isEnabled());
             if (QTreeWidget *list = window->PageList(TfrmElementTypeSummary::TPage(page)))
                 QCOMPARE(list->columnCount(), 0);
