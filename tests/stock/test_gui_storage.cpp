@@ -336,6 +336,38 @@ private slots:
         QVERIFY(!frame->SelectedLocalItemDBData().Select);
     }
 
+    void recordInformationAndOneCardPerPlace()
+    {
+        TBook b;
+        T_frmStorage *frame = b.Open()->StorageFrame();
+        const auto installed = KVBookServices().ItemInfo;
+        QString kind;
+        quint32 dbid = 99;
+        quint32 id = 0;
+        KVBookServices().ItemInfo = [&](TKVBookHost &, const QString &AKind, quint32 ADBId, quint32 AId) {
+            kind = AKind;
+            dbid = ADBId;
+            id = AId;
+        };
+        QAction *info = frame->findChild<QAction *>(QStringLiteral("ItemInfoAction"));
+        QVERIFY(!info->isEnabled());
+        frame->SelectRecord(6);
+        QVERIFY(info->isEnabled());
+        info->trigger();
+        QCOMPARE(kind, QStringLiteral("Storage"));
+        QCOMPARE(dbid, 0u);
+        QCOMPARE(id, 6u);
+        TfrmStorageEdit *card = b.Card(6);
+        QVERIFY(card->InfoAction()->isEnabled());
+        card->InfoAction()->trigger();
+        QCOMPARE(id, 6u);
+        KVBookServices().ItemInfo = installed;
+        // A place's open card is brought to the front, not opened twice.
+        QCOMPARE(b.Card(6), card);
+        QCOMPARE(b.Host.Registry().WindowsOfKind(KVStorageCardKind()).size(), 1);
+        card->ForciblyCloseItem();
+    }
+
     void readOnlyDatabaseOnlyShows()
     {
         TBook b;
