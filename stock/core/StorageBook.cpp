@@ -15,6 +15,14 @@ constexpr int SProgressStep = 100;
 
 const char SCountElementAvails[] = "SELECT COUNT(ID) AS N FROM T_ELEMENT_AVAIL WHERE STORAGEID = :VAR_STORAGEID";
 
+// A place is not deleted while another place lies in it or a stock item is
+// stored in it.
+const char *const SDeleteTests[] = {
+    "SELECT 1 FROM rdb$database WHERE EXISTS (SELECT ID FROM T_STORAGE WHERE PARENTID = :VAR_ID)",
+    "SELECT 1 FROM rdb$database WHERE EXISTS (SELECT ID FROM T_ELEMENT_AVAIL WHERE STORAGEID = :VAR_ID)",
+};
+const char SDelete[] = "DELETE FROM T_STORAGE WHERE ID = :VAR_ID";
+
 void BindOptionalId(TKVQuery &AQuery, const QString &AName, qint64 AValue)
 {
     if (AValue <= 0)
@@ -163,15 +171,15 @@ bool TKVStorageBookData::StoreRow(const TKVQuery &AQuery, TKVRowStore AStore)
 
 QStringList TKVStorageBookData::DeleteReferenceTests() const
 {
-    return {QStringLiteral("SELECT 1 FROM rdb$database WHERE EXISTS (SELECT ID FROM T_STORAGE WHERE "
-                           "PARENTID = :VAR_ID)"),
-            QStringLiteral("SELECT 1 FROM rdb$database WHERE EXISTS (SELECT ID FROM T_ELEMENT_AVAIL WHERE "
-                           "STORAGEID = :VAR_ID)")};
+    QStringList tests;
+    for (const char *test : SDeleteTests)
+        tests << QLatin1String(test);
+    return tests;
 }
 
 QString TKVStorageBookData::DeleteSql() const
 {
-    return QStringLiteral("DELETE FROM T_STORAGE WHERE ID = :VAR_ID");
+    return QLatin1String(SDelete);
 }
 
 TKVBookResult TKVStorageBookData::DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const
@@ -184,12 +192,11 @@ TKVBookResult KVDeleteStorage(TdmMain &ADm, quint32 AId)
 {
     if (!ADm.GetDBConnected())
         return brFailed;
-    const TKVStorageBookData book;
     const bool emptiedPlace = AId != 0 && ADm.StorageForEmptyId() == AId;
     bool referenced = false;
     const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        for (const QString &sql : book.DeleteReferenceTests()) {
-            TKVQuery &test = AWork.Query(sql);
+        for (const char *sql : SDeleteTests) {
+            TKVQuery &test = AWork.Query(QLatin1String(sql));
             test.SetInt(QStringLiteral("VAR_ID"), AId);
             test.Open();
             referenced = !test.Eof();
@@ -197,7 +204,7 @@ TKVBookResult KVDeleteStorage(TdmMain &ADm, quint32 AId)
             if (referenced)
                 return;
         }
-        TKVQuery &del = AWork.Query(book.DeleteSql());
+        TKVQuery &del = AWork.Query(QLatin1String(SDelete));
         del.SetInt(QStringLiteral("VAR_ID"), AId);
         del.Execute();
         del.Close();
