@@ -10,6 +10,7 @@
 #include "books/frmUnit.h"
 #include "catalogue/frmClass.h"
 #include "catalogue/frmElementType.h"
+#include "stock/frmStorage.h"
 
 #include "core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -50,7 +51,8 @@ QString BookKind(TKVMainBook ABook)
 bool TfrmMain::BookAvailable(TKVMainBook ABook)
 {
     // The other book windows come with their books.
-    return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits;
+    return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
+        || ABook == mbkStorages;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -69,6 +71,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkUnits:
         KVOpenReferenceBook_Units(KVMainBookHost(*this));
+        return;
+    case mbkStorages:
+        KVOpenReferenceBook_Storages(KVMainBookHost(*this));
         return;
     default:
         break;

@@ -82,7 +82,9 @@ bool TfrmBookEdit::Init(quint32 ADBId, quint32 AId, bool ACreateCopyFlag)
     // keeps the key it is edited under.
     NewRecord(copy || AId == 0 ? 0 : ADBId, copy ? 0 : AId);
     if (AId != 0 && LoadRecord(ADBId, AId) != brDone) {
-        FHost.Messages().ShowMessage(KVBookText::NotFound(ADBId, AId), mtError, mbOK);
+        FHost.Messages().ShowMessage(KeyKind() == bkkLocal ? KVBookText::LocalNotFound(AId)
+                                                           : KVBookText::NotFound(ADBId, AId),
+                                     mtError, mbOK);
         return false;
     }
     FReadOnly = RecordReadOnly();

@@ -29,7 +29,8 @@ public:
     // Edits (ADBId, AId) (a new record when AId is 0), or, with ACreateCopyFlag
     // and AId not 0, a new record filled from (ADBId, AId). False when the
     // record could not be read: the message "Object DBID:%d, ID:%d not found
-    // in DataBase" has been shown and the card must go without being shown.
+    // in DataBase" ("Object ID:%d not found in DataBase" for a local record)
+    // has been shown and the card must go without being shown.
     bool Init(quint32 ADBId, quint32 AId, bool ACreateCopyFlag);
     void UnInit();
 

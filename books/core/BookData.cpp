@@ -236,3 +236,8 @@ QString KVBookText::NotFound(quint32 ADBId, quint32 AId)
 {
     return QStringLiteral("Object DBID:%1, ID:%2 not found in DataBase").arg(ADBId).arg(AId);
 }
+
+QString KVBookText::LocalNotFound(quint32 AId)
+{
+    return QStringLiteral("Object ID:%1 not found in DataBase").arg(AId);
+}

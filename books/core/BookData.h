@@ -120,8 +120,10 @@ public:
     // returned refuses the deletion), then the delete statement.
     virtual QStringList DeleteReferenceTests() const = 0;
     virtual QString DeleteSql() const = 0;
-    // Runs the tests and the delete in one transaction.
-    TKVBookResult DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const;
+    // Runs the tests and the delete in one transaction. A book whose
+    // deletion changes more than its row (a setting that names the record)
+    // does it all here.
+    virtual TKVBookResult DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const;
 
     // Keys of records from a row of the list.
     TKVPKey MakeKey(quint32 ADBId, quint32 AId) const
@@ -323,4 +325,6 @@ inline QString Referenced()
 inline QString SaveQuestion() { return QStringLiteral("Cохранить изменения в карточке?"); }
 inline QString ReadOnlyMark() { return QStringLiteral(" (только просмотр)"); }
 QString NotFound(quint32 ADBId, quint32 AId);
+// The same for a local record, which has no DBID.
+QString LocalNotFound(quint32 AId);
 } // namespace KVBookText
