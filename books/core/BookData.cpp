@@ -236,3 +236,8 @@ QString KVBookText::NotFound(quint32 ADBId, quint32 AId)
 {
     return QStringLiteral("Object DBID:%1, ID:%2 not found in DataBase").arg(ADBId).arg(AId);
 }
+
+QString TKVBookData::DeleteFailedText() const
+{
+    return KVBookText::Referenced();
+}
