@@ -6,6 +6,7 @@
 #include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmElementAnalog.h"
 #include "catalogue/frmElementType.h"
+#include "catalogue/frmParam.h"
 #include "catalogue/frmPin.h"
 #include "catalogue/frmElementTypeSummary.h"
 #include "catalogue/frmRecordInfo.h"
@@ -33,6 +34,10 @@ void KVInstallCatalogueServices()
     services.SelectElementType = [](TKVBookHost &AHost, quint32 ASelectDBId, quint32 ASelectId, quint32 AClassDBId,
                                     quint32 AClassId, QWidget *AParent) {
         return KVSelectElementType(AHost, ASelectDBId, ASelectId, AClassDBId, AClassId, AParent);
+    };
+    // The parameters of an element type.
+    KVElementTypeServices().Params = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
+        KVOpenReferenceBook_Params(AHost, ADBId, AId);
     };
     // The pins of an element type.
     KVElementTypeServices().Pins = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
