@@ -14,6 +14,19 @@ TKVSiValueEdit::TKVSiValueEdit(QWidget *AParent) : QLineEdit(AParent)
 
 void TKVSiValueEdit::SetValue(double AValue)
 {
-    setText(KVGeneralNumberText(AValue));
+    FShownValue = AValue;
+    FShownText = KVGeneralNumberText(AValue);
+    setText(FShownText);
     setCursorPosition(0);
+}
+
+TKVSiValue TKVSiValueEdit::Value() const
+{
+    if (!FShownText.isEmpty() && text() == FShownText) {
+        TKVSiValue value;
+        value.Ok = true;
+        value.Value = FShownValue;
+        return value;
+    }
+    return KVParseSiValue(text(), FUnitSymbol);
 }

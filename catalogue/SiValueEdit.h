@@ -17,8 +17,10 @@ public:
     void SetUnitSymbol(const QString &AUnitSymbol) { FUnitSymbol = AUnitSymbol; }
     const QString &UnitSymbol() const { return FUnitSymbol; }
     void SetValue(double AValue);
-    // The text read as a number of the unit.
-    TKVSiValue Value() const { return KVParseSiValue(text(), FUnitSymbol); }
+    // The text read as a number of the unit. A text the program put in and
+    // nobody changed gives the value it was made from, whole: the general
+    // format shows 15 digits and must not cut a stored value on saving.
+    TKVSiValue Value() const;
 
 signals:
     // The user changed the text and it reads as a number.
@@ -26,4 +28,6 @@ signals:
 
 private:
     QString FUnitSymbol;
+    double FShownValue = 0;
+    QString FShownText;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/frmElementType.h"
 #include "catalogue/frmParam.h"
 #include "catalogue/frmParamEdit.h"
+#include "catalogue/frmValPrec.h"
 #include "tests/catalogue/BaseParamTestSupport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "widgets/KVWindowRegistry.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +194,49 @@ private slots:
         QCOMPARE(card->MaxEdit()->Value().Value, 7.0);
     }
 
+    // The precision dialog opens on the card's values and gives back the
+    // minimum, the maximum and the mode.
+    void precisionDialog()
+    {
+        TDemo f;
+        TfrmParam *window = f.OpenFromList();
+        QVERIFY(window);
+        TfrmParamEdit *card = f.OpenCard(window);
+        QVERIFY(card);
+        card->SetFlags(pfValueTypeMark);
+        card->MinEdit()->SetValue(-12);
+        card->TypeEdit()->SetValue(-10);
+        card->MaxEdit()->SetValue(-9);
+        for (QCheckBox *check : {card->MinCheck(), card->TypeCheck(), card->MaxCheck()})
+            check->setChecked(true);
+        QString shown;
+        AnswerModal<TfrmValPrec>([&shown](TfrmValPrec *ADialog) {
+            shown = QStringList{ADialog->LowerEdit()->text(), ADialog->TypeEdit()->text(), ADialog->UpperEdit()->text(),
+                                ADialog->ModeBox()->currentText()}
+                        .join(QLatin1Char('|'));
+            ADialog->LowerEdit()->setText(QStringLiteral("5"));
+            ADialog->TypeEdit()->setText(QStringLiteral("100"));
+            ADialog->UpperEdit()->setText(QStringLiteral("-5"));
+            ADialog->ModeBox()->setCurrentIndex(vpmPrecision);
+            ADialog->accept();
+        });
+        MenuItem(card->ExtraMenu(), QStringLiteral("&Указать точность параметра"))->trigger();
+        QCOMPARE(shown, QStringLiteral("20|-10|10|Значение/диапазон"));
+        QCOMPARE(card->MinEdit()->text(), QStringLiteral("95"));
+        QCOMPARE(card->TypeEdit()->text(), QStringLiteral("100"));
+        QCOMPARE(card->MaxEdit()->text(), QStringLiteral("105"));
+        QCOMPARE(card->Flags(), quint32(pfPrecision));
+        QCOMPARE(card->Indicator(pfPrecision)->text(), QStringLiteral("VSP"));
+        QVERIFY(card->Indicator(pfValueTypeMark)->text().isEmpty());
+
+        // Cancelled, it changes nothing.
+        AnswerModal<TfrmValPrec>([](TfrmValPrec *ADialog) { ADialog->reject(); });
+        MenuItem(card->ExtraMenu(), QStringLiteral("&Указать точность параметра"))->trigger();
+        QCOMPARE(card->Flags(), quint32(pfPrecision));
+        QVERIFY(MenuItem(card->ExtraMenu(), QStringLiteral("&Указать точность параметра"))->isChecked());
+        QCOMPARE(card->MinEdit()->text(), QStringLiteral("95"));
+    }
+
     // Typing a value above 0 checks its box, a negative one does not; values
     // with prefixes are saved in the parameter's unit, a refused text stops
     // the save with its reason; the window shows the saved row at once.
@@ -209,6 +254,13 @@ private slots:
         card->MinEdit()->clear();
         QTest::keyClicks(card->MinEdit(), QStringLiteral("3"));
         QVERIFY(card->MinCheck()->isChecked());
+
+        // A value shown and left alone keeps all its digits.
+        card->MaxEdit()->SetValue(0.1 + 0.2);
+        QCOMPARE(card->MaxEdit()->text(), QStringLiteral("0,3"));
+        QVERIFY(card->MaxEdit()->Value().Value == 0.1 + 0.2);
+        card->MaxEdit()->setText(QStringLiteral("0,30"));
+        QVERIFY(card->MaxEdit()->Value().Value == 0.3);
 
         // The unit shown decides how the prefixes read.
         const QString unit = card->UnitEdit()->text();
