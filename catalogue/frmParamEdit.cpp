@@ -114,11 +114,14 @@ TfrmParamEdit::TfrmParamEdit(TKVBookHost &AHost, std::unique_ptr<TKVParam> ATemp
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("Обозначение:"), FNameEdit);
     form->addRow(QStringLiteral("Описание:"), FDescriptionEdit);
-    // The three values: the check box in the label column, the number beside it.
+    // The three values: the check box in the label column, its box on the
+    // right next to the number, so that the boxes line up.
     for (const auto &[check, edit] : {std::pair<QCheckBox *, TKVSiValueEdit *>{FMinCheck, FMinEdit},
                                       {FTypeCheck, FTypeEdit},
-                                      {FMaxCheck, FMaxEdit}})
+                                      {FMaxCheck, FMaxEdit}}) {
+        check->setLayoutDirection(Qt::RightToLeft);
         form->addRow(check, edit);
+    }
     form->addRow(QStringLiteral("Текст. знач.:"), FTextValueEdit);
     form->addRow(QStringLiteral("Логическое значение:"), FBoolBox);
     auto *indicators = new QHBoxLayout;
@@ -131,6 +134,8 @@ TfrmParamEdit::TfrmParamEdit(TKVBookHost &AHost, std::unique_ptr<TKVParam> ATemp
         panel->setAlignment(Qt::AlignCenter);
         panel->setToolTip(QString::fromUtf8(view.MenuText).remove(QLatin1Char('&')));
         panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("NLTBP")) + 10);
+        // As high as a text input, also while it shows nothing.
+        panel->setFixedHeight(FNameEdit->sizeHint().height());
         indicators->addWidget(panel, 1);
         FIndicators.append(panel);
     }
@@ -175,7 +180,7 @@ TfrmParamEdit::TfrmParamEdit(TKVBookHost &AHost, std::unique_ptr<TKVParam> ATemp
     connect(FUnitButton, &QToolButton::clicked, this, &TfrmParamEdit::ChooseUnit);
     connect(FBaseParamButton, &QToolButton::clicked, this, &TfrmParamEdit::ChooseBaseParam);
     CreateExtraMenu();
-    resize(560, 470);
+    resize(560, 440);
     setMinimumSize(460, 420);
 }
 
@@ -268,9 +273,16 @@ void TfrmParamEdit::ShowRecord()
     FMinCheck->setChecked(FParam->UsageMinVal());
     FTypeCheck->setChecked(FParam->UsageTypeVal());
     FMaxCheck->setChecked(FParam->UsageMaxVal());
-    FMinEdit->SetValue(FParam->MinVal());
-    FTypeEdit->SetValue(FParam->TypeVal());
-    FMaxEdit->SetValue(FParam->MaxVal());
+    // An absent value leaves its input empty.
+    const auto show = [](TKVSiValueEdit *AEdit, bool APresent, double AValue) {
+        if (APresent)
+            AEdit->SetValue(AValue);
+        else
+            AEdit->clear();
+    };
+    show(FMinEdit, FParam->UsageMinVal(), FParam->MinVal());
+    show(FTypeEdit, FParam->UsageTypeVal(), FParam->TypeVal());
+    show(FMaxEdit, FParam->UsageMaxVal(), FParam->MaxVal());
     FTextValueEdit->setText(FParam->TextVal());
     FBoolBox->setCurrentIndex(BoolIndex(*FParam));
     SetUnit(FParam->UnitDBId(), FParam->UnitId(), FParam->UnitPrefix());
