@@ -206,8 +206,9 @@ void TfrmParamEdit::CreateExtraMenu()
             case pfValueTypeMark: FlagMenuItem(pfiValueTypeMark); break;
             default: break;
             }
-            // A cancelled dialog leaves the check mark as the flag word says.
-            SetFlags(FFlags);
+            // The check marks follow the flag word, also when the dialog
+            // was cancelled and nothing changed.
+            ShowFlags();
         });
     }
     FExtraMenu->addSeparator();
@@ -316,6 +317,12 @@ void TfrmParamEdit::PresetNewName(const QString &ANewName)
 void TfrmParamEdit::SetFlags(quint32 AFlags)
 {
     FFlags = AFlags;
+    ShowFlags();
+    InputChanged();
+}
+
+void TfrmParamEdit::ShowFlags()
+{
     const bool linkAllowed = !(FFlags & pfNoBaseParamLink);
     FBaseParamEdit->setEnabled(linkAllowed);
     FBaseParamButton->setEnabled(linkAllowed && !ReadOnly());
@@ -324,7 +331,6 @@ void TfrmParamEdit::SetFlags(quint32 AFlags)
         FIndicators.at(i)->setText(set ? QLatin1String(SFlagViews[i].Indicator) : QString());
         FFlagActions.at(i)->setChecked(set);
     }
-    InputChanged();
 }
 
 void TfrmParamEdit::FlagMenuItem(TKVParamFlagItem AItem)

@@ -122,6 +122,9 @@ protected:
 
 private:
     void CreateExtraMenu();
+    // The indicators, the menu's check marks and the base parameter input
+    // as the flag word says.
+    void ShowFlags();
     void SetUnit(quint32 AUnitDBId, quint32 AUnitId, const QString &APrefix);
     void ShowBaseParam(quint32 ADBId, quint32 AId, const QString &AName);
     void CheckReference(quint32 AReferencedDBId);

@@ -230,11 +230,13 @@ private slots:
         QVERIFY(card->Indicator(pfValueTypeMark)->text().isEmpty());
 
         // Cancelled, it changes nothing.
+        QVERIFY(card->SaveItem());
         AnswerModal<TfrmValPrec>([](TfrmValPrec *ADialog) { ADialog->reject(); });
         MenuItem(card->ExtraMenu(), QStringLiteral("&Указать точность параметра"))->trigger();
         QCOMPARE(card->Flags(), quint32(pfPrecision));
         QVERIFY(MenuItem(card->ExtraMenu(), QStringLiteral("&Указать точность параметра"))->isChecked());
         QCOMPARE(card->MinEdit()->text(), QStringLiteral("95"));
+        QVERIFY(!card->ModifedData());
     }
 
     // Typing a value above 0 checks its box, a negative one does not; values
