@@ -8,6 +8,7 @@
 #include "tests/catalogue/BaseParamTestSupport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "widgets/KVWindowRegistry.h"
+#include "widgets/frmButtonRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -320,6 +322,48 @@ private slots:
         QVERIFY(card->BaseParamEdit()->text().isEmpty());
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PARAM WHERE ID = %1 AND BASEPARAMID IS NULL")
                             .arg(f.Type.ParamId)),
+                 1);
+    }
+
+    // "&Добавить на основе базового параметра...": the base parameters of the
+    // element type's class are offered; the new card takes the chosen one's
+    // name, description, UPID and unit, and keeps its name.
+    void newOnBaseParam()
+    {
+        TDemo f;
+        TfrmParam *window = f.OpenFromList();
+        QVERIFY(window);
+        T_frmParam *frame = window->ParamFrame();
+        const QStringList chosen = KVBaseParamTest::Rows(
+            f.File, QStringLiteral("SELECT FIRST 1 TBP.DBID, TBP.ID, TBP.S_NAME, TBP.UPID, TU.S_PREFIX FROM T_BASE_PARAM "
+                                   "TBP JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND TU.ID = TBP.UNITID "
+                                   "WHERE TBP.CLASSDBID = %1 AND TBP.CLASSID = %2 ORDER BY TBP.ID DESC")
+                           .arg(frame->ElementTypeClassDBId())
+                           .arg(frame->ElementTypeClassId()));
+        QCOMPARE(chosen.size(), 1);
+        const QStringList cells = chosen.first().split(QLatin1Char('|'));
+        QString title;
+        AnswerModal<TfrmSelectBook>([&](TfrmSelectBook *ADialog) {
+            title = ADialog->windowTitle();
+            ADialog->Frame()->SelectRecord(cells[0].toUInt(), cells[1].toUInt());
+            ADialog->Buttons()->AcceptButton()->click();
+        });
+        frame->NewOnBaseParamAction()->trigger();
+        QCOMPARE(title, QStringLiteral("Выбор базового параметра"));
+        const QList<QWidget *> cards = f.Host.Registry().WindowsOfKind(KVParamCardKind());
+        QCOMPARE(cards.size(), 1);
+        auto *card = qobject_cast<TfrmParamEdit *>(cards.first());
+        QVERIFY(card);
+        QCOMPARE(card->Id(), 0u);
+        QCOMPARE(card->NameEdit()->text(), cells[2]);
+        QCOMPARE(card->BaseParamEdit()->text(), cells[2]);
+        QCOMPARE(card->UPIdEdit()->text(), cells[3]);
+        QCOMPARE(card->UnitEdit()->text(), cells[4]);
+        QCOMPARE(card->CardName(), QStringLiteral("New Param"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PARAM WHERE ID = %1 AND BASEPARAMID = %2")
+                            .arg(card->Id())
+                            .arg(cells[1])),
                  1);
     }
 
