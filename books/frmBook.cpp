@@ -699,7 +699,8 @@ void T_frmBook::DeleteItem()
         return;
     const TKVBookResult result = FData->DeleteRecord(FHost.Dm(), dbid, id);
     if (result != brDone) {
-        messages.ShowMessage(KVBookText::Referenced(), mtError, mbOK);
+        messages.ShowMessage(result == brReferenced ? KVBookText::Referenced() : FData->DeleteFailedText(), mtError,
+                             mbOK);
         return;
     }
     const QString kind = FData->BookKind();

@@ -7,6 +7,7 @@
 #include "catalogue/frmElementAnalog.h"
 #include "catalogue/frmElementType.h"
 #include "catalogue/frmElementTypeEdit.h"
+#include "catalogue/frmParam.h"
 #include "catalogue/frmPin.h"
 #include "catalogue/frmElementTypeSummary.h"
 #include "catalogue/frmRecordInfo.h"
@@ -39,6 +40,10 @@ void KVInstallCatalogueServices()
     KVElementTypeServices().Card = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId, bool ACopy, quint32 AClassDBId,
                                       quint32 AClassId, quint32 AMakerDBId, quint32 AMakerId) {
         KVOpenElementTypeCard(AHost, ADBId, AId, ACopy, {AClassDBId, AClassId, AMakerDBId, AMakerId});
+    };
+    // The parameters of an element type.
+    KVElementTypeServices().Params = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
+        KVOpenReferenceBook_Params(AHost, ADBId, AId);
     };
     // The pins of an element type.
     KVElementTypeServices().Pins = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {

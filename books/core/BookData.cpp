@@ -241,3 +241,8 @@ QString KVBookText::LocalNotFound(quint32 AId)
 {
     return QStringLiteral("Object ID:%1 not found in DataBase").arg(AId);
 }
+
+QString TKVBookData::DeleteFailedText() const
+{
+    return KVBookText::Referenced();
+}

@@ -120,6 +120,9 @@ public:
     // returned refuses the deletion), then the delete statement.
     virtual QStringList DeleteReferenceTests() const = 0;
     virtual QString DeleteSql() const = 0;
+    // The error shown after a deletion that failed on a database error
+    // (that error shown first).
+    virtual QString DeleteFailedText() const;
     // Runs the tests and the delete in one transaction. A book whose
     // deletion changes more than its row (a setting that names the record)
     // does it all here.

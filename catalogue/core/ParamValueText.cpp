@@ -135,25 +135,9 @@ QString KVSingleValueText(double AValue, QChar AMark, bool AAbsolute, bool AMark
 // " +5% -10%"; empty when neither deviation is computed. ATypeVal is not 0.
 QString KVDeviationText(double ATypeVal, bool AUsageMinVal, double AMinVal, bool AUsageMaxVal, double AMaxVal)
 {
-    const double typeMagnitude = std::fabs(ATypeVal);
-    const double minMagnitude = std::fabs(AMinVal);
-    const double maxMagnitude = std::fabs(AMaxVal);
     double lower = 0;
     double upper = 0;
-    if (AUsageMinVal && AMinVal != 0) {
-        if (ATypeVal >= 0 && minMagnitude < ATypeVal)
-            lower = (ATypeVal - minMagnitude) / typeMagnitude * 100;
-        else if (ATypeVal < 0 && minMagnitude > typeMagnitude)
-            lower = (minMagnitude - typeMagnitude) / typeMagnitude * 100;
-    }
-    if (AUsageMaxVal && AMaxVal != 0) {
-        if (ATypeVal >= 0 && maxMagnitude > ATypeVal)
-            upper = (maxMagnitude - ATypeVal) / typeMagnitude * 100;
-        else if (ATypeVal < 0 && typeMagnitude > maxMagnitude)
-            upper = (typeMagnitude - maxMagnitude) / typeMagnitude * 100;
-    }
-    lower = KVRoundHalfEven(lower, 4);
-    upper = KVRoundHalfEven(upper, 4);
+    KVPrecisionDeviations(ATypeVal, AUsageMinVal, AMinVal, AUsageMaxVal, AMaxVal, lower, upper);
 
     QString text;
     if (lower != 0 && lower == upper)
@@ -166,6 +150,30 @@ QString KVDeviationText(double ATypeVal, bool AUsageMinVal, double AMinVal, bool
 }
 
 } // namespace
+
+void KVPrecisionDeviations(double ATypeVal, bool AUsageMinVal, double AMinVal, bool AUsageMaxVal, double AMaxVal,
+                           double &ALower, double &AUpper)
+{
+    const double typeMagnitude = std::fabs(ATypeVal);
+    const double minMagnitude = std::fabs(AMinVal);
+    const double maxMagnitude = std::fabs(AMaxVal);
+    double lower = 0;
+    double upper = 0;
+    if (ATypeVal != 0 && AUsageMinVal && AMinVal != 0) {
+        if (ATypeVal >= 0 && minMagnitude < ATypeVal)
+            lower = (ATypeVal - minMagnitude) / typeMagnitude * 100;
+        else if (ATypeVal < 0 && minMagnitude > typeMagnitude)
+            lower = (minMagnitude - typeMagnitude) / typeMagnitude * 100;
+    }
+    if (ATypeVal != 0 && AUsageMaxVal && AMaxVal != 0) {
+        if (ATypeVal >= 0 && maxMagnitude > ATypeVal)
+            upper = (maxMagnitude - ATypeVal) / typeMagnitude * 100;
+        else if (ATypeVal < 0 && typeMagnitude > maxMagnitude)
+            upper = (typeMagnitude - maxMagnitude) / typeMagnitude * 100;
+    }
+    ALower = KVRoundHalfEven(lower, 4);
+    AUpper = KVRoundHalfEven(upper, 4);
+}
 
 QString KVGeneralNumberText(double AValue, QChar ADecimalSeparator)
 {

@@ -137,8 +137,9 @@ private slots:
         QStringList buttons;
         for (QAction *action : frame->SecondToolBar()->actions()) {
             buttons << action->text();
-            // The pins and analogues windows exist.
-            QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Выводы")
+            // The parameters, pins and analogues windows exist.
+            QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Параметры")
+                                              || action->text() == QStringLiteral("Выводы")
                                               || action->text() == QStringLiteral("Аналоги"));
         }
         QCOMPARE(buttons, SL({"Параметры", "Выводы", "Прайс", "Наличие", "Аналоги"}));
