@@ -10,6 +10,9 @@
 #include "books/frmUnit.h"
 #include "catalogue/frmClass.h"
 #include "catalogue/frmElementType.h"
+#include "stock/frmElementAvail.h"
+#include "stock/frmNominalSearch.h"
+#include "stock/frmRevDateSearch.h"
 
 #include "core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -50,7 +53,8 @@ QString BookKind(TKVMainBook ABook)
 bool TfrmMain::BookAvailable(TKVMainBook ABook)
 {
     // The other book windows come with their books.
-    return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits;
+    return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
+           || ABook == mbkElementAvail || ABook == mbkFindElementAvailsName || ABook == mbkFindElementAvailsMarking;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -69,6 +73,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkUnits:
         KVOpenReferenceBook_Units(KVMainBookHost(*this));
+        return;
+    case mbkElementAvail:
+        KVOpenElementAvailMain(KVMainBookHost(*this));
         return;
     default:
         break;
@@ -107,12 +114,26 @@ void TfrmMain::OpenReferenceBook_FindElementTypesMarking(const QString &AFindStr
 
 void TfrmMain::OpenReferenceBook_FindElementAvailsName(const QString &AFindStr)
 {
-    OpenBook(mbkFindElementAvailsName, mbkFindElementAvailsName, TKVWindowKey::TextOwner(AFindStr));
+    if (FDM->GetDBConnected())
+        KVOpenElementAvailByName(KVMainBookHost(*this), AFindStr);
 }
 
 void TfrmMain::OpenReferenceBook_FindElementAvailsMarking(const QString &AFindStr)
 {
-    OpenBook(mbkFindElementAvailsMarking, mbkFindElementAvailsMarking, TKVWindowKey::TextOwner(AFindStr));
+    if (FDM->GetDBConnected())
+        KVOpenElementAvailByMarking(KVMainBookHost(*this), AFindStr);
+}
+
+void TfrmMain::OpenElementAvailNominalSearch()
+{
+    if (FDM->GetDBConnected())
+        KVNominalSearch(KVMainBookHost(*this), this);
+}
+
+void TfrmMain::OpenElementAvailRevDateSearch()
+{
+    if (FDM->GetDBConnected())
+        KVRevDateSearch(KVMainBookHost(*this), this);
 }
 
 TKVOpenDataModeTypes TfrmMain::WorkspaceOpenDataModes()
