@@ -3,6 +3,7 @@
 #include "books/BookHost.h"
 #include "books/frmUnit.h"
 #include "core/dmMain.h"
+#include "stock/StockInputs.h"
 #include "stock/frmElementAvail.h"
 #include "widgets/frmButtonRow.h"
 
@@ -10,7 +11,6 @@
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -79,19 +79,15 @@ TfrmNominalSearch::TfrmNominalSearch(TKVBookHost &AHost, QWidget *AParent) : QDi
     FValues->addWidget(range);
     FValues->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    FUnit = new QLineEdit(this);
-    FUnit->setObjectName(QStringLiteral("Unit"));
-    FUnit->setReadOnly(true);
-    QAction *pick = FUnit->addAction(KVToolIcon(mtiSelect, QStyle::SP_FileDialogContentsView),
-                                     QLineEdit::TrailingPosition);
-    pick->setToolTip(QStringLiteral("Выбрать единицу измерения"));
-    connect(pick, &QAction::triggered, this, &TfrmNominalSearch::SelectUnit);
-    FUnit->installEventFilter(this);
+    const TKVPickField unit = KVMakePickField(
+        this, QStringLiteral("Unit"), QStringLiteral("единицу измерения"), [this] { SelectUnit(); },
+        [this] { SetUnit(0, 0, QString()); });
+    FUnit = unit.Edit;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Условие поиска"), FSearchType);
     form->addRow(QStringLiteral("Значение"), FValues);
-    form->addRow(QStringLiteral("Единица измерения"), FUnit);
+    form->addRow(QStringLiteral("Единица измерения"), unit.Row);
 
     FButtons = new T_frmButtonRow(QStringLiteral("Поиск"), this);
     connect(FButtons, &T_frmButtonRow::AcceptClicked, this, &QDialog::accept);
@@ -156,24 +152,6 @@ void TfrmNominalSearch::SelectUnit()
     const TKVSelectedItemDBData unit = KVSelectUnit(FHost, FUnitDBId, FUnitId, this);
     if (unit.Select)
         SetUnit(unit.DBId, unit.Id, unit.Name);
-}
-
-bool TfrmNominalSearch::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AWatched == FUnit && AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete) {
-            SetUnit(0, 0, QString());
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (static_cast<QKeyEvent *>(AEvent)->modifiers() == Qt::NoModifier && FUnitId == 0) {
-                SelectUnit();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(AWatched, AEvent);
 }
 
 bool KVNominalSearch(TKVBookHost &AHost, QWidget *AParent)

@@ -43,9 +43,6 @@ public:
     void SetUnit(quint32 ADBId, quint32 AId, const QString &APrefix);
     void SelectUnit();
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
 private:
     void SearchTypeChanged(int AIndex);
 

@@ -2,6 +2,7 @@
 
 #include "books/BookHost.h"
 #include "core/dmMain.h"
+#include "stock/StockInputs.h"
 #include "stock/StockServices.h"
 #include "stock/frmElementAvail.h"
 #include "widgets/KVNullableDateEdit.h"
@@ -9,9 +10,9 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmRevDateSearch::TfrmRevDateSearch(TKVBookHost &AHost, QWidget *AParent) : QDialog(AParent), FHost(AHost)
@@ -19,16 +20,14 @@ TfrmRevDateSearch::TfrmRevDateSearch(TKVBookHost &AHost, QWidget *AParent) : QDi
     setObjectName(QStringLiteral("frmRevDateSearch"));
     setWindowTitle(QStringLiteral("Поиск элементов в наличии по дате ревизии"));
 
-    FStorage = new QLineEdit(this);
-    FStorage->setObjectName(QStringLiteral("Storage"));
-    FStorage->setReadOnly(true);
-    QAction *pick = FStorage->addAction(KVToolIcon(mtiSelect, QStyle::SP_FileDialogContentsView),
-                                        QLineEdit::TrailingPosition);
-    pick->setToolTip(QStringLiteral("Выбрать место хранения"));
-    connect(pick, &QAction::triggered, this, &TfrmRevDateSearch::SelectStorage);
-    FStorage->installEventFilter(this);
+    const TKVPickField storage = KVMakePickField(
+        this, QStringLiteral("Storage"), QStringLiteral("место хранения"), [this] { SelectStorage(); },
+        [this] { SetStorage(0, QString()); });
+    FStorage = storage.Edit;
     // Without the storage select dialog the search covers every place.
-    FStorage->setEnabled(bool(KVStockServices().SelectStorage));
+    const bool canChoose = bool(KVStockServices().SelectStorage);
+    FStorage->setEnabled(canChoose);
+    storage.Button->setEnabled(canChoose);
 
     FBegin = new TKVNullableDateEdit(this);
     FBegin->setObjectName(QStringLiteral("DateBegin"));
@@ -43,7 +42,7 @@ TfrmRevDateSearch::TfrmRevDateSearch(TKVBookHost &AHost, QWidget *AParent) : QDi
     note->setEnabled(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Место хранения"), FStorage);
+    form->addRow(QStringLiteral("Место хранения"), storage.Row);
     form->addRow(QStringLiteral("Дата ревизии, с"), dates);
     form->addRow(QString(), note);
 
@@ -92,16 +91,6 @@ void TfrmRevDateSearch::Search()
         return;
     }
     accept();
-}
-
-bool TfrmRevDateSearch::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AWatched == FStorage && AEvent->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Delete) {
-        SetStorage(0, QString());
-        return true;
-    }
-    return QDialog::eventFilter(AWatched, AEvent);
 }
 
 bool KVRevDateSearch(TKVBookHost &AHost, QWidget *AParent)

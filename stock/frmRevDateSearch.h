@@ -35,9 +35,6 @@ public:
     void SetStorage(quint32 AId, const QString &AName);
     void SelectStorage();
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
 private:
     void Search();
 
