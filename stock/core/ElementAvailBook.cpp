@@ -336,24 +336,64 @@ void TKVElementAvailBookData::BindSelection(TKVQuery &AQuery) const
     }
 }
 
+bool TKVElementAvailBookData::PatternView() const
+{
+    return ListSelectDataMode() == easdmOnElementTypeName || ListSelectDataMode() == easdmOnMarking;
+}
+
+// The name and marking views read in two parts: the items bound to an
+// element type whose column matches (the types are filtered first and their
+// items found by key), and the items whose own column matches and whose
+// type's does not. The same rows as the OR of the two columns, without
+// joining every stock item to its element type: a search of a large stock
+// stays short. AHead is what each part selects.
+QString TKVElementAvailBookData::PatternParts(const QString &AHead, bool ARowStatement) const
+{
+    const QString column = ListSelectDataMode() == easdmOnMarking ? QStringLiteral("S_MARKING")
+                                                                  : QStringLiteral("S_TYPENAME");
+    const QString like = QStringLiteral(" LIKE CAST(:VAR_FINDSTR AS VARCHAR(1024)) ESCAPE :VAR_ESCAPESYMBOL");
+    const QString stock = QStringLiteral("FROM T_ELEMENT_AVAIL TEA");
+    const QString rest = ARowStatement ? QString::fromLatin1(KSelectItems).mid(
+                                             QString::fromLatin1(KSelectItems).indexOf(stock) + stock.size())
+                                       : QString();
+    // "+ 0" keeps the engine from walking the whole stock and looking each
+    // item's type up by key: the matching types come first, their items by
+    // the index on the element type key.
+    const QString bound = AHead
+                          + QStringLiteral(" FROM T_ELEMENT_TYPE TETM JOIN T_ELEMENT_AVAIL TEA ON "
+                                           "TEA.ELEMENTTYPEDBID = TETM.DBID + 0 AND TEA.ELEMENTTYPEID = TETM.ID + 0")
+                          + rest + QStringLiteral(" WHERE UPCASE(TETM.%1)").arg(column) + like;
+    // "IS NOT NULL" first: an unknown LIKE would make the engine test the
+    // type of every item.
+    const QString own = AHead + QLatin1Char(' ') + stock + rest
+                        + QStringLiteral(" WHERE TEA.%1 IS NOT NULL AND UPCASE(TEA.%1)").arg(column) + like
+                        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM T_ELEMENT_TYPE TETX WHERE TETX.DBID = "
+                                         "TEA.ELEMENTTYPEDBID AND TETX.ID = TEA.ELEMENTTYPEID AND UPCASE(TETX.%1)")
+                              .arg(column)
+                        + like + QLatin1Char(')');
+    if (ARowStatement)
+        return bound + QStringLiteral(" UNION ALL ") + own;
+    return QStringLiteral("SELECT (%1) + (%2) AS N FROM RDB$DATABASE").arg(bound, own);
+}
+
 QString TKVElementAvailBookData::CountSql() const
 {
+    if (PatternView())
+        return PatternParts(QStringLiteral("SELECT COUNT(*)"), false);
     const QString condition = ViewCondition();
     if (condition.isEmpty())
         return QStringLiteral("SELECT COUNT(TEA.ID) AS N FROM T_ELEMENT_AVAIL TEA");
-    // Only the name and marking conditions look at the element type.
-    const bool join = ListSelectDataMode() == easdmOnElementTypeName || ListSelectDataMode() == easdmOnMarking;
-    return QStringLiteral("SELECT COUNT(TEA.ID) AS N FROM T_ELEMENT_AVAIL TEA ")
-           + (join ? QStringLiteral("LEFT JOIN T_ELEMENT_TYPE TET ON TET.DBID = TEA.ELEMENTTYPEDBID AND "
-                                    "TET.ID = TEA.ELEMENTTYPEID ")
-                   : QString())
-           + QStringLiteral("WHERE ") + condition;
+    return QStringLiteral("SELECT COUNT(TEA.ID) AS N FROM T_ELEMENT_AVAIL TEA WHERE ") + condition;
 }
 
 QString TKVElementAvailBookData::SelectAllSql() const
 {
-    const QString condition = ViewCondition();
     const QString sql = QString::fromLatin1(KSelectItems);
+    if (PatternView()) {
+        const QString head = sql.left(sql.indexOf(QStringLiteral(" FROM T_ELEMENT_AVAIL TEA")));
+        return PatternParts(head, true);
+    }
+    const QString condition = ViewCondition();
     return condition.isEmpty() ? sql : sql + QStringLiteral(" WHERE ") + condition;
 }
 

@@ -23,7 +23,9 @@ class IKVProgress;
 // Every statement binds the view's criteria. The name and marking views
 // compare the upper-cased pattern of KVLikePattern with both the element
 // type's column and the item's own, so that bound and free items are found
-// alike. The revision date view finds an item whose revision (U_TIMESTAMP
+// alike; they load in two parts (the matching element types' items by key,
+// then the items whose own column matches), so that a search never joins
+// the whole stock to the catalogue. The revision date view finds an item whose revision (U_TIMESTAMP
 // when set, else C_TIMESTAMP) lies on or after the begin day and before the
 // day after the end day: the end day is included whatever the time of day.
 // Without either date it finds nothing and queries nothing.
@@ -147,6 +149,9 @@ private:
     QString ViewCondition() const;
     // Whether the view can hold any row (the revision date view needs a date).
     bool ViewSearches() const;
+    // The name and marking views, and the two-part statements they load with.
+    bool PatternView() const;
+    QString PatternParts(const QString &AHead, bool ARowStatement) const;
     // Reads the view's header; false when the named record is missing.
     bool ReadHeader(TKVWork &AWork);
     QString MissingHeaderText() const;

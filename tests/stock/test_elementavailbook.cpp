@@ -83,6 +83,10 @@ private slots:
         QTest::newRow("marking") << TMaker([] { return TKVElementAvailBookData::CreateOnMarking(QStringLiteral("abc*")); })
                                  << QList<int>{iK155LA3, iK155IE2, iNoNominal}
                                  << QStringLiteral("\" abc* \" (Маркировка)") + stock;
+        // An item whose own marking and whose type's both match is one row.
+        QTest::newRow("marking both match") << TMaker([] { return TKVElementAvailBookData::CreateOnMarking(QStringLiteral("*a*")); })
+                                            << QList<int>{iK155LA3, iK155IE2, iNoNominal}
+                                            << QStringLiteral("\" *a* \" (Маркировка)") + stock;
         QTest::newRow("storage") << TMaker([] { return TKVElementAvailBookData::CreateOnStorage(1); })
                                  << QList<int>{iK155LA3, iK155Free, iR1, iR1k}
                                  << QStringLiteral("Шкаф (Место хранения)") + stock;
