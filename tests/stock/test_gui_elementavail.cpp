@@ -73,6 +73,7 @@ struct THooksReset
     {
         KVStockServices().ChangeCount = nullptr;
         KVStockServices().Card = nullptr;
+        KVStockServices().SelectStorage = nullptr;
     }
 };
 
@@ -276,6 +277,55 @@ private slots:
         QVERIFY(!all->Model().IndexOfKey(KVLocalKey(i500)).isValid());
         QVERIFY(!box->Model().IndexOfKey(KVLocalKey(i500)).isValid());
         QCOMPARE(box->CountPanel()->text(), KVCountPanelText(box->ShownCount()));
+    }
+
+    // With the option SelectStorage the stock command asks for a place
+    // (cancelled: nothing opens); without the storage dialog, or without
+    // the option, the whole stock opens. The revision date search takes a
+    // place the same way.
+    void stockCommandAndRevisionSearchTakeAPlace()
+    {
+        THooksReset reset;
+        TStock f;
+        bool choose = true;
+        KVStockServices().SelectStorage = [&choose](TKVBookHost &, quint32, QWidget *) {
+            TKVSelectedLocalItemDBData place;
+            place.Select = choose;
+            place.Id = 2;
+            place.Name = QStringLiteral("Коробка");
+            return place;
+        };
+        f.C.Dm->Options().SelectStorage = true;
+        QWidget *place = KVOpenElementAvailMain(f.Host);
+        QVERIFY(place);
+        QCOMPARE(place->windowTitle(), QStringLiteral("Коробка (Место хранения) - Наличие элементов"));
+        choose = false;
+        QVERIFY(!KVOpenElementAvailMain(f.Host));
+
+        AnswerModal<TfrmRevDateSearch>([&choose](TfrmRevDateSearch *ADialog) {
+            QVERIFY(ADialog->StorageEdit()->isEnabled());
+            choose = true;
+            ADialog->SelectStorage();
+            QCOMPARE(ADialog->StorageEdit()->text(), QStringLiteral("Коробка"));
+            ADialog->BeginEdit()->SetDate(QDate(2014, 2, 1));
+            ADialog->EndEdit()->SetDate(QDate(2014, 3, 1));
+            ADialog->Buttons()->AcceptButton()->click();
+        });
+        QVERIFY(KVRevDateSearch(f.Host));
+        QWidget *revised = nullptr;
+        for (QWidget *window : f.Host.Registry().WindowsOfKind(KVElementAvailWindowKind())) {
+            if (f.Frame(window)->ListSelectDataMode() == easdmOnRevDate)
+                revised = window;
+        }
+        QVERIFY(revised);
+        QCOMPARE(revised->windowTitle(),
+                 QStringLiteral("от 01.02.2014 до 01.03.2014 * по хранилищу (Дата ревизии) - Наличие элементов"));
+        QCOMPARE(Captions(*f.Frame(revised)), SL({"k155ie2"}));
+
+        KVStockServices().SelectStorage = nullptr;
+        QWidget *all = KVOpenElementAvailMain(f.Host);
+        QVERIFY(all);
+        QCOMPARE(all->windowTitle(), QStringLiteral("Наличие элементов"));
     }
 
     // The nominal dialog: the single value and "от" are one value; the unit
