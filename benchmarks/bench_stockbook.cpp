@@ -2,7 +2,9 @@
 // 20 000 element types) through the program's main window, and prints the
 // time next to that of the bare fetch of the same rows with the database
 // client's own interface and text conversion, in the same run. Then it
-// searches the stock by name and sorts the open list by quantity. The open
+// sorts and filters the open list, searches the stock by name, and lets five
+// open stock windows re-read one item (what every window does after a
+// quantity change moved it). The open
 // and the bare fetch are each the median of three runs; every figure shows
 // the elapsed time and the processor time of the process.
 //
@@ -218,6 +220,30 @@ int main(int argc, char *argv[])
             Print(Figure(QStringLiteral("search by name \"RC0001*\":"), found, search,
                          QStringLiteral("; target under 300 ms")));
             steps.append({QStringLiteral("search_name_ms"), search.Wall});
+
+            // One item re-read by five open stock windows, as after a count
+            // change that moved it: the whole stock, the name search, the
+            // item's old and new place and its element type.
+            const TKVElementAvail &item = static_cast<TKVElementAvailBookData &>(frame->Data()).Item(0);
+            const quint32 itemId = item.Id();
+            const TKVElementAvailBookData &all = static_cast<TKVElementAvailBookData &>(frame->Data());
+            quint32 otherPlace = item.StorageId();
+            for (int row = 1; row < all.Count() && otherPlace == item.StorageId(); ++row)
+                otherPlace = all.Item(row).StorageId();
+            KVOpenElementAvailOnStorage(host, item.StorageId());
+            KVOpenElementAvailOnStorage(host, otherPlace);
+            if (item.ElementTypeId() != 0)
+                KVOpenElementAvailOnElementType(host, item.ElementTypeDBId(), item.ElementTypeId());
+            Settle();
+            const int windows = main.Registry().WindowsOfKind(KVElementAvailWindowKind()).size();
+            const TTime refresh = Timed([&] { KVRefreshElementAvailInRB(host, itemId); });
+            Print(QStringLiteral("%1 item %2 in %3 windows in %4 ms (processor %5 ms); target under 50 ms")
+                      .arg(QStringLiteral("re-read one item:").leftJustified(30))
+                      .arg(itemId)
+                      .arg(windows)
+                      .arg(refresh.Wall, 0, 'f', 1)
+                      .arg(refresh.Cpu, 0, 'f', 1));
+            steps.append({QStringLiteral("reread_item_ms"), refresh.Wall});
             CloseMainWindow(main);
         }
         KVSetProgramFolderOverride(QString());
