@@ -530,6 +530,25 @@ QString TKVElementAvailBookData::MissingHeaderText() const
     return KVLocalNotFoundText(StorageId());
 }
 
+// A search finds few rows, and counting them first would cost as much as
+// reading them: the rows are read at once, and the progress range is the
+// number read.
+void TKVElementAvailBookData::ReadPatternRows(TKVWork &AWork, IKVProgress &AProgress)
+{
+    AProgress.InitProgress(0, 0, witLoading, 0);
+    TKVQuery &query = AWork.Query(SelectAllSql());
+    BindSelection(query);
+    ResolveColumns(query);
+    int row = 0;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        StoreRow(query, rsAppend);
+        if (++row % 100 == 0)
+            AProgress.ChangeProgress(row);
+    }
+    query.Close();
+    AProgress.InitProgress(0, row, witLoading, row);
+}
+
 bool TKVElementAvailBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
     Clear();
@@ -538,7 +557,9 @@ bool TKVElementAvailBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     bool missing = false;
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         missing = !ReadHeader(AWork);
-        if (ViewSearches())
+        if (PatternView())
+            ReadPatternRows(AWork, AProgress);
+        else if (ViewSearches())
             ReadRows(AWork, AProgress);
         else
             AProgress.InitProgress(0, 0, witLoading, 0);

@@ -89,7 +89,8 @@ public:
     // ---- reading and changing
     // Reads the view's header (the place's, element type's or unit's name;
     // a missing one is reported after the rows are in, and loading goes on
-    // with an empty name), then the rows, in one unit of work.
+    // with an empty name), then the rows, in one unit of work. The name and
+    // marking searches read their rows without counting them first.
     bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
     // Re-reads the one item under the view's condition: brNotFound when it
     // is gone or no longer belongs to the view.
@@ -152,6 +153,7 @@ private:
     // The name and marking views, and the two-part statements they load with.
     bool PatternView() const;
     QString PatternParts(const QString &AHead, bool ARowStatement) const;
+    void ReadPatternRows(TKVWork &AWork, IKVProgress &AProgress);
     // Reads the view's header; false when the named record is missing.
     bool ReadHeader(TKVWork &AWork);
     QString MissingHeaderText() const;
