@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "catalogue/CatalogueServices.h"
+#include "stock/StockServices.h"
 
 #include "widgets/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
@@ -63,6 +64,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     setWindowTitle(KVApplicationTitle());
     FDM = std::make_unique<TdmMain>(FMessages);
     KVInstallCatalogueServices();
+    KVInstallStockServices();
     FCurrDefaultStatusString = DefaultStatusText();
 
     FMdiArea = new QMdiArea(this);

@@ -159,6 +159,10 @@ public:
     void OpenReferenceBook_FindElementTypesMarking(const QString &AFindStr);
     void OpenReferenceBook_FindElementAvailsName(const QString &AFindStr);
     void OpenReferenceBook_FindElementAvailsMarking(const QString &AFindStr);
+    // The stock searches by nominal and by revision date: each opens a new
+    // stock window on "Поиск".
+    void OpenElementAvailNominalSearch();
+    void OpenElementAvailRevDateSearch();
     // The views the double click on the empty workspace offers: the books
     // this version can open.
     static TKVOpenDataModeTypes WorkspaceOpenDataModes();

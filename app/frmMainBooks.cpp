@@ -11,6 +11,9 @@
 #include "catalogue/frmClass.h"
 #include "catalogue/frmElementType.h"
 #include "stock/frmStorage.h"
+#include "stock/frmElementAvail.h"
+#include "stock/frmNominalSearch.h"
+#include "stock/frmRevDateSearch.h"
 
 #include "core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -52,7 +55,8 @@ bool TfrmMain::BookAvailable(TKVMainBook ABook)
 {
     // The other book windows come with their books.
     return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
-        || ABook == mbkStorages;
+           || ABook == mbkStorages || ABook == mbkElementAvail || ABook == mbkFindElementAvailsName
+           || ABook == mbkFindElementAvailsMarking;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -74,6 +78,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkStorages:
         KVOpenReferenceBook_Storages(KVMainBookHost(*this));
+        return;
+    case mbkElementAvail:
+        KVOpenElementAvailMain(KVMainBookHost(*this));
         return;
     default:
         break;
@@ -112,12 +119,26 @@ void TfrmMain::OpenReferenceBook_FindElementTypesMarking(const QString &AFindStr
 
 void TfrmMain::OpenReferenceBook_FindElementAvailsName(const QString &AFindStr)
 {
-    OpenBook(mbkFindElementAvailsName, mbkFindElementAvailsName, TKVWindowKey::TextOwner(AFindStr));
+    if (FDM->GetDBConnected())
+        KVOpenElementAvailByName(KVMainBookHost(*this), AFindStr);
 }
 
 void TfrmMain::OpenReferenceBook_FindElementAvailsMarking(const QString &AFindStr)
 {
-    OpenBook(mbkFindElementAvailsMarking, mbkFindElementAvailsMarking, TKVWindowKey::TextOwner(AFindStr));
+    if (FDM->GetDBConnected())
+        KVOpenElementAvailByMarking(KVMainBookHost(*this), AFindStr);
+}
+
+void TfrmMain::OpenElementAvailNominalSearch()
+{
+    if (FDM->GetDBConnected())
+        KVNominalSearch(KVMainBookHost(*this), this);
+}
+
+void TfrmMain::OpenElementAvailRevDateSearch()
+{
+    if (FDM->GetDBConnected())
+        KVRevDateSearch(KVMainBookHost(*this), this);
 }
 
 TKVOpenDataModeTypes TfrmMain::WorkspaceOpenDataModes()

@@ -132,9 +132,10 @@ void TfrmMain::CreateActions()
     book("actNotes", "&Заметки", mtiNotes, QKeySequence(Qt::CTRL | Qt::Key_F2), mbkNotes,
          [this] { OpenReferenceBook_Notes(); });
 
-    // Search: the element type searches ask for their text in a simple
-    // question until the find dialog comes; the other searches and the
-    // parametric search come with their own windows.
+    // Search: the searches by name and marking ask for their text in a
+    // simple question until the find dialog comes; the stock searches by
+    // nominal and revision date have their dialogs; the parametric search
+    // comes with its own window.
     connected(NewCommand(QStringLiteral("actFindTypesName"), QStringLiteral("&Поиск типов элементов по наименованию"),
                          mtiSearchName, Qt::Key_F3, [this] {
                              QString text;
@@ -150,13 +151,23 @@ void TfrmMain::CreateActions()
     connected(NewCommand(QStringLiteral("actParamSearch"), QStringLiteral("П&араметрический поиск по классу"),
                          mtiParamSearch, QKeySequence(Qt::CTRL | Qt::Key_F3), none));
     connected(NewCommand(QStringLiteral("actFindAvailName"), QStringLiteral("Поиск элементов в &наличии по наименованию"),
-                         mtiSearchName, QKeySequence(Qt::SHIFT | Qt::Key_F3), none));
+                         mtiSearchName, QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] {
+                             QString text;
+                             if (AskSearchText(QStringLiteral("Поиск элементов в наличии по наименованию"), text, this))
+                                 OpenReferenceBook_FindElementAvailsName(text);
+                         }));
     connected(NewCommand(QStringLiteral("actFindAvailMarking"), QStringLiteral("Поиск элементов в на&личии по маркировке"),
-                         mtiSearchMarking, {}, none));
+                         mtiSearchMarking, {}, [this] {
+                             QString text;
+                             if (AskSearchText(QStringLiteral("Поиск элементов в наличии по маркировке"), text, this))
+                                 OpenReferenceBook_FindElementAvailsMarking(text);
+                         }));
     connected(NewCommand(QStringLiteral("actFindAvailNominal"), QStringLiteral("По&иск элементов в наличии по номиналу"),
-                         mtiSearchNominal, QKeySequence(Qt::ALT | Qt::Key_F3), none));
+                         mtiSearchNominal, QKeySequence(Qt::ALT | Qt::Key_F3),
+                         [this] { OpenElementAvailNominalSearch(); }));
     connected(NewCommand(QStringLiteral("actFindAvailRevision"),
-                         QStringLiteral("Поиск э&лементов в наличии по дате ревизии"), mtiSearchRevision, {}, none));
+                         QStringLiteral("Поиск э&лементов в наличии по дате ревизии"), mtiSearchRevision, {},
+                         [this] { OpenElementAvailRevDateSearch(); }));
 
     // Database data: import and export check their refusals here; their
     // windows come with the exchange.

@@ -125,6 +125,7 @@ int TKVBookModel::CompareKeys(int ALeft, int ARight) const
     switch (FSortKind) {
     case skInteger:
     case skDate:
+    case skDateTime:
         return Compare(left.Number, right.Number);
     case skReal:
         return Compare(left.Real, right.Real);
@@ -201,6 +202,7 @@ void TKVBookModel::SortAll()
     switch (FSortKind) {
     case skInteger:
     case skDate:
+    case skDateTime:
     case skReal:
     case skFirstNumber: {
         // Before orders every pair (ties by list position), so the sort is stable.

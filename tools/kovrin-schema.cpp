@@ -2,7 +2,7 @@
 //
 //   kovrin-schema create FILE --dbid N [--description TEXT]
 //   kovrin-schema demo FILE
-//   kovrin-schema generate FILE --elements N [--params 10] [--dbid N]
+//   kovrin-schema generate FILE --elements N [--params 10] [--dbid N] [--stock N]
 //   kovrin-schema check FILE
 //
 // A new file is built under a temporary name beside the target and renamed
@@ -13,6 +13,7 @@
 #include "db/KVConnection.h"
 #include "db/KVEngineErrors.h"
 #include "schema/KVCatalogueGenerator.h"
+#include "schema/KVStockGenerator.h"
 #include "schema/KVDemoData.h"
 #include "schema/KVSchema.h"
 #include "model/Errors.h"
@@ -30,6 +31,7 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 64;
 constexpr quint32 DefaultGenerateDBId = 1011;
 constexpr int MaxElementTypes = 1000000;
+constexpr int MaxStockItems = 1000000;
 constexpr int MaxParamsPerType = 100;
 
 void Print(const QString &AText)
@@ -53,8 +55,9 @@ QString Usage()
         "      создать пустую базу данных с идентификатором N\n"
         "  kovrin-schema demo ФАЙЛ\n"
         "      создать демонстрационную базу данных (DBID 1000)\n"
-        "  kovrin-schema generate ФАЙЛ --elements N [--params 10] [--dbid N]\n"
-        "      создать базу данных с N типами элементов для проверки производительности\n"
+        "  kovrin-schema generate ФАЙЛ --elements N [--params 10] [--dbid N] [--stock N]\n"
+        "      создать базу данных с N типами элементов (и с --stock N элементами в\n"
+        "      наличии) для проверки производительности\n"
         "  kovrin-schema check ФАЙЛ\n"
         "      проверить файл базы данных; код завершения:\n"
         "       0 - годна, 1 - файл не найден, 2 - неизвестный тип или повреждена,\n"
@@ -194,25 +197,32 @@ int Demo(const QStringList &AArgs)
 
 int Generate(const QStringList &AArgs)
 {
-    const TArguments args(AArgs, {QStringLiteral("--elements"), QStringLiteral("--params"), QStringLiteral("--dbid")});
+    const TArguments args(AArgs, {QStringLiteral("--elements"), QStringLiteral("--params"), QStringLiteral("--dbid"),
+                                  QStringLiteral("--stock")});
     const int elements = args.Count(QStringLiteral("--elements"), true, 0, 1, MaxElementTypes);
+    const int stock = args.Count(QStringLiteral("--stock"), false, 0, 0, MaxStockItems);
     const int params = args.Count(QStringLiteral("--params"), false, 10, 0, MaxParamsPerType);
     const quint32 dbid = args.DBId(QStringLiteral("--dbid"), false, DefaultGenerateDBId);
     QElapsedTimer timer;
     timer.start();
     TKVGenerateStats stats;
+    TKVGenerateStockStats stockStats;
     qint64 fillTime = 0;
     KVCreateDatabase(args.File, dbid, QStringLiteral("Сгенерированный каталог: %1 типов элементов").arg(elements),
                      [&](TKVConnection &AConnection) {
                          QElapsedTimer fill;
                          fill.start();
                          stats = KVGenerateCatalogue(AConnection, elements, params);
+                         if (stock > 0)
+                             stockStats = KVGenerateStock(AConnection, stock);
                          fillTime = fill.elapsed();
                      });
     Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File, QString::number(dbid)));
     Print(QStringLiteral("Классов: %1, базовых параметров: %2, единиц: %3, корпусов: %4, производителей: %5")
               .arg(stats.Classes).arg(stats.BaseParams).arg(stats.Units).arg(stats.Cases).arg(stats.Makers));
     Print(QStringLiteral("Типов элементов: %1, параметров: %2").arg(stats.ElementTypes).arg(stats.Params));
+    if (stock > 0)
+        Print(QStringLiteral("Мест хранения: %1, элементов в наличии: %2").arg(stockStats.Storages).arg(stockStats.Items));
     Print(QStringLiteral("Заполнение: %1 с, всего: %2 с").arg(Seconds(fillTime), Seconds(timer.elapsed())));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "books/core/BookTypes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QtNumeric>
 
 QLocale KVBookLocale()
@@ -43,6 +44,15 @@ qint64 KVCellDate(const QString &ACell)
 {
     const QDate date = QDate::fromString(ACell.trimmed(), QStringLiteral("dd.MM.yyyy"));
     return date.isValid() ? date.toJulianDay() : 0;
+}
+
+qint64 KVCellDateTime(const QString &ACell)
+{
+    const QString text = ACell.trimmed();
+    const QDateTime moment = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy hh:mm"));
+    if (moment.isValid())
+        return moment.date().toJulianDay() * 1440 + moment.time().hour() * 60 + moment.time().minute();
+    return KVCellDate(text) * 1440;
 }
 
 double KVCellFirstNumber(const QString &ACell)
@@ -147,6 +157,9 @@ TKVSortKey KVSortKey(TKVSortKind AKind, const QString &ACell)
     case skDate:
         key.Number = KVCellDate(ACell);
         break;
+    case skDateTime:
+        key.Number = KVCellDateTime(ACell);
+        break;
     case skFirstNumber:
         key.Real = KVCellFirstNumber(ACell);
         key.Text = KVFoldCase(ACell);
@@ -163,6 +176,7 @@ int KVCompareSortKeys(TKVSortKind AKind, const TKVSortKey &ALeft, const TKVSortK
     switch (AKind) {
     case skInteger:
     case skDate:
+    case skDateTime:
         return Compare(ALeft.Number, ARight.Number);
     case skReal:
         return Compare(ALeft.Real, ARight.Real);

@@ -50,6 +50,7 @@ enum TKVSortKind : int {
     // 10); cells without a number come first, ordered among themselves as
     // text, and cells with the same number follow each other as text.
     skFirstNumber = 4,
+    skDateTime = 5, // dd.MM.yyyy hh:mm (or a date alone); unreadable counts as 0
 };
 
 // Whether a record keyed by (DBID, ID) or by ID alone.
@@ -101,6 +102,9 @@ int KVCompareCells(TKVSortKind AKind, const QString &ALeft, const QString &ARigh
 qint64 KVCellInteger(const QString &ACell);
 double KVCellReal(const QString &ACell);
 qint64 KVCellDate(const QString &ACell);
+// A moment "dd.MM.yyyy hh:mm" (or "dd.MM.yyyy", its midnight) as minutes
+// from the start of the Julian calendar; 0 when unreadable.
+qint64 KVCellDateTime(const QString &ACell);
 // The first number written in the cell: digits with a decimal comma or
 // point and an exponent ("1,5E-6"), a minus sign directly in front counting
 // (not that of "+/-"); minus infinity when the cell holds no number.

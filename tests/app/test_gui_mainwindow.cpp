@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(4), mode);
         // Commands whose windows this version lacks stay disabled, also when
         // connected; those of the window menu wait for a window.
-        for (const char *name : {"actParamSearch", "actFindAvailName", "actImport", "actOptions", "actAbout"})
+        for (const char *name : {"actParamSearch", "actFavorites", "actImport", "actOptions", "actAbout"})
             QVERIFY2(!m.Command(name)->isEnabled(), name);
         for (const char *name : SWindowCommands)
             QVERIFY2(!m.Command(name)->isEnabled(), name);

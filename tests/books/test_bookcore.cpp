@@ -152,6 +152,10 @@ private slots:
         QTest::newRow("date by day") << int(skDate) << "02.01.2020" << "01.02.2020" << -1;
         QTest::newRow("date years") << int(skDate) << "31.12.1999" << "01.01.2000" << -1;
         QTest::newRow("date dash is 0") << int(skDate) << "-" << "01.01.1900" << -1;
+        QTest::newRow("moment by minute") << int(skDateTime) << "01.03.2014 10:01" << "01.03.2014 10:00" << 1;
+        QTest::newRow("moment by day first") << int(skDateTime) << "28.02.2014 23:59" << "01.03.2014 00:00" << -1;
+        QTest::newRow("moment of a date alone") << int(skDateTime) << "01.03.2014" << "01.03.2014 00:00" << 0;
+        QTest::newRow("moment empty is 0") << int(skDateTime) << "" << "01.01.1900 00:00" << -1;
     }
     void compare()
     {

@@ -86,6 +86,8 @@ int CellOrder(TKVSortKind AKind, const QString &ALeft, const QString &ARight)
         return sign(KVCellReal(ALeft), KVCellReal(ARight));
     case skDate:
         return sign(KVCellDate(ALeft), KVCellDate(ARight));
+    case skDateTime:
+        return sign(KVCellDateTime(ALeft), KVCellDateTime(ARight));
     case skFirstNumber:
         if (const int order = sign(KVCellFirstNumber(ALeft), KVCellFirstNumber(ARight)))
             return order;
