@@ -147,7 +147,13 @@ private slots:
         frame->SelectRecord(8);
         QCOMPARE(frame->SelectedLocalItemDBData().Id, 8u);
         QCOMPARE(frame->SelectedLocalItemDBData().Name, QStringLiteral("Маленькая коробка"));
-        // No stock list yet: disabled, and Enter offers the card alone.
+        // Without the stock list's entry: disabled, and Enter offers the
+        // card alone.
+        const auto installed = KVStorageServices().ElementAvailOnStorage;
+        QVERIFY(installed);
+        KVStorageServices().ElementAvailOnStorage = nullptr;
+        frame->SelectRecord(3);
+        frame->SelectRecord(8);
         QVERIFY(!stock->isEnabled());
         QStringList offered;
         AnswerModal<TfrmOpenDataMode>([&](TfrmOpenDataMode *ADialog) {
@@ -178,7 +184,7 @@ private slots:
             ADialog->SelectButtonClick();
         });
         QTest::keyClick(frame->ListView(), Qt::Key_Return);
-        KVStorageServices().ElementAvailOnStorage = nullptr;
+        KVStorageServices().ElementAvailOnStorage = installed;
         QCOMPARE(offered, SL({"Редактирование/просмотр места хранения", "Наличие элементов по месту хранения"}));
         QCOMPARE(opened, 3u);
     }
