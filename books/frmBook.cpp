@@ -9,11 +9,14 @@
 #include "books/BookTreeModel.h"
 #include "exchange/frmExportFromView.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -587,6 +590,34 @@ void T_frmBook::resizeEvent(QResizeEvent *AEvent)
     FitToolBar();
 }
 
+// The width the names of a tree need, nested ones with their indentation,
+// over the first nodes in breadth-first order (a large tree is not walked
+// to its end for a first size).
+static int TreeNamesWidth(const QTreeView &AView)
+{
+    constexpr int nodeLimit = 2000;
+    const QAbstractItemModel *model = AView.model();
+    if (!model)
+        return 0;
+    const QFontMetrics metrics = AView.fontMetrics();
+    const int icon = AView.iconSize().isValid() ? AView.iconSize().width() : 16;
+    QList<QPair<QModelIndex, int>> queue{{QModelIndex(), 0}};
+    int width = 0;
+    int visited = 0;
+    for (int i = 0; i < queue.size() && visited < nodeLimit; ++i) {
+        const QModelIndex parent = queue.at(i).first;
+        const int depth = queue.at(i).second;
+        const int rows = model->rowCount(parent);
+        for (int r = 0; r < rows && visited < nodeLimit; ++r, ++visited) {
+            const QModelIndex index = model->index(r, 0, parent);
+            const int text = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+            width = qMax(width, AView.indentation() * (depth + 1) + icon + text + 16);
+            queue.append({index, depth + 1});
+        }
+    }
+    return width;
+}
+
 QSize T_frmBook::ComfortableSize() const
 {
     constexpr int rows = 10;
@@ -598,7 +629,8 @@ QSize T_frmBook::ComfortableSize() const
     const int others = qMax(0, sizeHint().height() - FListView->sizeHint().height());
     int listWidth = frame + scroll;
     if (FData->IsTree())
-        listWidth += qMax(FListView->header()->sectionSizeHint(0), FListView->header()->sectionSize(0));
+        listWidth += std::max({FListView->header()->sectionSizeHint(0), FListView->header()->sectionSize(0),
+                               TreeNamesWidth(*FListView)});
     else
         listWidth += FListView->header()->length();
     return QSize(qMin(listWidth, maxWidth), others + listHeight);
