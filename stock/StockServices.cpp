@@ -1,6 +1,7 @@
 #include "stock/StockServices.h"
 
 #include "catalogue/ElementTypeServices.h"
+#include "stock/ProjectServices.h"
 #include "stock/StorageServices.h"
 #include "stock/frmElementAvail.h"
 #include "stock/frmStorage.h"
@@ -21,4 +22,10 @@ void KVInstallStockServices()
     KVStockServices().SelectStorage = [](TKVBookHost &AHost, quint32 ASelectId, QWidget *AParent) {
         return KVSelectStorage(AHost, ASelectId, 0, AParent);
     };
+}
+
+TKVProjectServices &KVProjectServices()
+{
+    static TKVProjectServices services;
+    return services;
 }
