@@ -89,7 +89,9 @@ bool T_frmProjectItem::ShortageList(QVector<TKVExportListColumn> &AColumns, QVec
             line.ElementTypeId() != 0 ? offers.value(KVCatalogueKey(line.ElementTypeDBId(), line.ElementTypeId()))
                                       : TKVSupplierOffer();
         TKVExportListRow row;
-        row.Caption = line.ElementTypeName();
+        // A line that names neither an element type nor a stock item is
+        // known by its remark.
+        row.Caption = line.ElementTypeName().isEmpty() ? line.Text() : line.ElementTypeName();
         row.SubItems << data.Marking(i) << KVElementAvailNumberText(shortage)
                      << (line.ElementAvailId() != 0 ? line.UnitCountPrefix() : QString())
                      << (offer.Found ? offer.Supplier : QString())

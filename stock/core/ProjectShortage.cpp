@@ -106,7 +106,7 @@ bool KVReadProjectDeficit(TdmMain &ADm, std::vector<TKVDeficitRow> &ARows)
     std::vector<TSource> sources;
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         TKVQuery &query = AWork.Query(QStringLiteral(
-            "SELECT TPI.ELEMENTTYPEDBID, TPI.ELEMENTTYPEID, TPI.ELEMENTAVAILID, TPI.V_COUNT_FLOAT, "
+            "SELECT TPI.ELEMENTTYPEDBID, TPI.ELEMENTTYPEID, TPI.ELEMENTAVAILID, TPI.V_COUNT_FLOAT, TPI.S_TEXT, "
             "TP.S_NAME AS PROJECTNAME, TP.V_COUNTDEV_SCHEDULED, TP.V_COUNTDEV_COMPLETE, "
             "TET.S_TYPENAME AS TET_ELEMENTTYPENAME, TET.S_MARKING AS TET_MARKING, "
             "TEA.S_TYPENAME AS TEA_ELEMENTTYPENAME, TEA.S_MARKING AS TEA_MARKING, TEA.V_COUNT_FLOAT AS COUNTAVAIL, "
@@ -131,6 +131,10 @@ bool KVReadProjectDeficit(TdmMain &ADm, std::vector<TKVDeficitRow> &ARows)
                 source.Name = query.AsString(QStringLiteral("TEA_ELEMENTTYPENAME"));
                 source.Marking = query.AsString(QStringLiteral("TEA_MARKING"));
             }
+            // A line that names neither an element type nor a stock item is
+            // known by its remark.
+            if (source.Name.isEmpty())
+                source.Name = query.AsString(QStringLiteral("S_TEXT"));
             line.ElementAvailId = query.AsUInt(QStringLiteral("ELEMENTAVAILID"));
             line.PerDevice = query.AsDouble(QStringLiteral("V_COUNT_FLOAT"));
             line.Devices = KVRemainingDevices(query.AsInt(QStringLiteral("V_COUNTDEV_SCHEDULED")),
