@@ -101,8 +101,8 @@ TfrmProjectItemEdit::TfrmProjectItemEdit(TKVBookHost &AHost, quint32 AProjectId,
         if (ParseCount(FCountEdit->text(), value) && value < 0)
             FCountEdit->setText(KVElementAvailNumberText(0));
     });
-    resize(460, 290);
-    setMinimumSize(380, 270);
+    resize(460, 250);
+    setMinimumSize(380, 230);
 }
 
 TfrmProjectItemEdit::~TfrmProjectItemEdit() = default;

@@ -84,12 +84,12 @@ QList<TKVBookColumn> TKVProjectItemBookData::Columns() const
             {QStringLiteral("Треб. кол."), 100, skReal},
             {QStringLiteral("Наличие"), 100, skReal},
             {QStringLiteral("Ед. изм. кол."), 100, skText},
-            {QStringLiteral("Номинал"), 100, skReal},
-            {QStringLiteral("Ед. изм. номинала"), 100, skText},
-            {QStringLiteral("Примечание"), 200, skText},
             {QStringLiteral("Нужно на %1 уст.").arg(DevicesRemaining()), 100, skReal},
             {QStringLiteral("Из наличия"), 90, skReal},
-            {QStringLiteral("Купить"), 90, skReal}};
+            {QStringLiteral("Купить"), 90, skReal},
+            {QStringLiteral("Номинал"), 100, skReal},
+            {QStringLiteral("Ед. изм. номинала"), 100, skText},
+            {QStringLiteral("Примечание"), 200, skText}};
 }
 
 TKVLocalConfigKey TKVProjectItemBookData::LocalConfigKey(bool ASelect) const

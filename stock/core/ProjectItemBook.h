@@ -13,11 +13,11 @@
 //
 // Columns: "Наименование" (the element type's name, else the stock item's
 // own name; the class icon of the element type), "Корпус", "Треб. кол.",
-// "Наличие", "Ед. изм. кол.", "Номинал", "Ед. изм. номинала",
-// "Примечание", then what must be bought for the devices that remain:
-// "Нужно на N уст." (the required quantity times the remaining devices),
-// "Из наличия" (the part of the stock on hand this line gets) and "Купить"
-// (the shortage). The stock is shared out among the lines as
+// "Наличие", "Ед. изм. кол.", then what must be bought for the devices
+// that remain: "Нужно на N уст." (the required quantity times the remaining
+// devices), "Из наличия" (the part of the stock on hand this line gets) and
+// "Купить" (the shortage), kept beside the stock they are reckoned
+// against; then "Номинал", "Ед. изм. номинала" and "Примечание". The stock is shared out among the lines as
 // KVComputeShortage describes; a line of an element type alone counts the
 // sum of that type's stock items. The stock figures are those of the last
 // load or re-read; every re-read or removal of a line shares the stock out
@@ -39,12 +39,12 @@ public:
         colCount,
         colCountAvail,
         colCountUnit,
-        colNominal,
-        colNominalUnit,
-        colText,
         colNeed,
         colOnHand,
         colShortage,
+        colNominal,
+        colNominalUnit,
+        colText,
         colCountOfColumns
     };
 

@@ -267,7 +267,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(window->grab().save(folder + QStringLiteral("/projectitems.png")));
         T_frmProjectItem *frame = window->ProjectItemFrame();
-        frame->ListView()->setCurrentIndex(frame->Model().index(1, 0));
+        frame->ListView()->setCurrentIndex(frame->Model().index(3, 0));
         frame->OpenItem();
         auto *card = qobject_cast<TfrmProjectItemEdit *>(
             t.Host.Registry().WindowsOfKind(KVProjectItemCardKind()).value(0));

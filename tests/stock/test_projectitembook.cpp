@@ -113,24 +113,24 @@ private slots:
                 cells << data.Cell(at, c);
             return cells.join(QLatin1Char('|'));
         };
-        // name|case|required|stock|unit|nominal|nominal unit|remark|need|on hand|buy
-        QCOMPARE(row(lClockLA3Item), QStringLiteral("K155LA3|DIP14|4|10|шт|||на плату|12|10|2"));
-        QCOMPARE(row(lClockIE2Type), QStringLiteral("k155ie2||2||||||6|6|"));
-        QCOMPARE(row(lClockFree), QStringLiteral("No nominal||1|3|шт||||3|3|"));
-        QCOMPARE(row(lClockLA3Type), QStringLiteral("K155LA3|DIP14|1||||||3|0|3"));
+        // name|case|required|stock|unit|need|on hand|buy|nominal|nominal unit|remark
+        QCOMPARE(row(lClockLA3Item), QStringLiteral("K155LA3|DIP14|4|10|шт|12|10|2|||на плату"));
+        QCOMPARE(row(lClockIE2Type), QStringLiteral("k155ie2||2|||6|6||||"));
+        QCOMPARE(row(lClockFree), QStringLiteral("No nominal||1|3|шт|3|3||||"));
+        QCOMPARE(row(lClockLA3Type), QStringLiteral("K155LA3|DIP14|1|||3|0|3|||"));
         QCOMPARE(data.Marking(data.IndexOfKey(KVLocalKey(lClockFree))), QStringLiteral("abc-2"));
         QCOMPARE(data.RowImageIndex(data.IndexOfKey(KVLocalKey(lClockLA3Item))), 5);
         QCOMPARE(data.RowImageIndex(data.IndexOfKey(KVLocalKey(lClockFree))), -1);
 
         // Removing the stock line gives its stock to the type line.
         QVERIFY(data.RemoveByKey(KVLocalKey(lClockLA3Item)));
-        QCOMPARE(row(lClockLA3Type), QStringLiteral("K155LA3|DIP14|1||||||3|3|"));
+        QCOMPARE(row(lClockLA3Type), QStringLiteral("K155LA3|DIP14|1|||3|3||||"));
         // A line of another project never enters this list.
         bool appended = true;
         QCOMPARE(data.ReloadOne(f.Dm(), 0, lRadioLA3Item, &appended), brNotFound);
         QCOMPARE(data.ReloadOne(f.Dm(), 0, lClockLA3Item, &appended), brDone);
         QVERIFY(appended);
-        QCOMPARE(row(lClockLA3Type), QStringLiteral("K155LA3|DIP14|1||||||3|0|3"));
+        QCOMPARE(row(lClockLA3Type), QStringLiteral("K155LA3|DIP14|1|||3|0|3|||"));
     }
 
     void archivedAndMissingProjectsRefuseChanges()
