@@ -393,6 +393,7 @@ bool T_frmBook::LoadData()
     if (changed < before.size() || changed < after.size())
         FChangedColumn = FChangedColumn < 0 ? changed : qMin(FChangedColumn, changed);
     EndRowsChange(true);
+    UpdateActions();
     return ok;
 }
 
@@ -554,8 +555,9 @@ void T_frmBook::UpdateActions()
     const bool selected = FSelectedItemDBData.Select;
     const bool writable = !ReadOnlyDataBase();
     const bool card = CardAvailable();
-    FActNew->setEnabled(FActionState && writable && card);
-    FActCopy->setEnabled(FActionState && selected && writable && card);
+    const bool adding = AddingAllowed();
+    FActNew->setEnabled(FActionState && writable && card && adding);
+    FActCopy->setEnabled(FActionState && selected && writable && card && adding);
     FActDelete->setEnabled(FActionState && selected && writable);
     FActOpen->setEnabled(FActionState && selected && card);
     FActCopyName->setEnabled(selected);

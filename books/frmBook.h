@@ -142,6 +142,10 @@ protected:
     // Whether the book has its card yet: "Добавить", "Копия" and "Изменить"
     // stay disabled while it has not.
     virtual bool CardAvailable() const { return true; }
+    // Whether new records may be made now ("Добавить" and "Копия"), beyond
+    // the database being writable: a book whose owner can be frozen answers
+    // it. Asked again after every load.
+    virtual bool AddingAllowed() const { return true; }
     // The choices of what to show for a row; empty: Enter opens the card.
     virtual TKVOpenDataModeTypes OpenDataModes() const { return {}; }
     virtual void CarryOutOpenDataMode(TKVOpenDataModeType AMode);

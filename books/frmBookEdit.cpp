@@ -65,7 +65,7 @@ bool TfrmBookEdit::DataBaseReadOnly() const
 
 bool TfrmBookEdit::RecordReadOnly() const
 {
-    if (DataBaseReadOnly())
+    if (DataBaseReadOnly() || RecordFrozen())
         return true;
     if (KeyKind() != bkkCatalogue || Id() == 0)
         return false;
@@ -100,7 +100,7 @@ bool TfrmBookEdit::Init(quint32 ADBId, quint32 AId, bool ACreateCopyFlag)
     }
     FLoading = false;
     FModifedData = false;
-    FActCopy->setEnabled(Id() != 0 && !DataBaseReadOnly());
+    FActCopy->setEnabled(Id() != 0 && !DataBaseReadOnly() && !RecordFrozen());
     FActSave->setEnabled(!FReadOnly);
     FActSaveClose->setEnabled(!FReadOnly);
     FActInfo->setEnabled(Id() != 0 && bool(KVBookServices().ItemInfo));

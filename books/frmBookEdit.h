@@ -93,6 +93,10 @@ protected:
     virtual bool InsertData() = 0;
     // Opens another card of the book (the copy of this record).
     virtual void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) = 0;
+    // Whether the record, as loaded, belongs to something that takes no
+    // changes (the line of an archived project): the card is then read-only
+    // and offers no copy.
+    virtual bool RecordFrozen() const { return false; }
 
     // The layout that the inputs go into, below the tool bar.
     QVBoxLayout *BodyLayout() const { return FBodyLayout; }

@@ -21,5 +21,8 @@ struct TKVProjectServices
     // changed (name, status, planned or built counts) or that a write-off
     // changed stock counts; they re-read what they show of it.
     std::function<void(TKVBookHost &, quint32 AProjectId)> ProjectChanged;
+    // What must be bought across all projects in progress, summed per
+    // element type (the "Дефицит" window); an open one is brought forward.
+    std::function<void(TKVBookHost &)> Deficit;
 };
 TKVProjectServices &KVProjectServices();

@@ -4,6 +4,8 @@
 #include "stock/ProjectServices.h"
 #include "stock/StorageServices.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmProjectDeficit.h"
+#include "stock/frmProjectItem.h"
 #include "stock/frmStorage.h"
 
 void KVInstallStockServices()
@@ -22,6 +24,15 @@ void KVInstallStockServices()
     KVStockServices().SelectStorage = [](TKVBookHost &AHost, quint32 ASelectId, QWidget *AParent) {
         return KVSelectStorage(AHost, ASelectId, 0, AParent);
     };
+    // A project's bill of material, opened from the projects book, and
+    // told when the project's card saved the project or wrote stock off.
+    TKVProjectServices &projects = KVProjectServices();
+    projects.Items = [](TKVBookHost &AHost, quint32 AProjectId) { KVOpenProjectItems(AHost, AProjectId); };
+    projects.ProjectChanged = [](TKVBookHost &AHost, quint32 AProjectId) {
+        if (TfrmProjectItem *window = KVFindProjectItems(AHost, AProjectId))
+            window->ProjectChanged();
+    };
+    projects.Deficit = [](TKVBookHost &AHost) { KVOpenProjectDeficit(AHost); };
 }
 
 TKVProjectServices &KVProjectServices()
