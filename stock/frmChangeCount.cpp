@@ -50,7 +50,7 @@ void TfrmChangeCount::Build(QWidget *AField, const QString &ACaption, const QStr
     FUnitLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("мкФ")) + 4);
     row->addWidget(FUnitLabel);
     layout->addLayout(row);
-    layout->addStretch(1);
+    layout->addSpacing(6);
     FButtons = new T_frmOkCancel(this);
     layout->addWidget(FButtons);
     connect(FButtons, &T_frmButtonRow::AcceptClicked, this, &TfrmChangeCount::accept);
@@ -58,7 +58,10 @@ void TfrmChangeCount::Build(QWidget *AField, const QString &ACaption, const QStr
     AField->setMinimumWidth(160);
     AField->setFocus();
     setMinimumWidth(qMax(260, fontMetrics().horizontalAdvance(ACaption) + 120));
+    // As high as its contents; only the width may change.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     adjustSize();
+    setMaximumHeight(height());
 }
 
 bool TfrmChangeCount::TakeValue()

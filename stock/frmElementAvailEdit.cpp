@@ -93,12 +93,17 @@ TfrmElementAvailEdit::TfrmElementAvailEdit(TKVBookHost &AHost, quint32 AElementT
     form->addRow(QStringLiteral("Тип элемента:"), typeField.Row);
     form->addRow(QStringLiteral("Название элемента:"), FNameEdit);
     form->addRow(QStringLiteral("Маркировка:"), FMarkingEdit);
+    // Numbers need no full width; they keep the texts' left edge.
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0000000,000000")) + 12;
+    FCountEdit->setMaximumWidth(numberWidth);
+    FNominalEdit->setMaximumWidth(numberWidth);
     form->addRow(QStringLiteral("Количество элементов:"), FCountEdit);
     form->addRow(QStringLiteral("Единица измерения кол.:"), countUnitField.Row);
     auto *nominalRow = new QHBoxLayout;
     nominalRow->setSpacing(8);
     nominalRow->addWidget(FNominalCheck);
-    nominalRow->addWidget(FNominalEdit, 1);
+    nominalRow->addWidget(FNominalEdit);
+    nominalRow->addStretch(1);
     form->addRow(QString(), nominalRow);
     form->addRow(QStringLiteral("Единица измерения ном.:"), nominalUnitField.Row);
     form->addRow(QStringLiteral("Место хранения:"), storageField.Row);
@@ -129,8 +134,10 @@ TfrmElementAvailEdit::TfrmElementAvailEdit(TKVBookHost &AHost, quint32 AElementT
         if (AValue > 0)
             FNominalCheck->setChecked(true);
     });
-    resize(480, 440);
-    setMinimumSize(380, 400);
+    // Wide enough for long type and place names, as high as the inputs.
+    const int height = sizeHint().height();
+    resize(500, height);
+    setMinimumSize(380, height);
 }
 
 TfrmElementAvailEdit::~TfrmElementAvailEdit() = default;
