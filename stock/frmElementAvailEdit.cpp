@@ -470,10 +470,13 @@ void TfrmElementAvailEdit::TakeInputs(const QDateTime &ACreated, const QDateTime
     if (item.ElementTypeId() == 0)
         item.UpdateElementTypeData(0, 0, FNameEdit->text());
     TKVOptionalNumber nominal;
-    if (FNominalCheck->isChecked())
+    if (FNominalCheck->isChecked()) {
         nominal = FCheckedNominal;
-    else
+    } else {
         item.UpdateNominalUnitData(0, 0, QString());
+        FNominalUnitEdit->clear();
+        FNominalEdit->SetUnitSymbol(QString());
+    }
     item.UpdateData(nominal, FCheckedCount, FMarkingEdit->text(), FCellBox->currentText().left(KCellLength),
                     FTextEdit->text(), ACreated, AUpdated);
 }

@@ -179,6 +179,7 @@ private slots:
         QVERIFY(card->SaveItem());
         for (const char *column : {"UNITNOMDBID", "UNITNOMID", "V_NOMINAL"})
             QVERIFY2(t.Column(column, id).isNull(), column);
+        QCOMPARE(card->NominalUnitEdit()->text(), QString());
         QCOMPARE(CellOf(place, id, TKVElementAvailBookData::colNominal), QString());
         card->ForciblyCloseItem();
     }
