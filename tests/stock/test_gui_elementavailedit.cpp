@@ -184,6 +184,34 @@ private slots:
         card->ForciblyCloseItem();
     }
 
+    // Del in a pick field clears it and what hangs on it: the type alone
+    // keeps the class (the name stays disabled), the class frees the name,
+    // the place takes the cell along, the nominal unit the tick.
+    void deleteKeys()
+    {
+        TCard t;
+        TfrmElementAvailEdit *card = t.Card(iK155LA3);
+        QVERIFY(card);
+        card->SetNominalUnit(1011, 2, QStringLiteral("Ом"));
+        QVERIFY(card->NominalCheck()->isChecked());
+        QTest::keyClick(card->NominalUnitEdit(), Qt::Key_Delete);
+        QVERIFY(!card->NominalCheck()->isChecked());
+        QCOMPARE(card->UnitNominalId(), 0u);
+        QTest::keyClick(card->TypeEdit(), Qt::Key_Delete);
+        QCOMPARE(card->ElementTypeId(), 0u);
+        QCOMPARE(card->EAClassId(), 1u);
+        QVERIFY(!card->NameEdit()->isEnabled());
+        QTest::keyClick(card->ClassEdit(), Qt::Key_Delete);
+        QCOMPARE(card->EAClassId(), 0u);
+        QVERIFY(card->NameEdit()->isEnabled());
+        card->CellBox()->setEditText(QStringLiteral("A1"));
+        QTest::keyClick(card->StorageEdit(), Qt::Key_Delete);
+        QCOMPARE(card->StorageId(), 0u);
+        QCOMPARE(card->CellBox()->currentText(), QString());
+        QVERIFY(card->ModifedData());
+        card->ForciblyCloseItem();
+    }
+
     // Saving a quantity of 0: asked first with "ask", No keeps the place;
     // automatically the item moves without a question; an item already in
     // that place is saved without any question.
