@@ -4,6 +4,7 @@
 #include "stock/ProjectServices.h"
 #include "stock/StorageServices.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmElementAvailEdit.h"
 #include "stock/frmProjectDeficit.h"
 #include "stock/frmProjectItem.h"
 #include "stock/frmStorage.h"
@@ -19,6 +20,12 @@ void KVInstallStockServices()
     KVStorageServices().ElementAvailOnStorage = [](TKVBookHost &AHost, quint32 AStorageId) {
         KVOpenElementAvailOnStorage(AHost, AStorageId);
     };
+    // The stock item card and the quick count change of the stock lists.
+    KVStockServices().Card = [](TKVBookHost &AHost, quint32 AId, bool ACopy, quint32 AElementTypeDBId,
+                                quint32 AElementTypeId, quint32 AStorageId) {
+        KVOpenElementAvailCard(AHost, AId, ACopy, AElementTypeDBId, AElementTypeId, AStorageId);
+    };
+    KVStockServices().ChangeCount = [](T_frmElementAvail &AFrame, quint32 AId) { KVQuickChangeCount(AFrame, AId); };
     // The place chosen for the whole stock (option SelectStorage) and in the
     // revision date search.
     KVStockServices().SelectStorage = [](TKVBookHost &AHost, quint32 ASelectId, QWidget *AParent) {

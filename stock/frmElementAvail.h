@@ -11,8 +11,8 @@
 // family's actions the frame changes the quantity of the selected item
 // ("Количество", Ins), opens the summary of its element type (Ctrl+D, bound
 // items only) and looks its name up on the web (Ctrl+W). The card and the
-// quantity change come with later parts (KVStockServices): their commands
-// stay disabled until then.
+// quantity change are reached through KVStockServices (set by
+// KVInstallStockServices); their commands stay disabled without them.
 class T_frmElementAvail : public T_frmBook
 {
     Q_OBJECT

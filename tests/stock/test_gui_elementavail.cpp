@@ -215,6 +215,8 @@ private slots:
     void commandsAndOtherWindows()
     {
         THooksReset reset;
+        KVStockServices().Card = nullptr;
+        KVStockServices().ChangeCount = nullptr;
         TStock f;
         T_frmElementAvail *shelf = f.Frame(KVOpenElementAvailOnStorage(f.Host, 1));
         T_frmElementAvail *box = f.Frame(KVOpenElementAvailOnStorage(f.Host, 2));
