@@ -93,6 +93,9 @@ protected:
     virtual bool InsertData() = 0;
     // Opens another card of the book (the copy of this record).
     virtual void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) = 0;
+    // Called at the end of every save that stored the record (the lists
+    // already told); what a book does once its record is safely written.
+    virtual void RecordSaved() {}
 
     // The layout that the inputs go into, below the tool bar.
     QVBoxLayout *BodyLayout() const { return FBodyLayout; }

@@ -4,6 +4,7 @@
 #include "stock/ProjectServices.h"
 #include "stock/StorageServices.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmProject.h"
 #include "stock/frmStorage.h"
 
 void KVInstallStockServices()
@@ -21,6 +22,10 @@ void KVInstallStockServices()
     // revision date search.
     KVStockServices().SelectStorage = [](TKVBookHost &AHost, quint32 ASelectId, QWidget *AParent) {
         return KVSelectStorage(AHost, ASelectId, 0, AParent);
+    };
+    // The project card, opened from the project items window.
+    KVProjectServices().Card = [](TKVBookHost &AHost, quint32 AId, bool ACopy) {
+        KVOpenProjectCard(AHost, AId, ACopy);
     };
 }
 
