@@ -14,6 +14,7 @@
 #include "tests/stock/ProjectTestSupport.h"
 #include "widgets/KVNullableDateEdit.h"
 #include "widgets/KVWindowRegistry.h"
+#include "widgets/frmUserListEdit.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -233,6 +235,19 @@ private slots:
         QCOMPARE(frame->ProjectData().Cell(row, TKVProjectBookData::colBegin), QStringLiteral("01.05.2020"));
         QCOMPARE(frame->ProjectData().Cell(row, TKVProjectBookData::colEnd), QStringLiteral("30.06.2020"));
         QCOMPARE(frame->ProjectData().RowImageIndex(row), 40);
+
+        // The category list editor: its saved lines become the proposals;
+        // the category typed stays.
+        card->CategoryBox()->setEditText(QStringLiteral("Своя"));
+        AnswerModal<TfrmUserListEdit>([](TfrmUserListEdit *AEditor) {
+            AEditor->TextEdit()->setPlainText(QStringLiteral("Звук\nРадио\n"));
+            AEditor->SaveData();
+        });
+        card->CategoryListButton()->click();
+        QCOMPARE(card->CategoryBox()->count(), 2);
+        QCOMPARE(card->CategoryBox()->itemText(1), QStringLiteral("Радио"));
+        QCOMPARE(card->CategoryBox()->currentText(), QStringLiteral("Своя"));
+        QCOMPARE(b.C.Dm->UserLists().ProjectCategoryDesc, SL({"Звук", "Радио"}));
 
         // Del in the icon input clears it; emptying both dates stores none.
         card->IconBox()->setFocus();
