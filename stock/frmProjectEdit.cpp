@@ -12,6 +12,7 @@
 #include "stock/frmProject.h"
 #include "stock/frmWriteOffPreview.h"
 #include "widgets/KVNullableDateEdit.h"
+#include "widgets/KVWindowRegistry.h"
 #include "widgets/frmUserListEdit.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 namespace {
 constexpr int SDescriptionLength = 2047;
 constexpr int SMaxDeviceCount = 65535;
+constexpr size_t SRefreshItemByItem = 50;
 } // namespace
 
 TfrmProjectEdit::TfrmProjectEdit(TKVBookHost &AHost, QWidget *AParent)
@@ -305,8 +307,17 @@ bool TfrmProjectEdit::WriteOffAfterSave()
     progress.HideProgress();
     if (!ok)
         return false;
-    for (const TKVWriteOffLine &line : plan.Lines)
-        KVRefreshElementAvailInRB(Host(), line.ElementAvailId);
+    // The open stock windows show the new counts: item by item for a few
+    // items, else each window reloads once.
+    if (plan.Lines.size() <= SRefreshItemByItem) {
+        for (const TKVWriteOffLine &line : plan.Lines)
+            KVRefreshElementAvailInRB(Host(), line.ElementAvailId);
+    } else {
+        for (QWidget *window : Host().Registry().WindowsOfKind(KVElementAvailWindowKind())) {
+            if (auto *stock = qobject_cast<TfrmElementAvail *>(window))
+                stock->Frame()->RefreshData();
+        }
+    }
     return true;
 }
 

@@ -388,6 +388,33 @@ private slots:
         card->close();
     }
 
+    // A write-off of many stock items reloads each open stock window once.
+    void largeWriteOffReloadsTheStockWindows()
+    {
+        const QString file = NewProjectsDatabase();
+        QStringList statements;
+        for (int i = 0; i < 60; ++i) {
+            statements << QStringLiteral("INSERT INTO T_ELEMENT_AVAIL (ID, S_TYPENAME, STORAGEID, V_COUNT_FLOAT, V_FLAG) "
+                                         "VALUES (%1, 'R%1', 1, 10, 0)")
+                              .arg(200 + i)
+                       << QStringLiteral("INSERT INTO T_PROJECT_ITEM (ID, PROJECTID, ELEMENTAVAILID, V_COUNT_FLOAT, "
+                                         "V_FLAG) VALUES (%1, 2, %1, 1, 0)")
+                              .arg(200 + i);
+        }
+        KVConnTest::Execute(file, statements);
+        TBook b(file);
+        b.Options().WriteOffAvailItemsInProject = twAutomatic;
+        auto *stock = qobject_cast<TfrmElementAvail *>(KVOpenElementAvailAll(b.Host));
+        TfrmProjectEdit *card = b.Card(pClock);
+        card->CompleteEdit()->setValue(2);
+        QVERIFY(Save(card));
+        QCOMPARE(StockCount(file, 259), 8.0);
+        const TKVElementAvailBookData &data = stock->ElementAvailFrame()->ElementAvailData();
+        for (quint32 id : {200u, 259u})
+            QCOMPARE(data.Item(data.IndexOfKey(KVLocalKey(id))).Count(), 8.0);
+        card->close();
+    }
+
     // A copy of a project with built devices, saved unchanged, writes
     // nothing off.
     void copySavedUnchangedWritesNothingOff()
