@@ -217,8 +217,10 @@ void TfrmProjectEdit::SetInputsReadOnly(bool AReadOnly)
     FCategoryListButton->setEnabled(!AReadOnly);
     FScheduledEdit->setReadOnly(AReadOnly);
     FCompleteEdit->setReadOnly(AReadOnly);
-    FBeginEdit->setReadOnly(AReadOnly);
-    FEndEdit->setReadOnly(AReadOnly);
+    // The date inputs empty themselves on Del even when read-only: a
+    // read-only card disables them.
+    FBeginEdit->setEnabled(!AReadOnly);
+    FEndEdit->setEnabled(!AReadOnly);
     FStatusBox->setEnabled(!AReadOnly);
     FIconBox->setEnabled(!AReadOnly);
 }

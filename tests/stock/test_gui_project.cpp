@@ -415,6 +415,23 @@ private slots:
         card->close();
     }
 
+    // With the option ReadOnly nothing in the card changes the project.
+    void readOnlyCard()
+    {
+        TBook b;
+        b.Options().ReadOnlyInForce = true;
+        TfrmProjectEdit *card = b.Card(pAmplifier);
+        QVERIFY(card->ReadOnly());
+        QVERIFY(!card->SaveAction()->isEnabled() && !card->CopyAction()->isEnabled());
+        QVERIFY(card->NameEdit()->isReadOnly() && card->CompleteEdit()->isReadOnly());
+        QTest::keyClick(card->BeginEdit(), Qt::Key_Delete);
+        QTest::keyClick(card->IconBox(), Qt::Key_Delete);
+        QCOMPARE(card->BeginEdit()->Date(), QDate(2014, 2, 1));
+        QCOMPARE(card->IconId(), 3);
+        QVERIFY(!card->ModifedData());
+        card->close();
+    }
+
     // A copy of a project with built devices, saved unchanged, writes
     // nothing off.
     void copySavedUnchangedWritesNothingOff()
