@@ -13,6 +13,7 @@
 #include "stock/frmStorage.h"
 #include "stock/frmElementAvail.h"
 #include "stock/frmNominalSearch.h"
+#include "stock/frmProject.h"
 #include "stock/frmRevDateSearch.h"
 
 #include "core/dmMain.h"
@@ -56,7 +57,7 @@ bool TfrmMain::BookAvailable(TKVMainBook ABook)
     // The other book windows come with their books.
     return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
            || ABook == mbkStorages || ABook == mbkElementAvail || ABook == mbkFindElementAvailsName
-           || ABook == mbkFindElementAvailsMarking;
+           || ABook == mbkFindElementAvailsMarking || ABook == mbkProjects;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -81,6 +82,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkElementAvail:
         KVOpenElementAvailMain(KVMainBookHost(*this));
+        return;
+    case mbkProjects:
+        KVOpenReferenceBook_Projects(KVMainBookHost(*this), AMode == plmArchive ? psdmArchive : psdmInProgress);
         return;
     default:
         break;

@@ -186,6 +186,8 @@ bool TfrmBookEdit::SaveItem()
     FActCopy->setEnabled(ok);
     FActInfo->setEnabled(ok && bool(KVBookServices().ItemInfo));
     UpdateCaption();
+    if (ok)
+        RecordSaved();
     return ok;
 }
 

@@ -97,6 +97,9 @@ protected:
     // changes (the line of an archived project): the card is then read-only
     // and offers no copy.
     virtual bool RecordFrozen() const { return false; }
+    // Called at the end of every save that stored the record (the lists
+    // already told); what a book does once its record is safely written.
+    virtual void RecordSaved() {}
 
     // The layout that the inputs go into, below the tool bar.
     QVBoxLayout *BodyLayout() const { return FBodyLayout; }

@@ -7,6 +7,7 @@
 #include "stock/frmElementAvailEdit.h"
 #include "stock/frmProjectDeficit.h"
 #include "stock/frmProjectItem.h"
+#include "stock/frmProject.h"
 #include "stock/frmStorage.h"
 
 void KVInstallStockServices()
@@ -40,6 +41,10 @@ void KVInstallStockServices()
             window->ProjectChanged();
     };
     projects.Deficit = [](TKVBookHost &AHost) { KVOpenProjectDeficit(AHost); };
+    // The project card, opened from the project items window.
+    KVProjectServices().Card = [](TKVBookHost &AHost, quint32 AId, bool ACopy) {
+        KVOpenProjectCard(AHost, AId, ACopy);
+    };
 }
 
 TKVProjectServices &KVProjectServices()

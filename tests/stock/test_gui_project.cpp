@@ -1,0 +1,452 @@
+#include "app/frmMain.h"
+#include "books/BookInputs.h"
+#include "books/BookItemModel.h"
+#include "core/Options.h"
+#include "stock/ProjectServices.h"
+#include "stock/StockServices.h"
+#include "stock/core/ProjectBook.h"
+#include "stock/core/ProjectWriteOff.h"
+#include "stock/frmElementAvail.h"
+#include "stock/frmProject.h"
+#include "stock/frmProjectEdit.h"
+#include "stock/frmWriteOffPreview.h"
+#include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/stock/ProjectBookTestSupport.h"
+#include "widgets/KVNullableDateEdit.h"
+#include "widgets/KVWindowRegistry.h"
+#include "widgets/frmUserListEdit.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace KVBookTest;
+using namespace KVStockTest;
+using namespace KVProjectBookTest;
+
+namespace {
+
+struct TBook : TBookFixture
+{
+    explicit TBook(const QString &AFile = NewProjectsDatabase()) : TBookFixture(AFile) {}
+
+    TfrmProject *Open(TKVProjectListSelectDataMode AMode)
+    {
+        return qobject_cast<TfrmProject *>(KVOpenReferenceBook_Projects(Host, AMode));
+    }
+    TfrmProjectEdit *Card(quint32 AId, bool ACopy = false)
+    {
+        return qobject_cast<TfrmProjectEdit *>(KVOpenProjectCard(Host, AId, ACopy));
+    }
+    TKVOptions &Options() { return C.Dm->Options(); }
+};
+
+// Watches for the write-off preview while it lives: records what it showed
+// and answers it.
+struct TPreviewWatch
+{
+    bool Answer;
+    int Shown = 0;
+    QString Question;
+    int Rows = 0;
+    QList<int> Highlighted;
+    QTimer Timer;
+
+    explicit TPreviewWatch(bool AAnswer) : Answer(AAnswer)
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            auto *preview = qobject_cast<TfrmWriteOffPreview *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            ++Shown;
+            Question = preview->QuestionLabel()->text();
+            Rows = preview->ItemList()->topLevelItemCount();
+            Highlighted.clear();
+            for (int row = 0; row < Rows; ++row) {
+                if (preview->RowHighlighted(row))
+                    Highlighted << row;
+            }
+            (Answer ? preview->YesButton() : preview->NoButton())->click();
+        });
+        Timer.start();
+    }
+};
+
+bool Save(TfrmProjectEdit *ACard)
+{
+    if (!ACard->SaveAction()->isEnabled())
+        return false;
+    ACard->SaveAction()->trigger();
+    return !ACard->ModifedData();
+}
+
+int Built(const QString &AFile, int AId)
+{
+    return Count(AFile, QStringLiteral("SELECT V_COUNTDEV_COMPLETE FROM T_PROJECT WHERE ID = %1").arg(AId));
+}
+
+} // namespace
+
+class TestGuiProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        KVPrepareEmbeddedEngine();
+        UseRussianLocale();
+        KVInstallStockServices();
+    }
+
+    void mainWindowOpensEachModeOnce()
+    {
+        UseQuietProgramFolder();
+        const QString file = KVCatalogueTest::NewDemoDatabase();
+        TKVScriptedMessages messages;
+        TfrmMain main(&messages);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(main.ConnectToFile(file));
+        QVERIFY(TfrmMain::WorkspaceOpenDataModes().Contains(odmtProjectRBInProgress));
+        QVERIFY(TfrmMain::WorkspaceOpenDataModes().Contains(odmtProjectRBArhive));
+        QAction *progress = main.Command(QStringLiteral("actProjectsInProgress"));
+        QAction *archive = main.Command(QStringLiteral("actProjectsArchive"));
+        QVERIFY(progress->isEnabled() && archive->isEnabled());
+        QVERIFY(main.findChild<QAction *>(QStringLiteral("tbProjects"))->isEnabled());
+        QCOMPARE(progress->shortcut(), QKeySequence(Qt::Key_F11));
+        QTest::keyClick(&main, Qt::Key_F11);
+        QTest::keyClick(&main, Qt::Key_F11);
+        QTest::keyClick(&main, Qt::Key_F11, Qt::ShiftModifier);
+        const QList<QWidget *> windows = main.Registry().WindowsOfKind(KVProjectWindowKind());
+        QCOMPARE(windows.size(), 2);
+        QStringList titles;
+        for (QWidget *window : windows)
+            titles << window->windowTitle();
+        titles.sort();
+        QCOMPARE(titles, SL({"Архив проектов", "Проекты в работе"}));
+        main.DisconnectDB();
+    }
+
+    // Columns, the "Состав" command that waits for the items window, and a
+    // status change moving the row between the two open windows.
+    void statusChangeMovesTheRowBetweenWindows()
+    {
+        TBook b;
+        TfrmProject *progress = b.Open(psdmInProgress);
+        TfrmProject *archive = b.Open(psdmArchive);
+        QVERIFY(progress && archive && progress != archive);
+        QCOMPARE(b.Open(psdmInProgress), progress);
+        T_frmProject *pf = progress->ProjectFrame();
+        T_frmProject *af = archive->ProjectFrame();
+        QAbstractItemModelTester tester(&pf->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Проекты в работе"));
+        QCOMPARE(archive->windowTitle(), QStringLiteral("Архив проектов"));
+        QStringList headers;
+        for (int column = 0; column < pf->Model().columnCount(); ++column)
+            headers << pf->Model().headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headers, SL({"Название", "Описание", "План", "Категория", "Дата начала", "Дата заверш."}));
+        QCOMPARE(Captions(*pf), SL({"Усилитель", "Часы"}));
+        QCOMPARE(Captions(*af), SL({"Старый приемник"}));
+        pf->SelectRecord(pClock);
+        QVERIFY(pf->SelectedItemDBData().Select);
+        QVERIFY(!pf->ProjectItemsAction()->isEnabled());
+
+        // The card's status change.
+        TfrmProjectEdit *card = b.Card(pClock);
+        QVERIFY(card);
+        QCOMPARE(b.Card(pClock), card);
+        QCOMPARE(card->StatusBox()->currentText(), QStringLiteral("В работе"));
+        card->StatusBox()->setCurrentIndex(1);
+        card->CompleteEdit()->setValue(2);
+        QVERIFY(card->ModifedData());
+        QVERIFY(Save(card));
+        QCOMPARE(Captions(*pf), SL({"Усилитель"}));
+        QCOMPARE(Captions(*af).size(), 2);
+        QVERIFY(Captions(*af).contains(QStringLiteral("Часы")));
+        QCOMPARE(pf->CountPanel()->text(), QStringLiteral("Записей 1 "));
+        const int row = af->ProjectData().IndexOfKey(KVLocalKey(pClock));
+        QCOMPARE(af->ProjectData().Cell(row, TKVProjectBookData::colPlan), QStringLiteral("2 / 2"));
+
+        // With the items window's entry set, "Состав" opens it for the row.
+        quint32 opened = 0;
+        KVProjectServices().Items = [&opened](TKVBookHost &, quint32 AId) { opened = AId; };
+        af->SelectRecord(pOld);
+        QVERIFY(af->ProjectItemsAction()->isEnabled());
+        af->ProjectItemsAction()->trigger();
+        QCOMPARE(opened, quint32(pOld));
+        KVProjectServices().Items = nullptr;
+        card->close();
+    }
+
+    // New card defaults, the checks (name, planned count, a period of one
+    // date), and the period's cells after a save.
+    void cardChecksAndPeriod()
+    {
+        TBook b;
+        TfrmProject *progress = b.Open(psdmInProgress);
+        T_frmProject *frame = progress->ProjectFrame();
+        TfrmProjectEdit *card = b.Card(0);
+        QVERIFY(card);
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("New Project"));
+        QCOMPARE(card->ScheduledEdit()->value(), 1);
+        QCOMPARE(card->CompleteEdit()->value(), 0);
+        QCOMPARE(card->StatusBox()->currentIndex(), 0);
+        QCOMPARE(card->IconBox()->count(), 128);
+        QCOMPARE(card->IconBox()->itemText(5), QStringLiteral("Иконка 5"));
+        QVERIFY(!card->CopyAction()->isEnabled());
+        const int projects = b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PROJECT"));
+
+        card->ScheduledEdit()->setValue(0);
+        QVERIFY(!Save(card));
+        card->ScheduledEdit()->setValue(3);
+        card->NameEdit()->setText(QStringLiteral("  "));
+        QVERIFY(!Save(card));
+        QCOMPARE(b.C.Messages.Count(), 0);
+        card->NameEdit()->setText(QStringLiteral("Приемник"));
+        card->BeginEdit()->SetDate(QDate(2020, 5, 1));
+        QVERIFY(!Save(card));
+        QCOMPARE(b.C.Messages.Count(), 1);
+        QCOMPARE(b.C.Messages.Last().Text, KVProjectPeriodError(QDate(2020, 5, 1), QDate()));
+        QCOMPARE(b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PROJECT")), projects);
+
+        card->EndEdit()->SetDate(QDate(2020, 6, 30));
+        card->IconBox()->setCurrentIndex(40);
+        QVERIFY(Save(card));
+        QVERIFY(card->Id() > 100);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Приемник"));
+        QVERIFY(card->CopyAction()->isEnabled());
+        const int row = frame->ProjectData().IndexOfKey(KVLocalKey(card->Id()));
+        QVERIFY(row >= 0);
+        QCOMPARE(frame->ProjectData().Cell(row, TKVProjectBookData::colBegin), QStringLiteral("01.05.2020"));
+        QCOMPARE(frame->ProjectData().Cell(row, TKVProjectBookData::colEnd), QStringLiteral("30.06.2020"));
+        QCOMPARE(frame->ProjectData().RowImageIndex(row), 40);
+
+        // The category list editor: its saved lines become the proposals;
+        // the category typed stays.
+        card->CategoryBox()->setEditText(QStringLiteral("Своя"));
+        AnswerModal<TfrmUserListEdit>([](TfrmUserListEdit *AEditor) {
+            AEditor->TextEdit()->setPlainText(QStringLiteral("Звук\nРадио\n"));
+            AEditor->SaveData();
+        });
+        card->CategoryListButton()->click();
+        QCOMPARE(card->CategoryBox()->count(), 2);
+        QCOMPARE(card->CategoryBox()->itemText(1), QStringLiteral("Радио"));
+        QCOMPARE(card->CategoryBox()->currentText(), QStringLiteral("Своя"));
+        QCOMPARE(b.C.Dm->UserLists().ProjectCategoryDesc, SL({"Звук", "Радио"}));
+
+        // Del in the icon input clears it; emptying both dates stores none.
+        card->IconBox()->setFocus();
+        QTest::keyClick(card->IconBox(), Qt::Key_Delete);
+        QCOMPARE(card->IconId(), -1);
+        card->BeginEdit()->Clear();
+        card->EndEdit()->Clear();
+        QVERIFY(Save(card));
+        QCOMPARE(frame->ProjectData().Cell(row, TKVProjectBookData::colBegin), QString());
+        QVERIFY(KVConnTest::Scalar(b.File, QStringLiteral("SELECT ICONID FROM T_PROJECT WHERE ID = %1")
+                                               .arg(card->Id()))
+                    .isNull());
+        card->close();
+    }
+
+    // Deleting is refused while the project has lines; a deleted project's
+    // card closes.
+    void deleteRefusedWithLinesAndClosesTheCard()
+    {
+        TBook b;
+        T_frmProject *frame = b.Open(psdmInProgress)->ProjectFrame();
+        frame->SelectRecord(pAmplifier);
+        frame->DeleteItem();
+        QCOMPARE(b.C.Messages.Last().Text, KVBookText::Referenced());
+        QCOMPARE(Captions(*frame), SL({"Усилитель", "Часы"}));
+        QPointer<TfrmProjectEdit> card = b.Card(pClock);
+        QVERIFY(card);
+        frame->SelectRecord(pClock);
+        frame->DeleteItem();
+        QCOMPARE(Captions(*frame), SL({"Усилитель"}));
+        QTRY_VERIFY(card.isNull());
+        QCOMPARE(b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PROJECT WHERE ID = 2")), 0);
+    }
+
+    // The write-off offered through the preview: declined, then accepted
+    // for the next devices; the open stock window shows the new counts.
+    void writeOffThroughThePreview()
+    {
+        TBook b;
+        KVConnTest::Execute(b.File, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = 4 WHERE ID = %1")
+                                         .arg(iK155LA3)});
+        b.Options().WriteOffAvailItemsInProject = twAsk;
+        int changed = 0;
+        KVProjectServices().ProjectChanged = [&changed](TKVBookHost &, quint32 AId) {
+            QCOMPARE(AId, quint32(pAmplifier));
+            ++changed;
+        };
+        auto *stock = qobject_cast<TfrmElementAvail *>(KVOpenElementAvailAll(b.Host));
+        QVERIFY(stock);
+        TfrmProjectEdit *card = b.Card(pAmplifier);
+        QCOMPARE(card->OldDeviceCompleteCount(), 1u);
+        {
+            TPreviewWatch watch(false);
+            card->CompleteEdit()->setValue(2);
+            QVERIFY(Save(card));
+            QCOMPARE(watch.Shown, 1);
+        }
+        QCOMPARE(StockCount(b.File, iK155LA3), 4.0);
+        QCOMPARE(card->OldDeviceCompleteCount(), 2u);
+        {
+            TPreviewWatch watch(true);
+            card->CompleteEdit()->setValue(5);
+            QVERIFY(Save(card));
+            QCOMPARE(watch.Shown, 1);
+            QCOMPARE(watch.Question, KVWriteOffQuestion(3));
+            QCOMPARE(watch.Rows, 2);
+            QCOMPARE(watch.Highlighted.size(), 1);
+        }
+        QCOMPARE(StockCount(b.File, iK155LA3), -2.0);
+        QCOMPARE(StockCount(b.File, iK155IE2), 7.5);
+        QCOMPARE(card->OldDeviceCompleteCount(), 5u);
+        QCOMPARE(changed, 2);
+        const TKVElementAvailBookData &data = stock->ElementAvailFrame()->ElementAvailData();
+        QCOMPARE(data.Item(data.IndexOfKey(KVLocalKey(iK155LA3))).Count(), -2.0);
+        {
+            // Nothing more to write off: saved again, and for an archived
+            // project whose built count grows.
+            TPreviewWatch watch(true);
+            QVERIFY(Save(card));
+            card->StatusBox()->setCurrentIndex(1);
+            card->CompleteEdit()->setValue(6);
+            QVERIFY(Save(card));
+            QCOMPARE(watch.Shown, 0);
+        }
+        QCOMPARE(StockCount(b.File, iK155LA3), -2.0);
+        QCOMPARE(Built(b.File, pAmplifier), 6);
+        KVProjectServices().ProjectChanged = nullptr;
+        card->close();
+    }
+
+    // A save that fails (a vanished project, an empty name) writes nothing
+    // off and keeps the count the next write-off is measured from.
+    void failedSaveWritesNothingOff()
+    {
+        TBook b;
+        b.Options().WriteOffAvailItemsInProject = twAutomatic;
+        TfrmProjectEdit *card = b.Card(pAmplifier);
+        card->CompleteEdit()->setValue(4);
+        card->NameEdit()->clear();
+        QVERIFY(!Save(card));
+        KVConnTest::Execute(b.File, {QStringLiteral("DELETE FROM T_PROJECT WHERE ID = 1")});
+        card->NameEdit()->setText(QStringLiteral("Усилитель"));
+        QVERIFY(!Save(card));
+        QCOMPARE(b.C.Messages.Last().Text, KVBookText::LocalNotFound(pAmplifier));
+        QVERIFY(card->ModifedData());
+        QCOMPARE(card->OldDeviceCompleteCount(), 1u);
+        QCOMPARE(StockCount(b.File, iK155LA3), 10.0);
+        QCOMPARE(StockCount(b.File, iK155IE2), 9.0);
+        card->close();
+    }
+
+    // A write-off that fails rolls back and is done by the next save.
+    void failedWriteOffIsDoneByTheNextSave()
+    {
+        const QString file = NewProjectsDatabase();
+        RefuseNegativeStock(file);
+        KVConnTest::Execute(file, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = 1 WHERE ID = %1")
+                                       .arg(iK155IE2)});
+        TBook b(file);
+        b.Options().WriteOffAvailItemsInProject = twAutomatic;
+        TfrmProjectEdit *card = b.Card(pAmplifier);
+        card->CompleteEdit()->setValue(4);
+        QVERIFY(Save(card));
+        QCOMPARE(Built(file, pAmplifier), 4);
+        QVERIFY(b.C.Messages.Count() >= 1);
+        QCOMPARE(StockCount(file, iK155LA3), 10.0);
+        QCOMPARE(StockCount(file, iK155IE2), 1.0);
+        QCOMPARE(card->OldDeviceCompleteCount(), 1u);
+
+        KVConnTest::Execute(file, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = 5 WHERE ID = %1")
+                                       .arg(iK155IE2)});
+        QVERIFY(Save(card));
+        QCOMPARE(StockCount(file, iK155LA3), 4.0);
+        QCOMPARE(StockCount(file, iK155IE2), 3.5);
+        QCOMPARE(card->OldDeviceCompleteCount(), 4u);
+        QVERIFY(Save(card));
+        QCOMPARE(StockCount(file, iK155LA3), 4.0);
+        card->close();
+    }
+
+    // A write-off of many stock items reloads each open stock window once.
+    void largeWriteOffReloadsTheStockWindows()
+    {
+        const QString file = NewProjectsDatabase();
+        QStringList statements;
+        for (int i = 0; i < 60; ++i) {
+            statements << QStringLiteral("INSERT INTO T_ELEMENT_AVAIL (ID, S_TYPENAME, STORAGEID, V_COUNT_FLOAT, V_FLAG) "
+                                         "VALUES (%1, 'R%1', 1, 10, 0)")
+                              .arg(200 + i)
+                       << QStringLiteral("INSERT INTO T_PROJECT_ITEM (ID, PROJECTID, ELEMENTAVAILID, V_COUNT_FLOAT, "
+                                         "V_FLAG) VALUES (%1, 2, %1, 1, 0)")
+                              .arg(200 + i);
+        }
+        KVConnTest::Execute(file, statements);
+        TBook b(file);
+        b.Options().WriteOffAvailItemsInProject = twAutomatic;
+        auto *stock = qobject_cast<TfrmElementAvail *>(KVOpenElementAvailAll(b.Host));
+        TfrmProjectEdit *card = b.Card(pClock);
+        card->CompleteEdit()->setValue(2);
+        QVERIFY(Save(card));
+        QCOMPARE(StockCount(file, 259), 8.0);
+        const TKVElementAvailBookData &data = stock->ElementAvailFrame()->ElementAvailData();
+        for (quint32 id : {200u, 259u})
+            QCOMPARE(data.Item(data.IndexOfKey(KVLocalKey(id))).Count(), 8.0);
+        card->close();
+    }
+
+    // With the option ReadOnly nothing in the card changes the project.
+    void readOnlyCard()
+    {
+        TBook b;
+        b.Options().ReadOnlyInForce = true;
+        TfrmProjectEdit *card = b.Card(pAmplifier);
+        QVERIFY(card->ReadOnly());
+        QVERIFY(!card->SaveAction()->isEnabled() && !card->CopyAction()->isEnabled());
+        QVERIFY(card->NameEdit()->isReadOnly() && card->CompleteEdit()->isReadOnly());
+        QTest::keyClick(card->BeginEdit(), Qt::Key_Delete);
+        QTest::keyClick(card->IconBox(), Qt::Key_Delete);
+        QCOMPARE(card->BeginEdit()->Date(), QDate(2014, 2, 1));
+        QCOMPARE(card->IconId(), 3);
+        QVERIFY(!card->ModifedData());
+        card->close();
+    }
+
+    // A copy of a project with built devices, saved unchanged, writes
+    // nothing off.
+    void copySavedUnchangedWritesNothingOff()
+    {
+        TBook b;
+        b.Options().WriteOffAvailItemsInProject = twAutomatic;
+        TfrmProjectEdit *card = b.Card(pAmplifier, true);
+        QVERIFY(card && card->Id() == 0);
+        QCOMPARE(card->OldDeviceCompleteCount(), 1u);
+        QVERIFY(Save(card));
+        QVERIFY(card->Id() > 100);
+        QCOMPARE(StockCount(b.File, iK155LA3), 10.0);
+        card->close();
+    }
+};
+
+QTEST_MAIN(TestGuiProject)
+#include "test_gui_project.moc"
