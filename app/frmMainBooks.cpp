@@ -12,6 +12,7 @@
 #include "catalogue/frmElementType.h"
 #include "stock/frmStorage.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmNote.h"
 #include "stock/frmNominalSearch.h"
 #include "stock/frmRevDateSearch.h"
 
@@ -56,7 +57,7 @@ bool TfrmMain::BookAvailable(TKVMainBook ABook)
     // The other book windows come with their books.
     return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
            || ABook == mbkStorages || ABook == mbkElementAvail || ABook == mbkFindElementAvailsName
-           || ABook == mbkFindElementAvailsMarking;
+           || ABook == mbkFindElementAvailsMarking || ABook == mbkNotes;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -81,6 +82,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkElementAvail:
         KVOpenElementAvailMain(KVMainBookHost(*this));
+        return;
+    case mbkNotes:
+        KVOpenReferenceBook_Notes(KVMainBookHost(*this));
         return;
     default:
         break;
