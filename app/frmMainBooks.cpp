@@ -11,6 +11,7 @@
 #include "catalogue/frmClass.h"
 #include "catalogue/frmElementType.h"
 #include "stock/frmStorage.h"
+#include "suppliers/frmSupplier.h"
 #include "stock/frmElementAvail.h"
 #include "stock/frmNote.h"
 #include "stock/frmNominalSearch.h"
@@ -57,7 +58,7 @@ bool TfrmMain::BookAvailable(TKVMainBook ABook)
     // The other book windows come with their books.
     return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
            || ABook == mbkStorages || ABook == mbkElementAvail || ABook == mbkFindElementAvailsName
-           || ABook == mbkFindElementAvailsMarking || ABook == mbkNotes;
+           || ABook == mbkFindElementAvailsMarking || ABook == mbkNotes || ABook == mbkSuppliers;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -85,6 +86,9 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkNotes:
         KVOpenReferenceBook_Notes(KVMainBookHost(*this));
+        return;
+    case mbkSuppliers:
+        KVOpenReferenceBook_Suppliers(KVMainBookHost(*this));
         return;
     default:
         break;
