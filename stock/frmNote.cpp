@@ -7,7 +7,38 @@
 #include "widgets/KVWindowRegistry.h"
 
 #include <QAction>
+#include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+// Keeps the room of the marker before a note without one, so that the
+// first lines of all notes start in one column.
+class TNoteMarkerRoomDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *AOption, const QModelIndex &AIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(AOption, AIndex);
+        if (AIndex.column() != 0 || AOption->features.testFlag(QStyleOptionViewItem::HasDecoration))
+            return;
+        static const QIcon blank = [] {
+            QPixmap pixmap(KVImageTileSize, KVImageTileSize);
+            pixmap.fill(Qt::transparent);
+            return QIcon(pixmap);
+        }();
+        AOption->features |= QStyleOptionViewItem::HasDecoration;
+        AOption->icon = blank;
+        AOption->decorationSize = QSize(KVImageTileSize, KVImageTileSize);
+    }
+};
+
+} // namespace
 
 T_frmNote::T_frmNote(TKVBookHost &AHost, QWidget *AParent)
     : T_frmBook(AHost, std::make_unique<TKVNoteBookData>(), AParent)
@@ -26,6 +57,7 @@ T_frmNote::T_frmNote(TKVBookHost &AHost, QWidget *AParent)
                 action->setToolTip(tip.second);
         }
     }
+    ListView()->setItemDelegate(new TNoteMarkerRoomDelegate(ListView()));
 }
 
 TKVNoteBookData &T_frmNote::NoteData() const
