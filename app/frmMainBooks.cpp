@@ -12,9 +12,11 @@
 #include "catalogue/frmElementType.h"
 #include "stock/frmStorage.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmNote.h"
 #include "stock/frmNominalSearch.h"
 #include "stock/frmProject.h"
 #include "stock/frmRevDateSearch.h"
+#include "suppliers/frmSupplier.h"
 
 #include "core/dmMain.h"
 #include "app/frmDBInfo.h"
@@ -57,7 +59,8 @@ bool TfrmMain::BookAvailable(TKVMainBook ABook)
     // The other book windows come with their books.
     return ABook == mbkClasses || ABook == mbkMakers || ABook == mbkCases || ABook == mbkUnits
            || ABook == mbkStorages || ABook == mbkElementAvail || ABook == mbkFindElementAvailsName
-           || ABook == mbkFindElementAvailsMarking || ABook == mbkProjects;
+           || ABook == mbkFindElementAvailsMarking || ABook == mbkProjects || ABook == mbkNotes
+           || ABook == mbkSuppliers;
 }
 
 void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
@@ -85,6 +88,12 @@ void TfrmMain::OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner)
         return;
     case mbkProjects:
         KVOpenReferenceBook_Projects(KVMainBookHost(*this), AMode == plmArchive ? psdmArchive : psdmInProgress);
+        return;
+    case mbkNotes:
+        KVOpenReferenceBook_Notes(KVMainBookHost(*this));
+        return;
+    case mbkSuppliers:
+        KVOpenReferenceBook_Suppliers(KVMainBookHost(*this));
         return;
     default:
         break;
