@@ -162,6 +162,8 @@ private slots:
         QCOMPARE(headers, SL({"Название", "Описание", "План", "Категория", "Дата начала", "Дата заверш."}));
         QCOMPARE(Captions(*pf), SL({"Усилитель", "Часы"}));
         QCOMPARE(Captions(*af), SL({"Старый приемник"}));
+        const auto installedItems = KVProjectServices().Items;
+        KVProjectServices().Items = nullptr;
         pf->SelectRecord(pClock);
         QVERIFY(pf->SelectedItemDBData().Select);
         QVERIFY(!pf->ProjectItemsAction()->isEnabled());
@@ -189,7 +191,7 @@ private slots:
         QVERIFY(af->ProjectItemsAction()->isEnabled());
         af->ProjectItemsAction()->trigger();
         QCOMPARE(opened, quint32(pOld));
-        KVProjectServices().Items = nullptr;
+        KVProjectServices().Items = installedItems;
         card->close();
     }
 
