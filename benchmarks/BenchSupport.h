@@ -96,6 +96,14 @@ inline QString RowsFigure(const QString &AWhat, int AWhatWidth, int ARows, const
 
 // Without a display the windows are drawn offscreen; called before the
 // application is made.
+// The template of the temporary folder of a run's databases: under the
+// folder given as the first argument, else under the system's temporary one.
+inline QString BenchFolderTemplate(const QStringList &AArgs)
+{
+    const QDir parent = AArgs.size() > 1 ? QDir(AArgs[1]) : QDir::temp();
+    return parent.filePath(QStringLiteral("bench-XXXXXX"));
+}
+
 inline void OffscreenWithoutDisplay()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -280,8 +280,7 @@ int main(int argc, char *argv[])
     OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QTemporaryDir folder(args.size() > 1 ? QDir(args[1]).filePath(QStringLiteral("bench-XXXXXX"))
-                                         : QDir::temp().filePath(QStringLiteral("bench-XXXXXX")));
+    QTemporaryDir folder(BenchFolderTemplate(args));
     const QString file = folder.filePath(QStringLiteral("catalogue.fdb"));
     try {
         KVPrepareEmbeddedEngine();

@@ -14,7 +14,7 @@
 // the system's temporary folder). Without a display it runs offscreen. The
 // last line is "ratio stock-open/bare" (opening the list ÷ the bare fetch).
 
-#include "benchmarks/BenchSupport.h"
+#include "benchmarks/BenchStockSupport.h"
 #include "app/MainBookHost.h"
 #include "books/BookModel.h"
 #include "core/KVMessageService.h"
@@ -144,20 +144,10 @@ int main(int argc, char *argv[])
     OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QTemporaryDir folder(args.size() > 1 ? QDir(args[1]).filePath(QStringLiteral("bench-XXXXXX"))
-                                         : QDir::temp().filePath(QStringLiteral("bench-XXXXXX")));
+    QTemporaryDir folder(BenchFolderTemplate(args));
     const QString file = folder.filePath(QStringLiteral("stock.fdb"));
     try {
-        KVPrepareEmbeddedEngine();
-        QElapsedTimer timer;
-        timer.start();
-        KVCreateDatabase(file, 1011, QStringLiteral("bench"), [](TKVConnection &AConnection) {
-            KVGenerateCatalogue(AConnection, 20000, 2);
-            KVGenerateStock(AConnection, 100000);
-        });
-        Print(QStringLiteral("platform %1; 100000 stock items on 20000 element types written in %2 ms")
-                  .arg(QGuiApplication::platformName())
-                  .arg(Ms(timer), 0, 'f', 0));
+        MakeStockBenchDatabase(file);
 
         UseProgramOptions(folder.path());
         TKVConsoleMessageService messages;

@@ -27,13 +27,7 @@ TKVProjectListSelectDataMode T_frmProject::ListSelectDataMode() const
 
 TKVSelectedLocalItemDBData T_frmProject::SelectedLocalItemDBData() const
 {
-    const TKVSelectedItemDBData &selected = SelectedItemDBData();
-    TKVSelectedLocalItemDBData item;
-    item.Select = selected.Select;
-    item.Id = selected.Id;
-    item.Tag = selected.Tag;
-    item.Name = selected.Name;
-    return item;
+    return KVLocalItem(SelectedItemDBData());
 }
 
 void T_frmProject::OpenCard(quint32 ADBId, quint32 AId, bool ACopy)

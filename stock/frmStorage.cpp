@@ -15,20 +15,6 @@ TKVStorageServices &KVStorageServices()
     return services;
 }
 
-namespace {
-
-TKVSelectedLocalItemDBData LocalItem(const TKVSelectedItemDBData &AItem)
-{
-    TKVSelectedLocalItemDBData item;
-    item.Select = AItem.Select;
-    item.Id = AItem.Id;
-    item.Tag = AItem.Tag;
-    item.Name = AItem.Name;
-    return item;
-}
-
-} // namespace
-
 T_frmStorage::T_frmStorage(TKVBookHost &AHost, QWidget *AParent)
     : T_frmBook(AHost, std::make_unique<TKVStorageBookData>(), AParent)
 {
@@ -51,7 +37,7 @@ quint32 T_frmStorage::ExcludeId() const
 
 TKVSelectedLocalItemDBData T_frmStorage::SelectedLocalItemDBData() const
 {
-    return LocalItem(SelectedItemDBData());
+    return KVLocalItem(SelectedItemDBData());
 }
 
 void T_frmStorage::OpenCard(quint32 ADBId, quint32 AId, bool ACopy)
@@ -135,7 +121,7 @@ T_frmStorage *TfrmSelectStorage::StorageFrame() const
 
 TKVSelectedLocalItemDBData TfrmSelectStorage::LocalResult() const
 {
-    return LocalItem(Result());
+    return KVLocalItem(Result());
 }
 
 QWidget *KVOpenReferenceBook_Storages(TKVBookHost &AHost)

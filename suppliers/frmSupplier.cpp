@@ -15,20 +15,6 @@ TKVSupplierServices &KVSupplierServices()
     return services;
 }
 
-namespace {
-
-TKVSelectedLocalItemDBData LocalItem(const TKVSelectedItemDBData &AItem)
-{
-    TKVSelectedLocalItemDBData item;
-    item.Select = AItem.Select;
-    item.Id = AItem.Id;
-    item.Tag = AItem.Tag;
-    item.Name = AItem.Name;
-    return item;
-}
-
-} // namespace
-
 T_frmSupplier::T_frmSupplier(TKVBookHost &AHost, QWidget *AParent)
     : T_frmBook(AHost, std::make_unique<TKVSupplierBookData>(), AParent)
 {
@@ -41,7 +27,7 @@ TKVSupplierBookData &T_frmSupplier::SupplierData() const
 
 TKVSelectedLocalItemDBData T_frmSupplier::SelectedLocalItemDBData() const
 {
-    return LocalItem(SelectedItemDBData());
+    return KVLocalItem(SelectedItemDBData());
 }
 
 void T_frmSupplier::OpenCard(quint32 ADBId, quint32 AId, bool ACopy)
@@ -112,7 +98,7 @@ T_frmSupplier *TfrmSelectSupplier::SupplierFrame() const
 
 TKVSelectedLocalItemDBData TfrmSelectSupplier::LocalResult() const
 {
-    return LocalItem(Result());
+    return KVLocalItem(Result());
 }
 
 QWidget *KVOpenReferenceBook_Suppliers(TKVBookHost &AHost)

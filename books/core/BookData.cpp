@@ -207,6 +207,29 @@ bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<voi
     });
 }
 
+bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
+                            const std::function<void(TKVQuery &)> &ABind)
+{
+    if (!ADm.GetDBConnected())
+        return false;
+    int rows = 0;
+    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
+        TKVQuery &update = AWork.Query(ASql);
+        ABind(update);
+        update.SetInt(QStringLiteral("VAR_ID"), AId);
+        update.Execute();
+        rows = update.RowsAffected();
+        update.Close();
+    });
+    if (!ok)
+        return false;
+    if (rows == 0) {
+        KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(AId), mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
 bool KVInsertRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &AProcedure, const QString &AArguments,
                        const std::function<void(TKVQuery &)> &ABind, quint32 *ADBId, quint32 *AId)
 {

@@ -294,6 +294,12 @@ TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QStri
                               quint32 AId, const std::function<void(const TKVQuery &)> &ARead);
 // Executes ASql with the parameters ABind sets, in a writing unit of work.
 bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind);
+// Executes the UPDATE ASql of the local record AId (bound as :VAR_ID) with the
+// other parameters ABind sets. An update that changed no row (the record was
+// deleted meanwhile) is a failure: "Object ID:%d not found in DataBase" is
+// shown and false returned, so a card never reports such a save as done.
+bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
+                            const std::function<void(TKVQuery &)> &ABind);
 // Executes the insert procedure AProcedure with AArguments (":I_..." names
 // that ABind sets) and answers the key it returns (O_DBID and O_ID; O_ID
 // alone and *ADBId 0 for a local key). A procedure that returns no row is a

@@ -29,6 +29,17 @@ struct TKVSelectedLocalItemDBData
     QString Name;
 };
 
+// The local part of a selection made in a book keyed by ID alone.
+inline TKVSelectedLocalItemDBData KVLocalItem(const TKVSelectedItemDBData &AItem)
+{
+    TKVSelectedLocalItemDBData item;
+    item.Select = AItem.Select;
+    item.Id = AItem.Id;
+    item.Tag = AItem.Tag;
+    item.Name = AItem.Name;
+    return item;
+}
+
 enum TFilterType : int {
     ftStarting = 0,   // the text starts with the filter
     ftContaining = 1, // the text contains the filter

@@ -123,30 +123,17 @@ TKVBookResult KVLoadNote(TdmMain &ADm, quint32 AId, TKVNote &ARecord)
 
 bool KVUpdateNote(TdmMain &ADm, const TKVNote &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    int rows = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &update = AWork.Query(
-            QStringLiteral("UPDATE T_NOTE SET V_MARKER = :VAR_V_MARKER, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
-                           "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"));
-        BindMarker(update, QStringLiteral("VAR_V_MARKER"), ARecord.Marker());
-        update.SetText(QStringLiteral("VAR_S_TEXT"), ARecord.Text());
-        update.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
-        update.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        update.SetInt(QStringLiteral("VAR_ID"), ARecord.Id());
-        update.Execute();
-        rows = update.RowsAffected();
-        update.Close();
-    });
-    if (!ok)
-        return false;
     // A note deleted meanwhile is not written anew by its card.
-    if (rows == 0) {
-        KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(ARecord.Id()), mtError, mbOK);
-        return false;
-    }
-    return true;
+    return KVUpdateLocalRecordRow(
+        ADm, ARecord.Id(),
+        QStringLiteral("UPDATE T_NOTE SET V_MARKER = :VAR_V_MARKER, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
+                       "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"),
+        [&](TKVQuery &AUpdate) {
+            BindMarker(AUpdate, QStringLiteral("VAR_V_MARKER"), ARecord.Marker());
+            AUpdate.SetText(QStringLiteral("VAR_S_TEXT"), ARecord.Text());
+            AUpdate.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
+            AUpdate.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+        });
 }
 
 bool KVInsertNote(TdmMain &ADm, TKVNote &ARecord)

@@ -438,29 +438,17 @@ void BindLine(TKVQuery &AQuery, const QString &APrefix, const TKVProjectItem &AR
 
 bool KVUpdateProjectItem(TdmMain &ADm, const TKVProjectItem &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    int rows = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &update = AWork.Query(QStringLiteral(
-            "UPDATE T_PROJECT_ITEM SET ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID, ELEMENTTYPEID = :VAR_ELEMENTTYPEID, "
-            "ELEMENTAVAILID = :VAR_ELEMENTAVAILID, V_COUNT_FLOAT = :VAR_V_COUNT_FLOAT, S_TEXT = :VAR_S_TEXT, "
-            "V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"));
-        BindLine(update, QStringLiteral("VAR_"), ARecord);
-        update.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        BindUInt(update, QStringLiteral("VAR_ID"), ARecord.Id());
-        update.Execute();
-        rows = update.RowsAffected();
-        update.Close();
-    });
-    if (!ok)
-        return false;
     // A line deleted meanwhile is not saved, whatever the database says.
-    if (rows == 0) {
-        KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(ARecord.Id()), mtError, mbOK);
-        return false;
-    }
-    return true;
+    return KVUpdateLocalRecordRow(
+        ADm, ARecord.Id(),
+        QStringLiteral("UPDATE T_PROJECT_ITEM SET ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID, "
+                       "ELEMENTTYPEID = :VAR_ELEMENTTYPEID, ELEMENTAVAILID = :VAR_ELEMENTAVAILID, "
+                       "V_COUNT_FLOAT = :VAR_V_COUNT_FLOAT, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
+                       "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"),
+        [&](TKVQuery &AUpdate) {
+            BindLine(AUpdate, QStringLiteral("VAR_"), ARecord);
+            AUpdate.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+        });
 }
 
 bool KVInsertProjectItem(TdmMain &ADm, TKVProjectItem &ARecord)

@@ -246,34 +246,21 @@ TKVBookResult KVLoadStorage(TdmMain &ADm, quint32 AId, TKVStorage &ARecord)
 
 bool KVUpdateStorage(TdmMain &ADm, const TKVStorage &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    int rows = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &update = AWork.Query(QStringLiteral(
-            "UPDATE T_STORAGE SET PARENTID = :VAR_PARENTID, S_NAME = :VAR_S_NAME, S_DESCRIPTION = "
-            ":VAR_S_DESCRIPTION, S_CELLLIST = :VAR_S_CELLLIST, ICONID = :VAR_ICONID, V_FLAG = :VAR_V_FLAG, "
-            "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"));
-        BindOptionalId(update, QStringLiteral("VAR_PARENTID"), ARecord.ParentId());
-        update.SetText(QStringLiteral("VAR_S_NAME"), ARecord.Name());
-        update.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
-        update.SetTextOrNull(QStringLiteral("VAR_S_CELLLIST"), ARecord.CellList());
-        BindIcon(update, QStringLiteral("VAR_ICONID"), ARecord.IconId());
-        update.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
-        update.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        update.SetInt(QStringLiteral("VAR_ID"), ARecord.Id());
-        update.Execute();
-        rows = update.RowsAffected();
-        update.Close();
-    });
-    if (!ok)
-        return false;
     // A place deleted meanwhile is not saved, whatever the database says.
-    if (rows == 0) {
-        KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(ARecord.Id()), mtError, mbOK);
-        return false;
-    }
-    return true;
+    return KVUpdateLocalRecordRow(
+        ADm, ARecord.Id(),
+        QStringLiteral("UPDATE T_STORAGE SET PARENTID = :VAR_PARENTID, S_NAME = :VAR_S_NAME, S_DESCRIPTION = "
+                       ":VAR_S_DESCRIPTION, S_CELLLIST = :VAR_S_CELLLIST, ICONID = :VAR_ICONID, V_FLAG = :VAR_V_FLAG, "
+                       "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"),
+        [&](TKVQuery &AUpdate) {
+            BindOptionalId(AUpdate, QStringLiteral("VAR_PARENTID"), ARecord.ParentId());
+            AUpdate.SetText(QStringLiteral("VAR_S_NAME"), ARecord.Name());
+            AUpdate.SetTextOrNull(QStringLiteral("VAR_S_DESCRIPTION"), ARecord.Description());
+            AUpdate.SetTextOrNull(QStringLiteral("VAR_S_CELLLIST"), ARecord.CellList());
+            BindIcon(AUpdate, QStringLiteral("VAR_ICONID"), ARecord.IconId());
+            AUpdate.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
+            AUpdate.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+        });
 }
 
 bool KVInsertStorage(TdmMain &ADm, TKVStorage &ARecord)

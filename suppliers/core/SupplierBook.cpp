@@ -117,29 +117,16 @@ TKVBookResult KVLoadSupplier(TdmMain &ADm, quint32 AId, TKVSupplier &ARecord)
 
 bool KVUpdateSupplier(TdmMain &ADm, const TKVSupplier &ARecord)
 {
-    if (!ADm.GetDBConnected())
-        return false;
-    int rows = 0;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &update = AWork.Query(QStringLiteral(
-            "UPDATE T_SUPPLIER SET S_NAME = :VAR_S_NAME, S_ADDRESS = :VAR_S_ADDRESS, S_PHONE = :VAR_S_PHONE, "
-            "S_URL = :VAR_S_URL, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, U_TIMESTAMP = :VAR_U_TIMESTAMP "
-            "WHERE ID = :VAR_ID"));
-        BindSupplierFields(update, QStringLiteral("VAR_"), ARecord);
-        update.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
-        update.SetInt(QStringLiteral("VAR_ID"), ARecord.Id());
-        update.Execute();
-        rows = update.RowsAffected();
-        update.Close();
-    });
-    if (!ok)
-        return false;
     // A supplier deleted meanwhile is not written anew by its card.
-    if (rows == 0) {
-        KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(ARecord.Id()), mtError, mbOK);
-        return false;
-    }
-    return true;
+    return KVUpdateLocalRecordRow(
+        ADm, ARecord.Id(),
+        QStringLiteral("UPDATE T_SUPPLIER SET S_NAME = :VAR_S_NAME, S_ADDRESS = :VAR_S_ADDRESS, "
+                       "S_PHONE = :VAR_S_PHONE, S_URL = :VAR_S_URL, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
+                       "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"),
+        [&](TKVQuery &AUpdate) {
+            BindSupplierFields(AUpdate, QStringLiteral("VAR_"), ARecord);
+            AUpdate.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+        });
 }
 
 bool KVInsertSupplier(TdmMain &ADm, TKVSupplier &ARecord)
