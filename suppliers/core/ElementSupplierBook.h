@@ -37,6 +37,8 @@ public:
     // "%s - Поставщики и цены" with the owner's name as the last load read it.
     QString WindowCaption() const override;
     QString SelectCaption() const override { return WindowCaption(); }
+    // The list export names its data set after the window.
+    QString ExportTitle() const override { return WindowCaption(); }
     QString HelpTopic() const override { return QStringLiteral("RBElementSupplier"); }
     QList<TKVBookColumn> Columns() const override;
     // Object type 29 keyed by the element type (0, 0 in the supplier and
