@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueServices.h"
 #include "stock/StockServices.h"
+#include "suppliers/SupplierServices.h"
 
 #include "widgets/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
@@ -65,6 +66,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     FDM = std::make_unique<TdmMain>(FMessages);
     KVInstallCatalogueServices();
     KVInstallStockServices();
+    KVInstallSupplierServices();
     FCurrDefaultStatusString = DefaultStatusText();
 
     FMdiArea = new QMdiArea(this);

@@ -20,3 +20,8 @@ struct TKVSupplierServices
     std::function<void(TKVBookHost &, quint32 ASupplierId)> ElementSupplierOnSupplier;
 };
 TKVSupplierServices &KVSupplierServices();
+
+// Sets the entries of the suppliers' windows that exist, and the element
+// type list's and class tree's price commands. Called once by the program
+// and by tests that open prices windows.
+void KVInstallSupplierServices();

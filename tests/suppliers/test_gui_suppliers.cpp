@@ -236,6 +236,8 @@ private slots:
     void pricesWaitForThePricesWindow()
     {
         TBook b;
+        // The main window of an earlier test installed the prices window.
+        KVSupplierServices().ElementSupplierOnSupplier = nullptr;
         T_frmSupplier *frame = b.Open()->SupplierFrame();
         frame->SelectRecord(0, 1);
         QVERIFY(!frame->PriceAction()->isEnabled());
