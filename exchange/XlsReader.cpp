@@ -226,8 +226,11 @@ TKVExportGrid KVReadXls(const QString &AFileName)
     const char *name = nullptr;
     if (freexl_get_worksheet_name(file.Handle, quint16(sheet), &name) == FREEXL_OK && name)
         grid.Title = QString::fromUtf8(name);
+    // The reader does not give the stored widths: a width that shows a
+    // usual name or price, wider for the first and third columns, which hold
+    // names and notes on a price list.
     for (int c = 0; c < cols; ++c)
-        grid.SetColWidth(c, 100);
+        grid.SetColWidth(c, c == 0 ? 200 : c == 2 ? 300 : 100);
     const QLocale locale = DisplayLocale();
     for (unsigned r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
