@@ -4,7 +4,8 @@
 // names no element type. Each side runs twice, first inserting the prices of
 // its own supplier, then updating them; the sums are compared. A line for a
 // handful of lookups by UPCASE(S_TYPENAME), which no index serves, shows
-// what the upper-cased name index saves.
+// what the upper-cased name index saves; a line for reading the list from a
+// workbook.
 //
 //   build/benchmarks/bench_priceimport [folder]
 //
@@ -16,6 +17,8 @@
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "exchange/ExportGrid.h"
+#include "exchange/XlsReader.h"
+#include "exchange/XlsWriter.h"
 #include "model/Errors.h"
 #include "schema/KVCatalogueGenerator.h"
 #include "schema/KVSchema.h"
@@ -148,6 +151,16 @@ int main(int argc, char *argv[])
             }
             names.Close();
             connection.Transaction().Commit();
+        }
+
+        // The same list as a workbook opened into a grid, as the window does.
+        {
+            const QString xls = folder.filePath(QStringLiteral("prices.xls"));
+            KVWriteXls(sheet, xls);
+            QElapsedTimer clock;
+            clock.start();
+            const TKVExportGrid read = KVReadXls(xls);
+            Print(QStringLiteral("a workbook of %1 rows read in %2 ms").arg(read.RowCount()).arg(Ms(clock), 0, 'f', 0));
         }
 
         TKVUnitOfWork work(connection);
