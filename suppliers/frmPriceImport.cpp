@@ -294,7 +294,6 @@ void TfrmPriceImport::TidyCommand()
         TBusyCursor busy;
         KVTidyElementTypeNames(FSheet, *this);
     }
-    FModel->GridReset();
     SheetReset();
 }
 

@@ -1,4 +1,5 @@
 #include "core/dmMain.h"
+#include "exchange/CompoundFile.h"
 #include "exchange/XlsReader.h"
 #include "exchange/XlsWriter.h"
 #include "model/Errors.h"
@@ -232,6 +233,46 @@ private slots:
         QCOMPARE(KVXlsSelectedSheet(file), 0);
         QVERIFY(t.Run(back));
         QCOMPARE(t.Prices(), QStringLiteral("2=1.00:NULL 3=2.75:Ё-примечание"));
+    }
+
+    void theSelectedTabCountsAmongTheWorksheets_data()
+    {
+        // Sheet types in tab order (0 a worksheet, 2 a chart) and the tab
+        // the workbook marks as selected.
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("first") << QList<int>{0, 0, 0} << 0 << 0;
+        QTest::newRow("third") << QList<int>{0, 0, 0} << 2 << 2;
+        QTest::newRow("after a chart") << QList<int>{2, 0, 0} << 2 << 1;
+        QTest::newRow("a chart selected") << QList<int>{0, 2} << 1 << 0;
+        QTest::newRow("beyond the tabs") << QList<int>{0} << 5 << 0;
+    }
+    void theSelectedTabCountsAmongTheWorksheets()
+    {
+        QFETCH(QList<int>, types);
+        QFETCH(int, tab);
+        QFETCH(int, sheet);
+        QByteArray globals;
+        const auto record = [&globals](quint16 AType, const QByteArray &AData) {
+            char head[4];
+            qToLittleEndian<quint16>(AType, head);
+            qToLittleEndian<quint16>(quint16(AData.size()), head + 2);
+            globals += QByteArray(head, 4) + AData;
+        };
+        record(0x0809, QByteArray::fromHex("0006050000000000") + QByteArray(8, '\0'));
+        for (int type : types)
+            record(0x0085, QByteArray::fromHex("00000000") + char(0) + char(type) + QByteArray::fromHex("010041"));
+        QByteArray window(18, '\0');
+        qToLittleEndian<quint16>(quint16(tab), window.data() + 10);
+        record(0x003D, window);
+        record(0x000A, QByteArray());
+        const QString file = KVTest::TempPath(QStringLiteral("tabs"), QStringLiteral(".xls"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(KVWriteCompoundFile(out, QStringLiteral("Workbook"), globals));
+        out.close();
+        QCOMPARE(KVXlsSelectedSheet(file), sheet);
     }
 
     void aForeignOrDamagedFileIsRefusedWithAMessage_data()
