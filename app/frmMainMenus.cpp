@@ -5,7 +5,9 @@
 
 #include "app/KVMdiLayout.h"
 #include "app/KVProgramInfo.h"
+#include "app/MainBookHost.h"
 #include "core/dmMain.h"
+#include "suppliers/frmPriceImport.h"
 #include "widgets/frmInputText.h"
 #include "widgets/frmMessage.h"
 #include "widgets/frmUserListEdit.h"
@@ -176,7 +178,7 @@ void TfrmMain::CreateActions()
     connected(NewCommand(QStringLiteral("actExport"), QStringLiteral("&Экспорт данных из БД"), mtiExport, {},
                          ExchangeAvailable() ? std::function<void()>([this] { OpenExportDlg(); }) : none));
     connected(NewCommand(QStringLiteral("actImportPrice"), QStringLiteral("И&мпорт прайсов поставщика"),
-                         mtiImportPrice, {}, none));
+                         mtiImportPrice, {}, [this] { KVOpenPriceImport(KVMainBookHost(*this), this); }));
     connected(NewCommand(QStringLiteral("actFavorites"), QStringLiteral("&Избранное"), mtiFavorites,
                          QKeySequence(Qt::SHIFT | Qt::Key_F1), none));
 

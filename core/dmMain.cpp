@@ -269,6 +269,15 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
     }
 
     FDataBase.SetConnectedState(fileName);
+    // A file made by an earlier build gets the indices that only speed up
+    // lookups; where it may not be changed it works without them.
+    if (!GetCurrentDBReadOnly() && !FDataBaseDriveReadOnly) {
+        try {
+            KVEnsureSchemaAdditions(FMainIBDatabase);
+        } catch (const EKVError &e) {
+            qWarning().noquote() << "The database keeps its former indices:" << e.Message();
+        }
+    }
     LoadStorageForEmpty();
     return kvcrOk;
 }

@@ -42,6 +42,15 @@ TKVExportGrid::TKVExportGrid(int AColCount, int ARowCount)
 {
 }
 
+void TKVExportGrid::SetRowHeight(int ARow, int APixels)
+{
+    Index(0, ARow);
+    if (APixels > 0)
+        FHeights.insert(ARow, APixels);
+    else
+        FHeights.remove(ARow);
+}
+
 int TKVExportGrid::CheckCol(int ACol) const
 {
     if (ACol < 0 || ACol >= FColCount)

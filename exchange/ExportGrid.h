@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -64,6 +65,9 @@ public:
     // Width of a column in pixels.
     int ColWidth(int ACol) const { return FWidths.at(CheckCol(ACol)); }
     void SetColWidth(int ACol, int APixels) { FWidths[CheckCol(ACol)] = APixels; }
+    // Height of a row in pixels; 0 for the default height.
+    int RowHeight(int ARow) const { return FHeights.value(ARow, 0); }
+    void SetRowHeight(int ARow, int APixels);
 
     // Cells are addressed column first, as (column, row). An address outside
     // the grid raises EListError.
@@ -79,6 +83,7 @@ private:
     int FColCount = 0;
     int FRowCount = 0;
     QVector<int> FWidths;
+    QMap<int, int> FHeights; // rows of their own height only
     QVector<TKVExportCell> FCells; // row by row
 };
 

@@ -23,6 +23,7 @@ constexpr quint16 rtBoundSheet = 0x0085;
 constexpr quint16 rtDefColWidth = 0x0055;
 constexpr quint16 rtColInfo = 0x007D;
 constexpr quint16 rtDimensions = 0x0200;
+constexpr quint16 rtRow = 0x0208;
 constexpr quint16 rtLabelSst = 0x00FD;
 constexpr quint16 rtBlank = 0x0201;
 constexpr quint16 rtWindow2 = 0x023E;
@@ -207,6 +208,17 @@ void Sheet(TKVBiffStream &AStream, const TKVExportGrid &AGrid, const TCellTables
     dimensions.U32(0).U32(empty ? 0 : quint32(AGrid.RowCount()))
         .U16(0).U16(empty ? 0 : quint16(AGrid.ColCount())).U16(0);
     AStream.Record(rtDimensions, dimensions);
+
+    // Rows of their own height: a pixel is 15 twips on a 96 dpi screen.
+    for (int r = 0; r < AGrid.RowCount(); ++r) {
+        const int height = AGrid.RowHeight(r);
+        if (height <= 0)
+            continue;
+        TKVBiffData row;
+        row.U16(quint16(r)).U16(0).U16(quint16(AGrid.ColCount())).U16(quint16(qMin(height * 15, 8190)))
+            .U16(0).U16(0).U16(0x0140).U16(DefaultCellXf);
+        AStream.Record(rtRow, row);
+    }
 
     for (int r = 0; r < AGrid.RowCount(); ++r)
         for (int c = 0; c < AGrid.ColCount(); ++c) {

@@ -284,6 +284,29 @@ void KVCreateSchema(TKVConnection &AConnection, quint32 ADBId, const QString &AD
     }
 }
 
+void KVEnsureSchemaAdditions(TKVConnection &AConnection)
+{
+    for (const TKVExpressionIndex &index : KVSchemaExpressionIndices()) {
+        TKVTransaction &transaction = AConnection.Transaction();
+        transaction.Start();
+        try {
+            TKVQuery query(AConnection, QStringLiteral(
+                "SELECT 1 FROM RDB$DATABASE WHERE EXISTS "
+                "(SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME = :VAR_NAME)"));
+            query.SetText(QStringLiteral("VAR_NAME"), index.Name);
+            query.Open();
+            const bool exists = !query.Eof();
+            query.Close();
+            if (!exists)
+                AConnection.ExecuteImmediate(KVExpressionIndexStatement(index));
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            throw;
+        }
+    }
+}
+
 void KVWriteStructureVersion(TKVConnection &AConnection)
 {
     TKVTransaction &transaction = AConnection.Transaction();

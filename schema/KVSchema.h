@@ -92,6 +92,13 @@ void KVCreateSchema(TKVConnection &AConnection, quint32 ADBId, const QString &AD
 // Writes the structure version rows of SYS_VAR (no transaction active).
 void KVWriteStructureVersion(TKVConnection &AConnection);
 
+// Adds to a database made by an earlier build what later builds create with
+// every new database and what leaves its structure version as it is: the
+// expression indices. Each missing one is created and committed on its own.
+// Raises EDatabaseError when the engine refuses (a read-only database); the
+// database then stays as it was, and works, only slower.
+void KVEnsureSchemaAdditions(TKVConnection &AConnection);
+
 // The hidden temporary name a new database file AFileName is built under
 // (attempt AAttempt of process APid), within the file system's limit on the
 // length of a name.

@@ -218,6 +218,24 @@ const std::vector<TIndex> &Indices()
     return indices;
 }
 
+} // namespace
+
+const std::vector<TKVExpressionIndex> &KVSchemaExpressionIndices()
+{
+    static const std::vector<TKVExpressionIndex> indices = {
+        {QStringLiteral("IDX_T_ELEMENT_TYPE_UPNAME"), QStringLiteral("T_ELEMENT_TYPE"),
+         QStringLiteral("UPPER(S_TYPENAME)")},
+    };
+    return indices;
+}
+
+QString KVExpressionIndexStatement(const TKVExpressionIndex &AIndex)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3)").arg(AIndex.Name, AIndex.Table, AIndex.Expression);
+}
+
+namespace {
+
 // Insert procedures: the table, then the inputs in the order the callers
 // pass them. Catalogue procedures also return the database's DBID.
 struct TProcedure
@@ -358,6 +376,8 @@ const QStringList &KVSchemaTableStatements()
                         .arg(index.Unique ? QStringLiteral("UNIQUE ") : QString(), QLatin1String(index.Name),
                              QLatin1String(index.Table), QLatin1String(index.Columns));
         }
+        for (const TKVExpressionIndex &index : KVSchemaExpressionIndices())
+            list << KVExpressionIndexStatement(index);
         return list;
     }();
     return statements;

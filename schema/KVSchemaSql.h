@@ -28,3 +28,16 @@ struct TKVGeneratorOf
     QString Table;
 };
 const std::vector<TKVGeneratorOf> &KVSchemaGenerators();
+
+// Indices on an expression of a table's columns. The program's statements
+// must use the expression exactly as written here for the engine to take the
+// index: name lookups of the price import compare UPPER(S_TYPENAME). They use
+// no routine of the database, so that a backup restores them in any order.
+struct TKVExpressionIndex
+{
+    QString Name;
+    QString Table;
+    QString Expression;
+};
+const std::vector<TKVExpressionIndex> &KVSchemaExpressionIndices();
+QString KVExpressionIndexStatement(const TKVExpressionIndex &AIndex);

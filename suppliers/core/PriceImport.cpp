@@ -1,0 +1,218 @@
+#include "suppliers/core/PriceImport.h"
+
+#include "core/KVMessageService.h"
+#include "core/KVProgress.h"
+#include "core/KVUnitOfWork.h"
+#include "db/KVConnection.h"
+#include "db/KVEngineErrors.h"
+#include "exchange/ExportGrid.h"
+#include "model/Errors.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+// The longest element type name the catalogue holds; a longer name cannot
+// match and is not looked up.
+constexpr int MaxTypeNameLength = 128;
+
+// UPPER(S_TYPENAME) is what the name index is built on.
+const QString FindInClassSql = QStringLiteral(
+    "SELECT FIRST 1 SKIP 0 DBID, ID FROM T_ELEMENT_TYPE WHERE UPPER(S_TYPENAME) = :VAR_ELEMENTTYPENAMESTR "
+    "AND CLASSDBID = :VAR_CLASSDBID AND CLASSID = :VAR_CLASSID;");
+const QString FindSql = QStringLiteral(
+    "SELECT FIRST 1 SKIP 0 DBID, ID FROM T_ELEMENT_TYPE WHERE UPPER(S_TYPENAME) = :VAR_ELEMENTTYPENAMESTR;");
+const QString FindPriceSql = QStringLiteral(
+    "SELECT ID FROM T_ELEMENT_SUPPLIER WHERE ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID "
+    "AND ELEMENTTYPEID = :VAR_ELEMENTTYPEID AND SUPPLIERID = :VAR_SUPPLIERID;");
+const QString UpdatePriceSql = QStringLiteral(
+    "UPDATE T_ELEMENT_SUPPLIER SET V_PRICE = :VAR_V_PRICE, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
+    "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID "
+    "AND ELEMENTTYPEID = :VAR_ELEMENTTYPEID AND SUPPLIERID = :VAR_SUPPLIERID;");
+const QString InsertPriceSql = QStringLiteral(
+    "INSERT INTO T_ELEMENT_SUPPLIER (ID, ELEMENTTYPEDBID, ELEMENTTYPEID, SUPPLIERID, V_PRICE, S_TEXT, V_FLAG, "
+    "C_TIMESTAMP, U_TIMESTAMP) VALUES (NULL, :VAR_ELEMENTTYPEDBID, :VAR_ELEMENTTYPEID, :VAR_SUPPLIERID, "
+    ":VAR_V_PRICE, :VAR_S_TEXT, :VAR_V_FLAG, :VAR_C_TIMESTAMP, NULL);");
+
+QString CellText(const TKVExportGrid &ASheet, int ACol, int ARow)
+{
+    return ACol < ASheet.ColCount() ? ASheet.Text(ACol, ARow) : QString();
+}
+
+QString Stamp()
+{
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+TKVExportGrid KVPriceImportTemplate()
+{
+    TKVExportGrid grid(3, 1);
+    grid.Title = QStringLiteral("blank");
+    TKVExportCellFormat header;
+    header.Bold = true;
+    header.HAlign = ehaCenter;
+    header.VAlign = evaCenter;
+    header.Fill = 3; // bright green, 00FF00
+    const QString captions[] = {QStringLiteral("Название типа элемента"), QStringLiteral("Цена"),
+                                QStringLiteral("Примечание")};
+    const int widths[] = {200, 60, 300};
+    for (int c = 0; c < 3; ++c) {
+        grid.Cell(c, 0) = {captions[c], header};
+        grid.SetColWidth(c, widths[c]);
+    }
+    grid.SetRowHeight(0, 30);
+    return grid;
+}
+
+void KVTidyElementTypeNames(TKVExportGrid &ASheet, IKVProgress &AProgress)
+{
+    if (ASheet.RowCount() <= 1 || ASheet.ColCount() == 0)
+        return;
+    AProgress.InitProgress(0, ASheet.RowCount() - 1, witCreating, 0);
+    AProgress.ShowProgress();
+    for (int r = 1; r < ASheet.RowCount(); ++r) {
+        QString name = ASheet.Text(KVPriceColName, r).trimmed();
+        const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[ ,.;]")));
+        if (cut >= 0)
+            name.truncate(cut);
+        ASheet.SetText(KVPriceColName, r, name);
+        if (r % 100 == 0)
+            AProgress.ChangeProgress(r);
+    }
+    AProgress.HideProgress();
+}
+
+bool KVParsePrice(const QString &AText, double &APrice)
+{
+    QString text = AText.trimmed();
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x00A0));
+    text.remove(QChar(0x202F));
+    if (text.isEmpty())
+        return false;
+    const QLocale locale;
+    bool ok = false;
+    APrice = locale.toDouble(text, &ok);
+    if (!ok) {
+        // The other decimal sign of the two in use.
+        const QString sign = locale.decimalPoint() == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+        if (text.count(sign) == 1)
+            APrice = locale.toDouble(QString(text).replace(sign, locale.decimalPoint()), &ok);
+    }
+    return ok && qIsFinite(APrice);
+}
+
+TKVPriceImport::TKVPriceImport(TKVUnitOfWork &AWork, IKVProgress &AProgress, IKVLog &ALog)
+    : FWork(AWork), FProgress(AProgress), FLog(ALog)
+{
+}
+
+void TKVPriceImport::SetClass(quint32 AClassDBId, quint32 AClassId)
+{
+    FClassDBId = AClassDBId;
+    FClassId = AClassId;
+}
+
+bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
+{
+    FImported = 0;
+    if (!ASheet || FSupplierId == 0)
+        return true;
+    bool result = true;
+    FLog.AddLogLine(QStringLiteral("[%1] Импорт данных начат...").arg(Stamp()));
+    if (ATestImport)
+        FLog.AddLogLine(QStringLiteral("ВНИМАНИЕ! Импорт производится в тестовом режиме. Данные не будут записаны в БД!"));
+    if (ASheet->ColCount() >= 3 && ASheet->RowCount() >= 2) {
+        FProgress.InitProgress(0, ASheet->RowCount(), witCreating, 0);
+        FProgress.ShowProgress();
+        bool errorShown = false;
+        for (int r = 1; r < ASheet->RowCount(); ++r) {
+            if (!ImportRow(*ASheet, r, ATestImport, errorShown))
+                result = false;
+            FProgress.ChangeProgress(r);
+        }
+        FProgress.HideProgress();
+    }
+    FLog.AddLogLine(QStringLiteral("Всего импортировано записей: %1;").arg(FImported));
+    FLog.AddLogLine(QStringLiteral("[%1] Импорт данных завершен;").arg(Stamp()));
+    return result;
+}
+
+bool TKVPriceImport::ImportRow(const TKVExportGrid &ASheet, int ARow, bool ATestImport, bool &AErrorShown)
+{
+    const QString name = CellText(ASheet, KVPriceColName, ARow).trimmed().toUpper();
+    if (name.isEmpty())
+        return true;
+    bool imported = false;
+    const TKVWorkFunc work = [&](TKVWork &AWork) {
+        quint32 typeDBId = 0;
+        quint32 typeId = 0;
+        if (name.size() <= MaxTypeNameLength) {
+            const bool inClass = FClassDBId != 0 || FClassId != 0;
+            TKVQuery &find = AWork.Query(inClass ? FindInClassSql : FindSql);
+            find.SetText(QStringLiteral("VAR_ELEMENTTYPENAMESTR"), name);
+            if (inClass) {
+                find.SetInt(QStringLiteral("VAR_CLASSDBID"), FClassDBId);
+                find.SetInt(QStringLiteral("VAR_CLASSID"), FClassId);
+            }
+            find.Open();
+            if (!find.Eof()) {
+                typeDBId = find.AsUInt(QStringLiteral("DBID"));
+                typeId = find.AsUInt(QStringLiteral("ID"));
+            }
+            find.Close();
+        }
+        if (typeDBId == 0 && typeId == 0) {
+            FLog.AddLogLine(QStringLiteral("Тип элемента \" %1 \" не найден;").arg(name));
+            return;
+        }
+        double price = 0;
+        if (!KVParsePrice(CellText(ASheet, KVPriceColPrice, ARow), price)) {
+            FLog.AddLogLine(QStringLiteral("Ошибка: не удалось опеределить значение в ячейке [%1; %2];")
+                                .arg(ARow)
+                                .arg(KVPriceColPrice));
+            return;
+        }
+        const QString note = CellText(ASheet, KVPriceColNote, ARow).trimmed();
+
+        TKVQuery &exists = AWork.Query(FindPriceSql);
+        exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
+        exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
+        exists.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
+        exists.Open();
+        const bool stored = !exists.Eof();
+        exists.Close();
+
+        if (!ATestImport) {
+            TKVQuery &write = AWork.Query(stored ? UpdatePriceSql : InsertPriceSql);
+            write.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
+            write.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
+            write.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
+            write.SetDouble(QStringLiteral("VAR_V_PRICE"), price);
+            write.SetTextOrNull(QStringLiteral("VAR_S_TEXT"), note);
+            write.SetNull(QStringLiteral("VAR_V_FLAG"));
+            write.SetDateTime(stored ? QStringLiteral("VAR_U_TIMESTAMP") : QStringLiteral("VAR_C_TIMESTAMP"),
+                              QDateTime::currentDateTime());
+            write.Execute();
+        }
+        imported = true;
+    };
+    const TKVWorkMode mode = ATestImport ? TKVWorkMode::ReadOnly : TKVWorkMode::ReadWrite;
+    // The first failing row shows its error in the usual box; later ones
+    // are only logged, so a broken list does not bury the user in boxes.
+    const bool ok = FWork.Run(mode, work, [this, &AErrorShown](const EKVError &AError) {
+        // One line per step: the engine's lines of one error are joined.
+        const QString text = KVErrorText(AError).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        FLog.AddLogLine(QStringLiteral("Error %1 in class %2").arg(text, AError.Kind()));
+        if (!AErrorShown && FWork.MessageService())
+            FWork.MessageService()->ShowError(AError);
+        AErrorShown = true;
+    });
+    if (ok && imported)
+        ++FImported;
+    return ok;
+}

@@ -1,0 +1,175 @@
+#include "books/BookHost.h"
+#include "catalogue/CatalogueServices.h"
+#include "core/TextFile.h"
+#include "exchange/XlsWriter.h"
+#include "suppliers/core/PriceImport.h"
+#include "suppliers/frmPriceImport.h"
+#include "tests/suppliers/PriceImportTestSupport.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace KVBookTest;
+using namespace KVPriceImportTest;
+
+namespace {
+
+struct TWindow : TBookFixture
+{
+    TWindow() : TBookFixture(NewPriceDatabase()) {}
+    TfrmPriceImport Window{Host};
+
+    QString Cell(int ACol, int ARow) const
+    {
+        return Window.SheetView()->model()->index(ARow, ACol).data().toString();
+    }
+    QString WriteSheet(const QStringList &ARows)
+    {
+        const QString file = KVTest::TempPath(QStringLiteral("price"), QStringLiteral(".xls"));
+        KVWriteXls(Sheet(ARows), file);
+        return file;
+    }
+};
+
+} // namespace
+
+class TestGuiPriceImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        KVPrepareEmbeddedEngine();
+        UseRussianLocale();
+        KVInstallCatalogueServices();
+    }
+
+    void opensOnAnEmptySheetWithImportDisabledUntilASupplierIsChosen()
+    {
+        TWindow w;
+        QCOMPARE(w.Window.windowTitle(), QStringLiteral("Импорт прайсов поставщика"));
+        QCOMPARE(w.Window.Page(), TfrmPriceImport::pgSheet);
+        QVERIFY(!w.Window.ImportButton()->isEnabled());
+        QVERIFY(!w.Window.SaveLogAction()->isEnabled());
+        QVERIFY(!w.Window.Sheet());
+        w.Window.SetSupplier(1, QStringLiteral("Чип-Дом"));
+        QVERIFY(w.Window.ImportButton()->isEnabled());
+        // Del in the supplier field clears it.
+        auto *supplier = w.Window.findChild<QLineEdit *>(QStringLiteral("SupplierEdit"));
+        QVERIFY(supplier);
+        QCOMPARE(supplier->text(), QStringLiteral("Чип-Дом"));
+        QTest::keyClick(supplier, Qt::Key_Delete);
+        QVERIFY(supplier->text().isEmpty());
+        QVERIFY(!w.Window.ImportButton()->isEnabled());
+    }
+
+    void aWorkbookOpensIntoTheSheetAndABadOneLeavesItAsItWas()
+    {
+        TWindow w;
+        w.C.Messages.QueueFileName(w.WriteSheet({QStringLiteral("KT315A|1,5|"), QStringLiteral("BC547B|2|шт.")}));
+        w.Window.OpenCommand();
+        QCOMPARE(w.C.Messages.FileRequests().last().Caption, QStringLiteral("Открыть"));
+        QVERIFY(w.Window.Sheet());
+        QCOMPARE(w.Window.SheetView()->model()->rowCount(), 3);
+        QCOMPARE(w.Cell(0, 2), QStringLiteral("BC547B"));
+        QCOMPARE(w.Cell(2, 2), QStringLiteral("шт."));
+
+        const QString bad = KVTest::TempPath(QStringLiteral("bad"), QStringLiteral(".xls"));
+        QVERIFY(KVTest::WriteBytes(bad, QByteArray("KT315A;1,5\n")));
+        w.C.Messages.QueueFileName(bad);
+        w.Window.OpenCommand();
+        QCOMPARE(w.C.Messages.Count(), 1);
+        QCOMPARE(w.C.Messages.Last().Type, mtError);
+        QVERIFY(w.C.Messages.Last().Text.contains(QStringLiteral("не является книгой Excel 97-2003")));
+        QCOMPARE(w.Cell(0, 1), QStringLiteral("KT315A"));
+        QCOMPARE(w.Window.SheetView()->model()->rowCount(), 3);
+    }
+
+    void theTemplateAsksBeforeReplacingASheetWithData()
+    {
+        TWindow w;
+        w.Window.TemplateCommand(); // an empty workbook: no question
+        QCOMPARE(w.C.Messages.Count(), 0);
+        QCOMPARE(w.Cell(1, 0), QStringLiteral("Цена"));
+        QCOMPARE(w.Window.SheetView()->columnWidth(0), 200);
+        QCOMPARE(w.Window.SheetView()->rowHeight(0), 30);
+
+        w.C.Messages.QueueFileName(w.WriteSheet({QStringLiteral("KT315A|1|")}));
+        w.Window.OpenCommand();
+        w.C.Messages.QueueAnswer(mbNo);
+        w.Window.TemplateCommand();
+        QCOMPARE(w.C.Messages.Last().Text, QStringLiteral("Создать пустой шаблон?"));
+        QCOMPARE(w.Cell(0, 1), QStringLiteral("KT315A"));
+        w.C.Messages.QueueAnswer(mbYes);
+        w.Window.TemplateCommand();
+        QCOMPARE(w.Window.SheetView()->model()->rowCount(), 1);
+    }
+
+    void importShowsTheLogTellsTheOutcomeAndTheLogCanBeSaved()
+    {
+        TWindow w;
+        w.C.Messages.QueueFileName(
+            w.WriteSheet({QStringLiteral("kt315a, в ленте|1,5|"), QStringLiteral("NONE|2|")}));
+        w.Window.OpenCommand();
+        // Tidying through the sheet, then an edit in the grid, are what is imported.
+        w.Window.TidyCommand();
+        QCOMPARE(w.Cell(0, 1), QStringLiteral("kt315a"));
+        w.Window.SheetView()->model()->setData(w.Window.SheetView()->model()->index(1, 1), QStringLiteral("3,25"));
+        w.Window.SetSupplier(2, QStringLiteral("Радиодетали"));
+        w.Window.TestImportAction()->trigger();
+        QCOMPARE(w.Window.Page(), TfrmPriceImport::pgLog);
+        QCOMPARE(w.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 2")), 0);
+        w.Window.ImportAction()->trigger();
+        QCOMPARE(w.C.Messages.Last().Text, QStringLiteral("Импорт данных завершен успешно"));
+        QCOMPARE(w.C.Messages.Last().Type, mtInformation);
+        QCOMPARE(w.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 2 "
+                                       "AND ELEMENTTYPEID = 3 AND V_PRICE = 3.25")), 1);
+        const QStringList log = w.Window.LogLines();
+        QCOMPARE(log.size(), 4); // the log starts afresh with every import
+        QCOMPARE(log.at(1), QStringLiteral("Тип элемента \" NONE \" не найден;"));
+        QCOMPARE(log.at(2), QStringLiteral("Всего импортировано записей: 1;"));
+
+        QVERIFY(w.Window.SaveLogAction()->isEnabled());
+        const QString logFile = KVTest::TempPath(QStringLiteral("import"), QString());
+        w.C.Messages.QueueFileName(logFile);
+        w.Window.ShowPage(TfrmPriceImport::pgSheet);
+        w.Window.SaveLogAction()->trigger();
+        QCOMPARE(w.Window.Page(), TfrmPriceImport::pgLog);
+        QString saved;
+        QVERIFY(KVReadTextFile(logFile + QStringLiteral(".log"), saved));
+        QCOMPARE(KVSplitLines(saved).mid(0, 4), log);
+
+        if (!qEnvironmentVariableIsEmpty("KOVRIN_SHOTS")) {
+            w.Window.resize(900, 520);
+            w.Window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+            w.Window.grab().save(qEnvironmentVariable("KOVRIN_SHOTS") + QStringLiteral("/priceimport-log.png"));
+            w.Window.ShowPage(TfrmPriceImport::pgSheet);
+            w.Window.grab().save(qEnvironmentVariable("KOVRIN_SHOTS") + QStringLiteral("/priceimport-sheet.png"));
+        }
+    }
+
+    void aSavedSheetAsksBeforeReplacingAFile()
+    {
+        TWindow w;
+        w.Window.TemplateCommand();
+        const QString file = KVTest::TempPath(QStringLiteral("tmpl"), QString());
+        w.C.Messages.QueueFileName(file);
+        w.Window.SaveCommand();
+        QVERIFY(QFile::exists(file + QStringLiteral(".xls")));
+        w.C.Messages.QueueFileName(file + QStringLiteral(".xls"));
+        w.C.Messages.QueueAnswer(mbNo);
+        w.Window.SaveCommand();
+        QCOMPARE(w.C.Messages.Last().Text,
+                 QStringLiteral("Файл %1 уже существует. Заменить его?").arg(QFileInfo(file).fileName() + QStringLiteral(".xls")));
+    }
+};
+
+QTEST_MAIN(TestGuiPriceImport)
+#include "test_gui_priceimport.moc"

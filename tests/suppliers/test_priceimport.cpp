@@ -1,0 +1,321 @@
+#include "core/dmMain.h"
+#include "exchange/CompoundFile.h"
+#include "exchange/XlsReader.h"
+#include "exchange/XlsWriter.h"
+#include "model/Errors.h"
+#include "schema/KVSchemaSql.h"
+#include "suppliers/core/PriceImport.h"
+#include "tests/suppliers/PriceImportTestSupport.h"
+
+#include <QtTest>
+
+using namespace KVBookTest;
+using namespace KVPriceImportTest;
+
+namespace {
+
+struct TImport
+{
+    QString File = NewPriceDatabase();
+    TConnectedDm C{File};
+    TKVNoProgress Progress;
+    TLogLines Log;
+    TKVPriceImport Engine{C.Dm->MainWork(), Progress, Log};
+
+    explicit TImport(quint32 ASupplierId = 1) { Engine.SetSupplier(ASupplierId); }
+    int Rows(const QString &ASql) const { return Count(File, ASql); }
+    bool Run(const TKVExportGrid &ASheet, bool ATest = false)
+    {
+        Log.Lines.clear();
+        const bool ok = Engine.Import(&ASheet, ATest);
+        if (!ok)
+            qInfo().noquote() << Log.Lines.join(QLatin1Char('\n'));
+        return ok;
+    }
+    // The rows between the start line(s) and the two closing lines.
+    QStringList RowLines(bool ATest = false) const { return Log.Lines.mid(ATest ? 2 : 1, Log.Lines.size() - (ATest ? 4 : 3)); }
+    QString Prices(quint32 ASupplierId = 1) const
+    {
+        return KVConnTest::Scalar(File, QStringLiteral(
+            "SELECT LIST(ELEMENTTYPEID || '=' || COALESCE(CAST(V_PRICE AS NUMERIC(10,2)), 'NULL') || ':' || "
+            "COALESCE(S_TEXT, 'NULL'), ' ') FROM (SELECT * FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = %1 "
+            "ORDER BY ELEMENTTYPEID)").arg(ASupplierId)).toString();
+    }
+};
+
+} // namespace
+
+class TestPriceImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        KVPrepareEmbeddedEngine();
+        UseRussianLocale();
+    }
+
+    void findsTheNameInAnyClassOrOnlyInTheChosenOne()
+    {
+        TImport t;
+        const TKVExportGrid sheet = Sheet({QStringLiteral("  bc547b  |1,5|")});
+        t.Engine.SetClass(1011, 1);
+        QVERIFY(t.Run(sheet));
+        QCOMPARE(t.RowLines(), QStringList{QStringLiteral("Тип элемента \" BC547B \" не найден;")});
+        QCOMPARE(t.Log.Lines.at(t.Log.Lines.size() - 2), QStringLiteral("Всего импортировано записей: 0;"));
+        QCOMPARE(t.Prices(), QString());
+
+        t.Engine.SetClass(1011, 2);
+        QVERIFY(t.Run(sheet));
+        QVERIFY(t.RowLines().isEmpty());
+        QCOMPARE(t.Prices(), QStringLiteral("2=1.50:NULL"));
+
+        t.Engine.SetClass(0, 0);
+        QVERIFY(t.Run(sheet));
+        QCOMPARE(t.Engine.ImportedCount(), 1);
+    }
+
+    void logsUnreadablePricesWithTheirCellAndSkipsEmptyNames()
+    {
+        TImport t;
+        const TKVExportGrid sheet =
+            Sheet({QStringLiteral("KT315A|2.5|в упаковке "), QStringLiteral("|7|"), QStringLiteral("BC547B||"),
+                   QStringLiteral("1N4148|дорого|")});
+        QVERIFY(t.Run(sheet));
+        QCOMPARE(t.RowLines(), SL({"Ошибка: не удалось опеределить значение в ячейке [3; 1];",
+                                   "Ошибка: не удалось опеределить значение в ячейке [4; 1];"}));
+        QCOMPARE(t.Engine.ImportedCount(), 1);
+        QCOMPARE(t.Prices(), QStringLiteral("3=2.50:в упаковке"));
+        QVERIFY(t.Log.Lines.first().startsWith(QStringLiteral("[")));
+        QVERIFY(t.Log.Lines.first().endsWith(QStringLiteral("] Импорт данных начат...")));
+        QVERIFY(t.Log.Lines.last().endsWith(QStringLiteral("] Импорт данных завершен;")));
+    }
+
+    void importingTwiceUpdatesInPlaceAndCountsBothTimes()
+    {
+        TImport t(3);
+        QVERIFY(t.Run(Sheet({QStringLiteral("млт-0,25|2|новая"), QStringLiteral("KT315A|3|")})));
+        QCOMPARE(t.Engine.ImportedCount(), 2);
+        QCOMPARE(t.Prices(3), QStringLiteral("1=2.00:новая 3=3.00:NULL"));
+        const int before = t.Rows(QStringLiteral("SELECT MAX(ID) FROM T_ELEMENT_SUPPLIER"));
+        QVERIFY(t.Run(Sheet({QStringLiteral("млт-0,25|4|"), QStringLiteral("KT315A|5|x")})));
+        QCOMPARE(t.Engine.ImportedCount(), 2);
+        QCOMPARE(t.Prices(3), QStringLiteral("1=4.00:NULL 3=5.00:x"));
+        QCOMPARE(t.Rows(QStringLiteral("SELECT MAX(ID) FROM T_ELEMENT_SUPPLIER")), before);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE U_TIMESTAMP IS NOT NULL "
+                                       "AND V_FLAG IS NULL")), 2);
+    }
+
+    void testImportCountsAndWritesNothing()
+    {
+        TImport t;
+        QVERIFY(t.Run(Sheet({QStringLiteral("KT315A|1|"), QStringLiteral("BC547B|2|"), QStringLiteral("NONE|3|")}),
+                      true));
+        QCOMPARE(t.Log.Lines.at(1),
+                 QStringLiteral("ВНИМАНИЕ! Импорт производится в тестовом режиме. Данные не будут записаны в БД!"));
+        QCOMPARE(t.RowLines(true), QStringList{QStringLiteral("Тип элемента \" NONE \" не найден;")});
+        QCOMPARE(t.Engine.ImportedCount(), 2);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER")), 1);
+    }
+
+    void aSheetOfTwoColumnsOrWithoutSupplierImportsNothing()
+    {
+        TImport t;
+        QVERIFY(t.Run(Sheet({QStringLiteral("KT315A|1")}, 2)));
+        QCOMPARE(t.Log.Lines.size(), 3);
+        QCOMPARE(t.Log.Lines.at(1), QStringLiteral("Всего импортировано записей: 0;"));
+
+        t.Engine.SetSupplier(0);
+        QVERIFY(t.Run(Sheet({QStringLiteral("KT315A|1|")})));
+        QVERIFY(t.Log.Lines.isEmpty());
+        QVERIFY(t.Engine.Import(nullptr, false));
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER")), 1);
+    }
+
+    void aDatabaseErrorRollsItsRowBackShowsOneBoxAndTheRestIsImported()
+    {
+        TImport t;
+        const QString tooLong = QString(300, QLatin1Char('x'));
+        QVERIFY(!t.Run(Sheet({QStringLiteral("KT315A|1|") + tooLong, QStringLiteral("BC547B|2|"),
+                              QStringLiteral("1N4148|3|") + tooLong})));
+        QCOMPARE(t.Engine.ImportedCount(), 1);
+        QCOMPARE(t.Prices(), QStringLiteral("2=2.00:NULL"));
+        QCOMPARE(t.C.Messages.Count(), 1);
+        QCOMPARE(t.C.Messages.Last().Type, mtError);
+        const QStringList errors = t.RowLines();
+        QCOMPARE(errors.size(), 2);
+        for (const QString &line : errors)
+            QVERIFY2(line.startsWith(QStringLiteral("Error ")) && line.endsWith(QStringLiteral(" in class EDatabaseError")),
+                     qPrintable(line));
+    }
+
+    void tidyingCutsNamesAtTheFirstSeparator_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tidy");
+        QTest::newRow("comma") << "KT315A, транзистор n-p-n" << "KT315A";
+        QTest::newRow("stop") << "1N4148.TR" << "1N4148";
+        QTest::newRow("semicolon") << "BC547B;TO-92" << "BC547B";
+        QTest::newRow("blanks around") << "  К155ЛА3 DIP14 " << "К155ЛА3";
+        QTest::newRow("whole") << "LM317T" << "LM317T";
+        QTest::newRow("empty") << "" << "";
+    }
+    void tidyingCutsNamesAtTheFirstSeparator()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tidy);
+        TKVExportGrid sheet = Sheet({name + QStringLiteral("|1|примечание, с запятой")});
+        TKVNoProgress progress;
+        KVTidyElementTypeNames(sheet, progress);
+        QCOMPARE(sheet.Text(0, 1), tidy);
+        QCOMPARE(sheet.Text(0, 0), QStringLiteral("Название типа элемента"));
+        QCOMPARE(sheet.Text(2, 1), QStringLiteral("примечание, с запятой"));
+    }
+
+    void pricesAndNumbersReadAndShowInTheRegionalFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("price");
+        QTest::newRow("comma") << "12,5" << true << 12.5;
+        QTest::newRow("point") << " 12.50 " << true << 12.5;
+        QTest::newRow("group space") << "1 234,5" << true << 1234.5;
+        QTest::newRow("whole") << "7" << true << 7.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("words") << "по запросу" << false << 0.0;
+        QTest::newRow("two signs") << "1.234,5.6" << false << 0.0;
+    }
+    void pricesAndNumbersReadAndShowInTheRegionalFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, price);
+        double read = -1;
+        QCOMPARE(KVParsePrice(text, read), ok);
+        if (ok) {
+            QCOMPARE(read, price);
+            // What a number cell shows reads back as the same number.
+            double again = -1;
+            QVERIFY(KVParsePrice(KVXlsNumberText(price), again));
+            QCOMPARE(again, price);
+        }
+    }
+
+    void numberCellsShowInTheGeneralFormat()
+    {
+        QCOMPARE(KVXlsNumberText(12.5), QStringLiteral("12,5"));
+        QCOMPARE(KVXlsNumberText(1234567), QStringLiteral("1234567"));
+        QCOMPARE(KVXlsNumberText(0.1), QStringLiteral("0,1"));
+        QCOMPARE(KVXlsNumberText(0), QStringLiteral("0"));
+    }
+
+    void aSavedSheetReadsBackAndImportsTheSame()
+    {
+        TImport t;
+        TKVExportGrid sheet = KVPriceImportTemplate();
+        QCOMPARE(sheet.Title, QStringLiteral("blank"));
+        QCOMPARE(sheet.Cell(0, 0).Format.Fill, 3);
+        QCOMPARE(KVExportPaletteRgb(3), quint32(0x00FF00));
+        TKVExportGrid rows = Sheet({QStringLiteral("KT315A|2,75|Ё-примечание"), QStringLiteral("BC547B|1|")});
+        rows.Title = sheet.Title;
+        for (int c = 0; c < 3; ++c)
+            rows.Cell(c, 0) = sheet.Cell(c, 0);
+        const QString file = KVTest::TempPath(QStringLiteral("price"), QStringLiteral(".xls"));
+        KVWriteXls(rows, file);
+        const TKVExportGrid back = KVReadXls(file);
+        QCOMPARE(back.Title, QStringLiteral("blank"));
+        QCOMPARE(back.ColCount(), 3);
+        QCOMPARE(back.RowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(back.Text(c, r), rows.Text(c, r));
+        QCOMPARE(KVXlsSelectedSheet(file), 0);
+        QVERIFY(t.Run(back));
+        QCOMPARE(t.Prices(), QStringLiteral("2=1.00:NULL 3=2.75:Ё-примечание"));
+    }
+
+    void theSelectedTabCountsAmongTheWorksheets_data()
+    {
+        // Sheet types in tab order (0 a worksheet, 2 a chart) and the tab
+        // the workbook marks as selected.
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("first") << QList<int>{0, 0, 0} << 0 << 0;
+        QTest::newRow("third") << QList<int>{0, 0, 0} << 2 << 2;
+        QTest::newRow("after a chart") << QList<int>{2, 0, 0} << 2 << 1;
+        QTest::newRow("a chart selected") << QList<int>{0, 2} << 1 << 0;
+        QTest::newRow("beyond the tabs") << QList<int>{0} << 5 << 0;
+    }
+    void theSelectedTabCountsAmongTheWorksheets()
+    {
+        QFETCH(QList<int>, types);
+        QFETCH(int, tab);
+        QFETCH(int, sheet);
+        QByteArray globals;
+        const auto record = [&globals](quint16 AType, const QByteArray &AData) {
+            char head[4];
+            qToLittleEndian<quint16>(AType, head);
+            qToLittleEndian<quint16>(quint16(AData.size()), head + 2);
+            globals += QByteArray(head, 4) + AData;
+        };
+        record(0x0809, QByteArray::fromHex("0006050000000000") + QByteArray(8, '\0'));
+        for (int type : types)
+            record(0x0085, QByteArray::fromHex("00000000") + char(0) + char(type) + QByteArray::fromHex("010041"));
+        QByteArray window(18, '\0');
+        qToLittleEndian<quint16>(quint16(tab), window.data() + 10);
+        record(0x003D, window);
+        record(0x000A, QByteArray());
+        const QString file = KVTest::TempPath(QStringLiteral("tabs"), QStringLiteral(".xls"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(KVWriteCompoundFile(out, QStringLiteral("Workbook"), globals));
+        out.close();
+        QCOMPARE(KVXlsSelectedSheet(file), sheet);
+    }
+
+    void aForeignOrDamagedFileIsRefusedWithAMessage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("Название;Цена\nKT315A;1\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut compound file") << QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, '\xff');
+    }
+    void aForeignOrDamagedFileIsRefusedWithAMessage()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = KVTest::TempPath(QStringLiteral("bad"), QStringLiteral(".xls"));
+        QVERIFY(KVTest::WriteBytes(file, bytes));
+        try {
+            KVReadXls(file);
+            QFAIL("read");
+        } catch (const EFileError &e) {
+            QVERIFY2(e.Message().startsWith(QStringLiteral("Не удалось открыть книгу \"")), qPrintable(e.Message()));
+        }
+        QCOMPARE(KVXlsSelectedSheet(file), 0);
+    }
+
+    void newDatabasesIndexUpperCasedTypeNames()
+    {
+        TImport t;
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = "
+                                       "'IDX_T_ELEMENT_TYPE_UPNAME' AND RDB$EXPRESSION_SOURCE IS NOT NULL")), 1);
+    }
+
+    void anOlderDatabaseGetsTheIndexWhenOpened()
+    {
+        const QString file = NewPriceDatabase();
+        KVConnTest::Execute(file, {QStringLiteral("DROP INDEX IDX_T_ELEMENT_TYPE_UPNAME")});
+        {
+            TConnectedDm c(file);
+            QVERIFY(c.Dm->GetDBConnected());
+            QCOMPARE(c.Messages.Count(), 0);
+        }
+        QCOMPARE(Count(file, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = "
+                                            "'IDX_T_ELEMENT_TYPE_UPNAME'")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPriceImport)
+#include "test_priceimport.moc"
