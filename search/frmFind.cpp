@@ -24,13 +24,13 @@ TfrmFind::TfrmFind(TKVFindKind AKind, QStringList &AHotItems, QWidget *AParent)
     FFindBox->addItems(FHotItems);
     FFindBox->setCurrentIndex(-1);
     FFindBox->lineEdit()->setMaxLength(255);
-    FFindBox->setMinimumWidth(420);
+    FFindBox->setMinimumWidth(500);
 
     auto *hint = new QLabel(QStringLiteral(
         "Для поиска по шаблону используйте служебные символы: [ ? ] - любой символ, [ * ] - последовательность "
         "любых символов. Для экранирования служебного символа используйте обратный слеш [ \\ ]"), this);
     hint->setWordWrap(true);
-    hint->setMaximumWidth(440);
+    hint->setFixedWidth(500);
 
     auto *buttons = new T_frmButtonRow(QStringLiteral("Поиск"), this);
     buttons->SetHelpTopic(QStringLiteral("ElementFind"));
