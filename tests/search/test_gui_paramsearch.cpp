@@ -1,7 +1,10 @@
 // The parametric search dialog with its profiles, the condition editor and
 // the find dialog, offscreen on the demonstration database.
 
+#include "app/frmMain.h"
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/ElementTypeServices.h"
+#include "core/DriveInfo.h"
 #include "catalogue/SiValueEdit.h"
 #include "catalogue/core/ParamValueText.h"
 #include "search/frmFind.h"
@@ -290,6 +293,26 @@ private slots:
         TfrmFavorites favorites;
         QCOMPARE(favorites.windowTitle(), QStringLiteral("Избранное"));
         QCOMPARE(favorites.List()->count(), 0);
+    }
+
+    // The main window reads siwp.ini from the program folder at start and
+    // offers its patterns to the lists' web search.
+    void mainWindowReadsThePatterns()
+    {
+        UseQuietProgramFolder();
+        QFile ini(QDir(KVProgramFolder()).filePath(QStringLiteral("siwp.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[SearchInWebPattern]\nSIWName0=Первый\nSIWPtt0=https://a.example/%NAME%\n"
+                  "SIWName1=Второй\nSIWPtt1=https://b.example/?q=%name%\n");
+        ini.close();
+        TKVScriptedMessages messages;
+        TfrmMain main(&messages);
+        const TKVElementTypeServices &services = KVElementTypeServices();
+        QVERIFY(services.WebSearchPatternNames && services.WebSearch);
+        QCOMPARE(services.WebSearchPatternNames(), (QStringList{QStringLiteral("Первый"), QStringLiteral("Второй")}));
+        QCOMPARE(main.SearchInWebPttList().GetUrlByIndex(1, QStringLiteral("BC 547")),
+                 QStringLiteral("https://b.example/?q=BC 547"));
+        KVSetProgramFolderOverride(QString());
     }
 };
 
