@@ -1,6 +1,8 @@
 #include "app/frmMain.h"
 
+#include "books/ShellOpen.h"
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/ElementTypeServices.h"
 #include "stock/StockServices.h"
 #include "suppliers/SupplierServices.h"
 
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -67,6 +70,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     KVInstallCatalogueServices();
     KVInstallStockServices();
     KVInstallSupplierServices();
+    InstallWebSearch();
     FCurrDefaultStatusString = DefaultStatusText();
 
     FMdiArea = new QMdiArea(this);
@@ -87,6 +91,20 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     const TKVOptions &options = FDM->Options();
     SetAppWinSizeInfo(options.AppWinMaximize, options.AppWinWidth, options.AppWinHeight);
     MainFormUnInit();
+}
+
+// The element type list and the stock list search a type name on the web
+// with the patterns of siwp.ini in the program folder.
+void TfrmMain::InstallWebSearch()
+{
+    FSearchInWebPttList.LoadFromINIFile(QDir(FDM->ProgramFolder()).filePath(QStringLiteral("siwp.ini")));
+    TKVElementTypeServices &services = KVElementTypeServices();
+    services.WebSearchPatternNames = [this] { return FSearchInWebPttList.Names(); };
+    services.WebSearch = [this](int APattern, const QString &ATypeName) {
+        const QString url = FSearchInWebPttList.GetUrlByIndex(APattern, ATypeName);
+        if (!url.isEmpty())
+            KVOpenWithShell(url);
+    };
 }
 
 TfrmMain::~TfrmMain()

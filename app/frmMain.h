@@ -4,6 +4,7 @@
 #include "core/KVImageIndex.h"
 #include "core/KVProgress.h"
 #include "core/OpenDataMode.h"
+#include "search/core/SearchInWebPtt.h"
 
 #include <QHash>
 #include <QElapsedTimer>
@@ -76,6 +77,8 @@ public:
     ~TfrmMain() override;
 
     TdmMain &DM() { return *FDM; }
+    // The web search patterns of siwp.ini, read once at start.
+    TKVSearchInWebPttList &SearchInWebPttList() { return FSearchInWebPttList; }
     TKVMessageService &Messages() { return *FMessages; }
     TKVWindowRegistry &Registry() { return FRegistry; }
     QMdiArea *MdiArea() const { return FMdiArea; }
@@ -233,6 +236,7 @@ private:
     QIcon MainToolIcon(TKVMainToolImage AImage) const;
 
     // frmMain.cpp
+    void InstallWebSearch();
     void OpenBook(TKVMainBook ABook, int AMode, const QString &AOwner);
     void WorkspaceDoubleClick();
     void SubWindowActivated(QMdiSubWindow *AWindow);
@@ -247,6 +251,7 @@ private:
     std::unique_ptr<TKVMessageService> FOwnMessages;
     TKVMessageService *FMessages = nullptr;
     std::unique_ptr<TdmMain> FDM;
+    TKVSearchInWebPttList FSearchInWebPttList;
     TKVWindowRegistry FRegistry;
 
     bool FAppWinMaximize = false;

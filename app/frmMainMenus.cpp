@@ -8,6 +8,8 @@
 #include "app/MainBookHost.h"
 #include "core/dmMain.h"
 #include "suppliers/frmPriceImport.h"
+#include "search/frmFind.h"
+#include "search/frmParamSearch.h"
 #include "widgets/frmInputText.h"
 #include "widgets/frmMessage.h"
 #include "widgets/frmUserListEdit.h"
@@ -53,21 +55,6 @@ const TExternalTool SExternalTools[] = {
     {"actToolCoilCalc", "&Расчет катушек индуктивности", "kovrin-coil"},
     {"actToolTimerCalc", "Р&асчет таймера 555", "kovrin-timer555"},
 };
-
-// Asks for the text of a search under ACaption until it is accepted: not
-// empty and not only asterisks once trimmed. False when cancelled.
-bool AskSearchText(const QString &ACaption, QString &AText, QWidget *AParent)
-{
-    QString text = AText;
-    while (TfrmInputText::Execute(ACaption, text, 255, false, AParent)) {
-        text = text.trimmed();
-        if (!text.isEmpty() && text.count(QLatin1Char('*')) < text.size()) {
-            AText = text;
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -134,36 +121,33 @@ void TfrmMain::CreateActions()
     book("actNotes", "&Заметки", mtiNotes, QKeySequence(Qt::CTRL | Qt::Key_F2), mbkNotes,
          [this] { OpenReferenceBook_Notes(); });
 
-    // Search: the searches by name and marking ask for their text in a
-    // simple question until the find dialog comes; the stock searches by
-    // nominal and revision date have their dialogs; the parametric search
-    // comes with its own window.
+    // Search: the searches by name and marking ask for their text in the
+    // find dialog, which keeps the recent texts of the run; the stock
+    // searches by nominal and revision date have their dialogs.
+    const auto find = [this](TKVFindKind AKind, void (TfrmMain::*AOpen)(const QString &)) {
+        return std::function<void()>([this, AKind, AOpen] {
+            QString text;
+            if (KVExecuteFind(AKind, FDM->UserLists().FindHotItems, text, this))
+                (this->*AOpen)(text);
+        });
+    };
     connected(NewCommand(QStringLiteral("actFindTypesName"), QStringLiteral("&Поиск типов элементов по наименованию"),
-                         mtiSearchName, Qt::Key_F3, [this] {
-                             QString text;
-                             if (AskSearchText(QStringLiteral("Поиск типов элементов по наименованию"), text, this))
-                                 OpenReferenceBook_FindElementTypesName(text);
-                         }));
+                         mtiSearchName, Qt::Key_F3,
+                         find(fkElementTypesName, &TfrmMain::OpenReferenceBook_FindElementTypesName)));
     connected(NewCommand(QStringLiteral("actFindTypesMarking"), QStringLiteral("Поиск типов элементов по &маркировке"),
-                         mtiSearchMarking, {}, [this] {
-                             QString text;
-                             if (AskSearchText(QStringLiteral("Поиск типов элементов по маркировке"), text, this))
-                                 OpenReferenceBook_FindElementTypesMarking(text);
-                         }));
+                         mtiSearchMarking, {},
+                         find(fkElementTypesMarking, &TfrmMain::OpenReferenceBook_FindElementTypesMarking)));
     connected(NewCommand(QStringLiteral("actParamSearch"), QStringLiteral("П&араметрический поиск по классу"),
-                         mtiParamSearch, QKeySequence(Qt::CTRL | Qt::Key_F3), none));
+                         mtiParamSearch, QKeySequence(Qt::CTRL | Qt::Key_F3), [this] {
+                             if (FDM->GetDBConnected())
+                                 KVParamSearch(KVMainBookHost(*this), this);
+                         }));
     connected(NewCommand(QStringLiteral("actFindAvailName"), QStringLiteral("Поиск элементов в &наличии по наименованию"),
-                         mtiSearchName, QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] {
-                             QString text;
-                             if (AskSearchText(QStringLiteral("Поиск элементов в наличии по наименованию"), text, this))
-                                 OpenReferenceBook_FindElementAvailsName(text);
-                         }));
+                         mtiSearchName, QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                         find(fkElementAvailsName, &TfrmMain::OpenReferenceBook_FindElementAvailsName)));
     connected(NewCommand(QStringLiteral("actFindAvailMarking"), QStringLiteral("Поиск элементов в на&личии по маркировке"),
-                         mtiSearchMarking, {}, [this] {
-                             QString text;
-                             if (AskSearchText(QStringLiteral("Поиск элементов в наличии по маркировке"), text, this))
-                                 OpenReferenceBook_FindElementAvailsMarking(text);
-                         }));
+                         mtiSearchMarking, {},
+                         find(fkElementAvailsMarking, &TfrmMain::OpenReferenceBook_FindElementAvailsMarking)));
     connected(NewCommand(QStringLiteral("actFindAvailNominal"), QStringLiteral("По&иск элементов в наличии по номиналу"),
                          mtiSearchNominal, QKeySequence(Qt::ALT | Qt::Key_F3),
                          [this] { OpenElementAvailNominalSearch(); }));
@@ -180,7 +164,10 @@ void TfrmMain::CreateActions()
     connected(NewCommand(QStringLiteral("actImportPrice"), QStringLiteral("И&мпорт прайсов поставщика"),
                          mtiImportPrice, {}, [this] { KVOpenPriceImport(KVMainBookHost(*this), this); }));
     connected(NewCommand(QStringLiteral("actFavorites"), QStringLiteral("&Избранное"), mtiFavorites,
-                         QKeySequence(Qt::SHIFT | Qt::Key_F1), none));
+                         QKeySequence(Qt::SHIFT | Qt::Key_F1), [this] {
+                             TfrmFavorites favorites(this);
+                             favorites.exec();
+                         }));
 
     // Configuration
     NewCommand(QStringLiteral("actOptions"), QStringLiteral("&Настройки..."), mtiOptions,

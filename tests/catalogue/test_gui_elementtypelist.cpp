@@ -4,11 +4,13 @@
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/frmElementType.h"
 #include "widgets/KVWindowRegistry.h"
+#include "search/frmFind.h"
 #include "widgets/frmInputText.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -282,8 +284,8 @@ private slots:
             QVERIFY(main.ConnectToFile(file));
             QAction *command = main.Command(QStringLiteral("actFindTypesName"));
             QVERIFY(command && command->isEnabled());
-            AnswerModal<TfrmInputText>([](TfrmInputText *ADialog) {
-                ADialog->findChild<QLineEdit *>()->setText(QStringLiteral(" bc547* "));
+            AnswerModal<TfrmFind>([](TfrmFind *ADialog) {
+                ADialog->FindBox()->setEditText(QStringLiteral(" bc547* "));
                 ADialog->OkButtonClick();
             });
             command->trigger();

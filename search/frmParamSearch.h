@@ -1,0 +1,109 @@
+#pragma once
+
+#include "search/core/ParamSearchProfiles.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class TKVBookHost;
+class TfrmParamSearchItemEdit;
+
+// "Параметрический поиск по классу": the class, how the conditions combine,
+// the conditions (one per base parameter) and the stored search profiles.
+// Closing with "Поиск" leaves the conditions for BuildParamSearchList.
+class TfrmParamSearch : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent = nullptr);
+    ~TfrmParamSearch() override;
+
+    // The dialogs the window asks through; tests answer them.
+    // The profile name (preset in AName); false when cancelled.
+    std::function<bool(QString &AName)> AskProfileName;
+    // The profile to overwrite out of ANames; false when cancelled.
+    std::function<bool(const QStringList &ANames, int &AIndex)> ChooseProfile;
+    // Runs the condition editor, already initialised; true on OK.
+    std::function<bool(TfrmParamSearchItemEdit &AEdit)> RunItemEdit;
+
+    // The conditions as the result window takes them: class key, union and
+    // a copy of every row's condition in row order. Null while a built list
+    // is still held (see ReleaseParamSearchList).
+    const TKVParamSearchList *BuildParamSearchList();
+    void ReleaseParamSearchList() { FBuiltList.reset(); }
+
+    void SetPSClass(quint32 ADBId, quint32 AId, const QString &AName);
+    quint32 PSClassDBId() const { return FPSClassDBId; }
+    quint32 PSClassId() const { return FPSClassId; }
+    quint32 PSProfileId() const { return FPSProfileId; }
+    const QVector<TKVPSProfileName> &Profiles() const { return FProfiles; }
+    int ConditionCount() const { return int(FRows.size()); }
+    const TKVPSCondition &Condition(int AIndex) const { return FRows[AIndex]; }
+    QStringList ConditionTexts(int AIndex) const;
+
+    // A condition as the editor gives it: replaces the row of its base
+    // parameter (after the question) or is appended. AEditedRow is the row
+    // being changed, -1 for a new condition.
+    void PutCondition(const TKVParamSearchData &AData, const QString &ABaseParamName, int AEditedRow);
+
+    QComboBox *UnionBox() const { return FUnionBox; }
+    QComboBox *ProfileBox() const { return FProfileBox; }
+    QTreeWidget *ConditionView() const { return FConditionView; }
+    QLineEdit *ClassEdit() const { return FClassEdit; }
+    QPushButton *Button(const QString &AObjectName) const;
+
+public slots:
+    void SelectClassClick();
+    void AddClick();
+    void EditClick();
+    void DeleteClick();
+    void SaveProfileClick();
+    void DeleteProfileClick();
+    void RenameProfileClick();
+    void SearchClick();
+    void LoadProfile(int AComboIndex);
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void ReadProfiles();
+    void ClearClass();
+    bool ConfirmDropConditions();
+    void ClearProfileSelection();
+    void FillRow(int ARow);
+    void RemoveRow(int ARow);
+    void ClearRows();
+    void UpdateButtons();
+    bool ReadOnly() const;
+    bool RunEditor(int ARow);
+    QVector<TKVParamSearchData> RowData() const;
+    TKVParamSearchUnion CurrentUnion() const;
+    void SelectProfileIndex(int AIndex);
+
+    TKVBookHost &FHost;
+    quint32 FPSClassDBId = 0;
+    quint32 FPSClassId = 0;
+    QString FPSClassName;
+    quint32 FPSProfileId = 0;
+    bool FLoading = false;
+    QVector<TKVPSProfileName> FProfiles;
+    QVector<TKVPSCondition> FRows;
+    std::unique_ptr<TKVParamSearchList> FBuiltList;
+
+    QLineEdit *FClassEdit;
+    QToolButton *FClassButton;
+    QComboBox *FUnionBox;
+    QComboBox *FProfileBox;
+    QTreeWidget *FConditionView;
+};
+
+// Runs the dialog; on "Поиск" opens the element type list on the
+// conditions. Answers the result window, or null.
+QWidget *KVParamSearch(TKVBookHost &AHost, QWidget *AParent);

@@ -1,0 +1,297 @@
+// Stored search profiles and the search statement, against real databases.
+
+#include "catalogue/core/ElementTypeBook.h"
+#include "core/KVProgress.h"
+#include "core/KVUnitOfWork.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
+#include "search/core/ParamSearchEngine.h"
+#include "search/core/ParamSearchProfiles.h"
+#include "tests/catalogue/ElementTypeTestSupport.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace KVBookTest;
+using namespace KVElementTypeTest;
+
+namespace {
+
+struct TFixture
+{
+    QString File;
+    TConnectedDm C;
+    TKVNoProgress Progress;
+
+    explicit TFixture(const QString &AFile) : File(AFile), C(File) {}
+    TdmMain &Dm() { return *C.Dm; }
+    int Rows(const QString &ASql) const { return Count(File, ASql); }
+
+    template <typename T>
+    T Read(const std::function<T(TKVWork &)> &AWork)
+    {
+        T result{};
+        if (!Dm().MainWork().Read([&](TKVWork &W) { result = AWork(W); }))
+            qFatal("read failed: %s", qPrintable(MessageTexts(C.Messages).join(QLatin1Char('|'))));
+        return result;
+    }
+    template <typename T>
+    T Write(const std::function<T(TKVWork &)> &AWork)
+    {
+        T result{};
+        if (!Dm().MainWork().Write([&](TKVWork &W) { result = AWork(W); }))
+            qFatal("write failed: %s", qPrintable(MessageTexts(C.Messages).join(QLatin1Char('|'))));
+        return result;
+    }
+
+    // The keys the element type list shows for the conditions, sorted.
+    std::vector<TKVPKey> ListKeys(const TKVParamSearchList &AConditions)
+    {
+        const auto data = TKVElementTypeBookData::CreateOnParamSearch(&AConditions);
+        if (!data->LoadData(Dm(), Progress))
+            qFatal("load failed");
+        std::vector<TKVPKey> keys;
+        data->ElementTypeList().ForEach([&keys](const TKVElementType &AType) {
+            if (AType.Showing())
+                keys.push_back(AType.PKey());
+        });
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    std::vector<TKVPKey> EngineKeys(const TKVParamSearchList &AConditions)
+    {
+        auto keys = Read<std::vector<TKVPKey>>(
+            [&](TKVWork &W) { return KVFindElementTypesByParamSearch(W, AConditions); });
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+};
+
+TKVParamSearchData Condition(quint32 ADBId, quint32 AId, TKVParamSearchType AType, double AF1 = 0, double AF2 = 0,
+                             const QString &AText = QString(), bool ALogic = false)
+{
+    TKVParamSearchData data;
+    data.BaseParamDBId = ADBId;
+    data.BaseParamId = AId;
+    data.SearchType = AType;
+    data.Float1Val = AF1;
+    data.Float2Val = AF2;
+    data.StrVal = AText;
+    data.LogicVal = ALogic;
+    data.SearchAnyVal = AType == pstAny;
+    return data;
+}
+
+// What a profile holds, written out for comparison.
+QStringList Describe(const TKVPSProfile &AProfile)
+{
+    QStringList lines{QStringLiteral("%1/%2 %3 union %4")
+                          .arg(AProfile.ClassDBId)
+                          .arg(AProfile.ClassId)
+                          .arg(AProfile.Name)
+                          .arg(AProfile.HasUnion ? int(AProfile.Union) : -1)};
+    for (const TKVPSCondition &c : AProfile.Conditions) {
+        const TKVParamSearchData &d = c.Data;
+        lines << QStringLiteral("%1/%2 t%3 %4 %5 [%6] %7 %8")
+                     .arg(d.BaseParamDBId)
+                     .arg(d.BaseParamId)
+                     .arg(int(d.SearchType))
+                     .arg(d.Float1Val)
+                     .arg(d.Float2Val)
+                     .arg(d.StrVal)
+                     .arg(d.LogicVal)
+                     .arg(d.SearchAnyVal);
+    }
+    return lines;
+}
+
+QStringList Describe(quint32 AClassDBId, quint32 AClassId, const QString &AName, TKVParamSearchUnion AUnion,
+                     const QVector<TKVParamSearchData> &AConditions)
+{
+    TKVPSProfile profile;
+    profile.ClassDBId = AClassDBId;
+    profile.ClassId = AClassId;
+    profile.Name = AName;
+    profile.HasUnion = true;
+    profile.Union = AUnion;
+    for (const TKVParamSearchData &d : AConditions)
+        profile.Conditions.push_back({d, QString(), QString()});
+    return Describe(profile);
+}
+
+} // namespace
+
+class TestParamSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        KVPrepareEmbeddedEngine();
+        UseRussianLocale();
+    }
+
+    // A profile saved, reloaded, overwritten for its own class and for
+    // another class, renamed and deleted; a reload always equals what was
+    // written last.
+    void profileRoundTrip()
+    {
+        TFixture f(NewSmallCatalogue());
+        const QVector<TKVParamSearchData> first{
+            Condition(1011, 1, pstNumericInRange, 4.5, 12.5), Condition(1011, 2, pstSubString, 0, 0, QStringLiteral(" к ")),
+            Condition(1011, 3, pstLogic, 0, 0, QString(), false)};
+        const quint32 id = f.Write<quint32>([&](TKVWork &W) {
+            return KVInsertPSProfile(W, 1011, 1, QStringLiteral("Профиль"), psuAny, first);
+        });
+        QVERIFY(id != 0);
+        const auto load = [&f](quint32 AId) {
+            return f.Read<TKVPSProfile>([AId](TKVWork &W) {
+                TKVPSProfile profile;
+                KVLoadPSProfile(W, AId, profile);
+                return profile;
+            });
+        };
+        TKVPSProfile loaded = load(id);
+        QCOMPARE(Describe(loaded), Describe(1011, 1, QStringLiteral("Профиль"), psuAny, first));
+        QCOMPARE(loaded.ClassName, QStringLiteral("Транзисторы"));
+        QCOMPARE(KVPSConditionCaption(loaded.Conditions[0].BaseParamName, loaded.Conditions[0].UnitPrefix),
+                 QStringLiteral("Напряжение (В)"));
+        // Only the columns of each type are filled.
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM WHERE V_SEARCHTYPE = 4 AND V_FLOAT1 IS NULL "
+                                       "AND V_LOGICVAL IS NULL AND V_ANYVAL IS NULL")),
+                 1);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM WHERE V_SEARCHTYPE = 5 AND V_LOGICVAL = 0 "
+                                       "AND V_STRVAL IS NULL")),
+                 1);
+
+        // The same class, fewer conditions, the other union.
+        const QVector<TKVParamSearchData> second{Condition(1011, 3, pstGoENumeric, 100), Condition(1011, 1, pstAny)};
+        QVERIFY(f.Write<bool>([&](TKVWork &W) { return KVOverwritePSProfile(W, id, 1011, 1, psuMatchAll, second); }));
+        QCOMPARE(Describe(load(id)), Describe(1011, 1, QStringLiteral("Профиль"), psuMatchAll, second));
+
+        // Another class: nothing of the old class stays.
+        const QVector<TKVParamSearchData> third{Condition(1011, 4, pstLoENumeric, 1000)};
+        QVERIFY(f.Write<bool>([&](TKVWork &W) { return KVOverwritePSProfile(W, id, 1011, 2, psuAny, third); }));
+        QCOMPARE(Describe(load(id)), Describe(1011, 2, QStringLiteral("Профиль"), psuAny, third));
+
+        QVERIFY(f.Write<bool>([&](TKVWork &W) { return KVRenamePSProfile(W, id, QStringLiteral("Резисторы до 1к")); }));
+        QCOMPARE(load(id).Name, QStringLiteral("Резисторы до 1к"));
+
+        QVERIFY(f.Write<bool>([&](TKVWork &W) { return KVDeletePSProfile(W, id); }));
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM")), 0);
+        QVERIFY(!f.Write<bool>([&](TKVWork &W) { return KVOverwritePSProfile(W, id, 1011, 2, psuAny, third); }));
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM")), 0);
+        QVERIFY(!f.Write<bool>([&](TKVWork &W) { return KVDeletePSProfile(W, id); }));
+    }
+
+    // Stored values the dialog never writes: a search type outside 0..5
+    // reads as "any value", a union outside 0..1 is left to the dialog, NULL
+    // numbers read as 0.
+    void oddStoredValues()
+    {
+        TFixture f(NewSmallCatalogue());
+        KVConnTest::Execute(f.File, SL({
+            "INSERT INTO T_PSP (ID, CLASSDBID, CLASSID, S_NAME, V_PSUTYPE) VALUES (7, 1011, 1, 'Старый', 5)",
+            "INSERT INTO T_PSP_ITEM (ID, PSPID, BASEPARAMDBID, BASEPARAMID, V_SEARCHTYPE) VALUES (1, 7, 1011, 1, 9)",
+            "INSERT INTO T_PSP_ITEM (ID, PSPID, BASEPARAMDBID, BASEPARAMID, V_SEARCHTYPE) VALUES (2, 7, 1011, 2, -1)",
+            "INSERT INTO T_PSP_ITEM (ID, PSPID, BASEPARAMDBID, BASEPARAMID, V_SEARCHTYPE) VALUES (3, 7, 1011, 3, 3)",
+        }));
+        const TKVPSProfile profile = f.Read<TKVPSProfile>([](TKVWork &W) {
+            TKVPSProfile p;
+            KVLoadPSProfile(W, 7, p);
+            return p;
+        });
+        QVERIFY(!profile.HasUnion);
+        QCOMPARE(profile.Conditions.size(), 3);
+        QCOMPARE(profile.Conditions[0].Data.SearchType, pstAny);
+        QCOMPARE(profile.Conditions[1].Data.SearchType, pstAny);
+        QCOMPARE(profile.Conditions[2].Data.SearchType, pstNumericInRange);
+        QCOMPARE(profile.Conditions[2].Data.Float2Val, 0.0);
+        QCOMPARE(f.Read<QVector<TKVPSProfileName>>([](TKVWork &W) { return KVReadPSProfiles(W); }).size(), 1);
+    }
+
+    // The statement in the database and the list window's own test agree,
+    // for every search type on every base parameter of the demonstration
+    // database that has values, and for pairs under both unions.
+    void searchAgreesWithTheListOnTheDemoDatabase()
+    {
+        TFixture f(NewDemoDatabase());
+        struct TSample { quint32 ClassDBId, ClassId, DBId, Id; double Number; bool HasNumber; QString Text; bool HasLogic; bool Logic; };
+        const auto samples = f.Read<std::vector<TSample>>([](TKVWork &W) {
+            std::vector<TSample> list;
+            TKVQuery &q = W.Query(QStringLiteral(
+                "SELECT TBP.CLASSDBID, TBP.CLASSID, TBP.DBID, TBP.ID, "
+                "(SELECT FIRST 1 COALESCE(V_TYPEVAL, V_MINVAL, V_MAXVAL) FROM T_PARAM P WHERE P.BASEPARAMDBID = TBP.DBID "
+                "AND P.BASEPARAMID = TBP.ID AND COALESCE(V_TYPEVAL, V_MINVAL, V_MAXVAL) IS NOT NULL) AS NUM, "
+                "(SELECT FIRST 1 S_STRVAL FROM T_PARAM P WHERE P.BASEPARAMDBID = TBP.DBID AND P.BASEPARAMID = TBP.ID "
+                "AND S_STRVAL <> '') AS TXT, "
+                "(SELECT FIRST 1 V_BOOLVAL FROM T_PARAM P WHERE P.BASEPARAMDBID = TBP.DBID AND P.BASEPARAMID = TBP.ID "
+                "AND V_BOOLVAL IS NOT NULL) AS BOOLV FROM T_BASE_PARAM TBP ORDER BY TBP.CLASSID, TBP.ID"));
+            for (q.Open(); !q.Eof(); q.Next())
+                list.push_back({q.AsUInt(QStringLiteral("CLASSDBID")), q.AsUInt(QStringLiteral("CLASSID")),
+                                q.AsUInt(QStringLiteral("DBID")), q.AsUInt(QStringLiteral("ID")),
+                                q.AsDouble(QStringLiteral("NUM")), !q.IsNull(QStringLiteral("NUM")),
+                                q.AsString(QStringLiteral("TXT")), !q.IsNull(QStringLiteral("BOOLV")),
+                                q.AsInt(QStringLiteral("BOOLV")) > 0});
+            q.Close();
+            return list;
+        });
+        QVERIFY(!samples.empty());
+        int found[KVParamSearchTypeCount] = {};
+        const auto check = [&f](const TKVParamSearchList &AList) {
+            const std::vector<TKVPKey> expected = f.ListKeys(AList);
+            const std::vector<TKVPKey> actual = f.EngineKeys(AList);
+            if (actual != expected)
+                qWarning("%s", qPrintable(KVParamSearchSql(AList)));
+            return actual == expected ? int(actual.size()) : -1;
+        };
+        for (const TSample &s : samples) {
+            std::vector<TKVParamSearchData> conditions;
+            if (s.HasNumber) {
+                conditions.push_back(Condition(s.DBId, s.Id, pstNumeric, s.Number));
+                conditions.push_back(Condition(s.DBId, s.Id, pstGoENumeric, s.Number));
+                conditions.push_back(Condition(s.DBId, s.Id, pstLoENumeric, s.Number));
+                conditions.push_back(Condition(s.DBId, s.Id, pstNumericInRange, s.Number * 0.5, s.Number * 2 + 1));
+            }
+            if (!s.Text.isEmpty())
+                conditions.push_back(Condition(s.DBId, s.Id, pstSubString, 0, 0, s.Text.mid(1, 3).toLower()));
+            if (s.HasLogic) {
+                conditions.push_back(Condition(s.DBId, s.Id, pstLogic, 0, 0, QString(), s.Logic));
+                conditions.push_back(Condition(s.DBId, s.Id, pstLogic, 0, 0, QString(), !s.Logic));
+            }
+            conditions.push_back(Condition(s.DBId, s.Id, pstAny));
+            for (const TKVParamSearchData &c : conditions) {
+                TKVParamSearchList list;
+                list.SetPSClassData(s.ClassDBId, s.ClassId);
+                list.AddData(c);
+                const int n = check(list);
+                QVERIFY2(n >= 0, qPrintable(QStringLiteral("type %1 on %2").arg(int(c.SearchType)).arg(s.Id)));
+                if (n > 0)
+                    ++found[c.SearchType];
+            }
+        }
+        for (int type = 0; type < KVParamSearchTypeCount; ++type)
+            QVERIFY2(found[type] > 0, qPrintable(QStringLiteral("no result for type %1").arg(type)));
+
+        // Two conditions of one class under both unions.
+        for (size_t i = 0; i + 1 < samples.size(); ++i) {
+            const TSample &a = samples[i];
+            const TSample &b = samples[i + 1];
+            if (a.ClassId != b.ClassId || !a.HasNumber || !b.HasNumber)
+                continue;
+            for (TKVParamSearchUnion u : {psuMatchAll, psuAny}) {
+                TKVParamSearchList list;
+                list.SetPSClassData(a.ClassDBId, a.ClassId);
+                list.SetParamSearchUnion(u);
+                list.AddData(Condition(a.DBId, a.Id, pstGoENumeric, a.Number));
+                list.AddData(Condition(b.DBId, b.Id, pstLoENumeric, b.Number));
+                QVERIFY(check(list) >= 0);
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParamSearch)
+#include "test_paramsearch.moc"
