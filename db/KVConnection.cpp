@@ -337,7 +337,7 @@ TKVConnection::~TKVConnection()
     }
 }
 
-void TKVConnection::Create(const QString &AFileName, int APageSize)
+void TKVConnection::Create(const QString &AFileName, int APageSize, bool ADefaultUtf8)
 {
     if (Connected())
         throw EDatabaseError(QStringLiteral("Database is already connected"));
@@ -350,7 +350,8 @@ void TKVConnection::Create(const QString &AFileName, int APageSize)
     dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
     dpb->insertInt(&status, isc_dpb_page_size, APageSize);
     dpb->insertInt(&status, isc_dpb_sql_dialect, int(KVDialect));
-    dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
+    if (ADefaultUtf8)
+        dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
     dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
     IProvider *provider = Master()->getDispatcher();
