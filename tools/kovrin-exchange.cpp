@@ -70,25 +70,6 @@ public:
     void AddLogLine(const QString &ALine) override { Print(ALine); }
 };
 
-// Reads the service rows of the open database into the descriptor.
-bool LoadDescriptor(TKVUnitOfWork &AWork, const QString &AFileName, TKVDataBase &ADataBase)
-{
-    ADataBase.SetConnectedState(AFileName);
-    return AWork.Run(
-        TKVWorkMode::ReadOnly,
-        [&](TKVWork &AW) {
-            TKVQuery &query = AW.Query(QStringLiteral(
-                "SELECT ID, S_PARAM, V_INTEGER, V_FLOAT, V_STRING, V_TIMESTAMP FROM SYS_VAR"));
-            for (query.Open(); !query.Eof(); query.Next())
-                ADataBase.AddSysVar(query.AsUInt(QStringLiteral("ID")), query.AsString(QStringLiteral("S_PARAM")),
-                                    qint32(query.AsInt(QStringLiteral("V_INTEGER"))),
-                                    query.AsDouble(QStringLiteral("V_FLOAT")),
-                                    query.AsString(QStringLiteral("V_STRING")),
-                                    query.AsDateTime(QStringLiteral("V_TIMESTAMP")));
-        },
-        [](const EKVError &e) { PrintError(KVErrorText(e)); });
-}
-
 // The classes named on the command line, checked against the database.
 bool PickClasses(TKVUnitOfWork &AWork, quint32 ADBId, const QString &AList, TKVExportItemList &AItems)
 {
@@ -184,7 +165,7 @@ int Export(const QStringList &AArgs)
     main.Attach(KVCanonicalDatabasePath(dbFile));
     TKVUnitOfWork mainWork(main);
     TKVDataBase dataBase;
-    if (!LoadDescriptor(mainWork, main.FileName(), dataBase))
+    if (!KVReadDataBaseDescriptor(mainWork, main.FileName(), dataBase, [](const EKVError &e) { PrintError(KVErrorText(e)); }))
         return ExitFailure;
     TKVExportItemList items;
     if (!PickClasses(mainWork, dataBase.DBId(), classes, items))

@@ -141,6 +141,26 @@ qint64 Count(TKVQuery &AQuery)
 
 } // namespace
 
+bool KVReadDataBaseDescriptor(TKVUnitOfWork &AWork, const QString &AFileName, TKVDataBase &ADataBase,
+                              const std::function<void(const EKVError &)> &AOnError)
+{
+    ADataBase.SetDisconnectedState();
+    ADataBase.SetConnectedState(AFileName);
+    return AWork.Run(
+        TKVWorkMode::ReadOnly,
+        [&](TKVWork &AW) {
+            TKVQuery &query = AW.Query(QStringLiteral(
+                "SELECT ID, S_PARAM, V_INTEGER, V_FLOAT, V_STRING, V_TIMESTAMP FROM SYS_VAR"));
+            for (query.Open(); !query.Eof(); query.Next())
+                ADataBase.AddSysVar(query.AsUInt(QStringLiteral("ID")), query.AsString(QStringLiteral("S_PARAM")),
+                                    qint32(query.AsInt(QStringLiteral("V_INTEGER"))),
+                                    query.AsDouble(QStringLiteral("V_FLOAT")),
+                                    query.AsString(QStringLiteral("V_STRING")),
+                                    query.AsDateTime(QStringLiteral("V_TIMESTAMP")));
+        },
+        AOnError);
+}
+
 QString KVExportPackageBaseName(quint32 ADBId, const QDateTime &AMoment)
 {
     return QStringLiteral("PackDB%1_%2").arg(ADBId).arg(MomentStamp(AMoment));

@@ -40,6 +40,13 @@ public:
     }
 };
 
+// Reads the service rows of the database AWork reaches into ADataBase,
+// which is marked connected to AFileName: what an export needs to know of
+// its source (DBID, description, versions, imported packages, system
+// updates) when the program's data module is not at hand.
+bool KVReadDataBaseDescriptor(TKVUnitOfWork &AWork, const QString &AFileName, TKVDataBase &ADataBase,
+                              const std::function<void(const class EKVError &)> &AOnError);
+
 // The proposed names of a package and of its log: "PackDB%d_ddMMyyyy_hhmm"
 // and "LogDB%d_ddMMyyyy_hhmm".
 QString KVExportPackageBaseName(quint32 ADBId, const QDateTime &AMoment);
