@@ -43,7 +43,7 @@ TfrmPackageInfo::TfrmPackageInfo(const TKVPackageInfo &AInfo, QWidget *AParent) 
 {
     setObjectName(QStringLiteral("frmPackageInfo"));
     setWindowTitle(QStringLiteral("Информация о пакете обновления"));
-    resize(560, 380);
+    resize(660, 400);
 
     FTabs = new QTabWidget;
     FGeneral = NewPairList(QStringLiteral("lvGeneral"));
