@@ -178,7 +178,7 @@ public:
     TKVExchangeCheck CheckExport();
     void OpenImportDlg();
     void OpenExportDlg();
-    // Whether this version has the windows of package import and export.
+    // Whether this version has the window of package import.
     static bool ExchangeAvailable() { return false; }
 
     // The database information window.

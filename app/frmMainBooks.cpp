@@ -5,6 +5,9 @@
 #include "app/frmMain.h"
 
 #include "app/MainBookHost.h"
+#include "exchange/frmExport.h"
+
+#include "app/MainBookHost.h"
 #include "books/frmCase.h"
 #include "books/frmMaker.h"
 #include "books/frmUnit.h"
@@ -237,8 +240,8 @@ void TfrmMain::OpenImportDlg()
 
 void TfrmMain::OpenExportDlg()
 {
-    // The export window comes with the package exchange.
-    CheckExport();
+    if (CheckExport() == xcAllowed)
+        TfrmExport::Execute(KVMainBookHost(*this), this);
 }
 
 void TfrmMain::OpenDBInfo()

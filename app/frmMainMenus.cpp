@@ -155,12 +155,12 @@ void TfrmMain::CreateActions()
                          QStringLiteral("Поиск э&лементов в наличии по дате ревизии"), mtiSearchRevision, {},
                          [this] { OpenElementAvailRevDateSearch(); }));
 
-    // Database data: import and export check their refusals here; their
-    // windows come with the exchange.
+    // Database data: import and export check their refusals here; the
+    // import window comes with the package import.
     connected(NewCommand(QStringLiteral("actImport"), QStringLiteral("&Импорт данных в БД"), mtiImport, {},
                          ExchangeAvailable() ? std::function<void()>([this] { OpenImportDlg(); }) : none));
     connected(NewCommand(QStringLiteral("actExport"), QStringLiteral("&Экспорт данных из БД"), mtiExport, {},
-                         ExchangeAvailable() ? std::function<void()>([this] { OpenExportDlg(); }) : none));
+                         std::function<void()>([this] { OpenExportDlg(); })));
     connected(NewCommand(QStringLiteral("actImportPrice"), QStringLiteral("И&мпорт прайсов поставщика"),
                          mtiImportPrice, {}, [this] { KVOpenPriceImport(KVMainBookHost(*this), this); }));
     connected(NewCommand(QStringLiteral("actFavorites"), QStringLiteral("&Избранное"), mtiFavorites,

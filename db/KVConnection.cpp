@@ -153,6 +153,18 @@ QString DecodeUntyped(QByteArrayView ABytes)
     return cp1251.decode(ABytes);
 }
 
+// Text for a column without character set: windows-1251 bytes, as other
+// installations write and read it, when every character has one; else
+// UTF-8, which DecodeUntyped takes back as it is.
+QByteArray EncodeUntyped(const QString &AText)
+{
+    QStringEncoder cp1251("windows-1251", QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = cp1251.encode(AText);
+    if (!cp1251.hasError())
+        return bytes;
+    return AText.toUtf8();
+}
+
 // Dates in messages count days from 17 November 1858; times count 1/10000 s.
 constexpr qint64 KVDateEpochJulianDay = 2400001;
 
@@ -337,7 +349,7 @@ TKVConnection::~TKVConnection()
     }
 }
 
-void TKVConnection::Create(const QString &AFileName, int APageSize)
+void TKVConnection::Create(const QString &AFileName, int APageSize, bool ADefaultUtf8)
 {
     if (Connected())
         throw EDatabaseError(QStringLiteral("Database is already connected"));
@@ -350,7 +362,8 @@ void TKVConnection::Create(const QString &AFileName, int APageSize)
     dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
     dpb->insertInt(&status, isc_dpb_page_size, APageSize);
     dpb->insertInt(&status, isc_dpb_sql_dialect, int(KVDialect));
-    dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
+    if (ADefaultUtf8)
+        dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
     dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
     IProvider *provider = Master()->getDispatcher();
@@ -447,6 +460,7 @@ struct TKVQuery::TParamSlot
     unsigned Offset = 0;
     unsigned NullOffset = 0;
     unsigned TextBytes = 0; // room for UTF-8 text; 0 for parameters that are not text
+    bool Untyped = false;   // text of a column without character set
 };
 
 struct TKVQuery::TColumn
@@ -530,18 +544,28 @@ void TKVQuery::Prepare(const QString &ASql)
     IMetadataBuilder *builder = described->getBuilder(&status);
     status.Check();
     std::vector<unsigned> textBytes(paramCount, 0);
+    std::vector<bool> untyped(paramCount, false);
     for (unsigned i = 0; i < paramCount; ++i) {
         const unsigned type = described->getType(&status, i) & ~1u;
         if (type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL) {
             unsigned bytes = KVTextParamBytes;
+            unsigned charSet = KVCharSetUtf8;
             if (type != SQL_NULL) {
-                const unsigned chars = described->getLength(&status, i) / BytesPerChar(described->getCharSet(&status, i));
+                const unsigned described_cs = described->getCharSet(&status, i);
+                const unsigned chars = described->getLength(&status, i) / BytesPerChar(described_cs);
                 bytes = std::min(KVTextParamBytes, std::max(1u, chars) * 4);
+                // A column without character set takes the bytes as they
+                // come: they are written as the other installations write
+                // them (see EncodeUntyped).
+                if (described_cs == KVCharSetNone) {
+                    charSet = KVCharSetNone;
+                    untyped[i] = true;
+                }
             }
             textBytes[i] = bytes;
             builder->setType(&status, i, SQL_VARYING + 1);
             builder->setLength(&status, i, bytes);
-            builder->setCharSet(&status, i, KVCharSetUtf8);
+            builder->setCharSet(&status, i, charSet);
         } else {
             builder->setType(&status, i, type + 1);
         }
@@ -561,6 +585,7 @@ void TKVQuery::Prepare(const QString &ASql)
         slot.Offset = FInMeta->getOffset(&status, i);
         slot.NullOffset = FInMeta->getNullOffset(&status, i);
         slot.TextBytes = textBytes[i];
+        slot.Untyped = untyped[i];
         status.Check();
     }
     for (const auto &name : parsed.Names) {
@@ -717,7 +742,9 @@ void TKVQuery::BindBytes(int APosition)
     *null = 0;
     switch (type) {
     case SQL_VARYING: {
-        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+            : slot.Untyped                                               ? EncodeUntyped(value.toString())
+                                                                         : value.toString().toUtf8();
         if (unsigned(bytes.size()) > slot.TextBytes)
             throw EDatabaseError(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
                                                 "-string right truncation\n"

@@ -91,8 +91,10 @@ public:
     TKVConnection &operator=(const TKVConnection &) = delete;
 
     // Creates a new database file with UTF8 as its default character set and
-    // stays attached to it. An existing file is never overwritten.
-    void Create(const QString &AFileName, int APageSize = 8192);
+    // stays attached to it. An existing file is never overwritten. A file
+    // made without ADefaultUtf8 has no default character set, so text
+    // columns declared without one hold bytes as they come (NONE).
+    void Create(const QString &AFileName, int APageSize = 8192, bool ADefaultUtf8 = true);
     void Attach(const QString &AFileName, const QString &AUserName = QStringLiteral("SYSDBA"));
     void Detach();         // rolls back an open transaction first
     bool Connected() const { return FAttachment != nullptr; }
