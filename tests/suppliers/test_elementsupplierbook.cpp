@@ -176,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestElementSupplierBook)
+QTEST_GUILESS_MAIN(TestElementSupplierBook)
 #include "test_elementsupplierbook.moc"

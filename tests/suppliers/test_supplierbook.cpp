@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupplierBook)
+QTEST_GUILESS_MAIN(TestSupplierBook)
 #include "test_supplierbook.moc"
