@@ -3,6 +3,7 @@
 #include "books/ShellOpen.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/ElementTypeServices.h"
+#include "search/core/ParamSearchEngine.h"
 #include "stock/StockServices.h"
 #include "suppliers/SupplierServices.h"
 
@@ -70,6 +71,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     KVInstallCatalogueServices();
     KVInstallStockServices();
     KVInstallSupplierServices();
+    KVInstallParamSearchStatement();
     InstallWebSearch();
     FCurrDefaultStatusString = DefaultStatusText();
 
