@@ -9,6 +9,7 @@
 
 #include "widgets/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
+#include "app/frmBackup.h"
 #include "core/dmMain.h"
 #include "core/Options.h"
 #include "app/frmConnect.h"
@@ -316,6 +317,13 @@ bool TfrmMain::DisconnectDB()
     if (!FDM->GetDBConnected())
         MainFormUnInit();
     return !FDM->GetDBConnected();
+}
+
+void TfrmMain::RestoreDB()
+{
+    const QString restored = KVRestoreCommand(*FDM, this);
+    if (!restored.isEmpty() && DisconnectDB())
+        ConnectToFile(restored);
 }
 
 void TfrmMain::MainFormInit()
