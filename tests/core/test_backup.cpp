@@ -79,14 +79,14 @@ private slots:
         TKVNoProgress progress;
         const QDateTime moment(QDate(2026, 12, 13), QTime(15, 30));
         const QString backup = KVBackupDataBase(database, folder, false, &progress, &log, moment);
-        QCOMPARE(QFileInfo(backup).fileName(), QFileInfo(database).completeBaseName() + "_2026-12-13_1530.fbk");
+        QCOMPARE(QFileInfo(backup).fileName(), QFileInfo(database).completeBaseName() + QStringLiteral("_2026-12-13_1530.fbk"));
         QVERIFY(log.Lines.size() > 10);
         QCOMPARE(log.Lines.constLast(), QStringLiteral("Резервная копия записана: %1").arg(backup));
         // Nothing but the backup is left in the folder; a second one of the
         // same minute gets a name of its own.
         QCOMPARE(Names(folder), QStringList{QFileInfo(backup).fileName()});
         const QString second = KVBackupDataBase(database, folder, false, nullptr, nullptr, moment);
-        QCOMPARE(QFileInfo(second).fileName(), QFileInfo(database).completeBaseName() + "_2026-12-13_1530_2.fbk");
+        QCOMPARE(QFileInfo(second).fileName(), QFileInfo(database).completeBaseName() + QStringLiteral("_2026-12-13_1530_2.fbk"));
 
         const QString restored = QFileInfo(database).dir().filePath(QStringLiteral("restored.fdb"));
         KVRestoreDataBase(backup, restored, database, false, &progress, &log);

@@ -156,6 +156,24 @@ private slots:
         KVInstallParamSearchStatement();
     }
 
+    // A database made before the value indices gets them when it is opened,
+    // with statistics the engine can choose by.
+    void olderDatabaseGetsTheValueIndices()
+    {
+        const QString file = NewDemoDatabase();
+        KVConnTest::Execute(file, {QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MINVAL"),
+                                   QStringLiteral("DROP INDEX IDX_T_PARAM_BP_TYPEVAL"),
+                                   QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MAXVAL")});
+        TFixture f(file);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'T_PARAM' AND "
+                                       "RDB$INDEX_NAME STARTING WITH 'IDX_T_PARAM_BP_' AND "
+                                       "COALESCE(RDB$INDEX_INACTIVE, 0) = 0")),
+                 3);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'T_PARAM' AND "
+                                       "RDB$SYSTEM_FLAG = 0 AND (RDB$STATISTICS IS NULL OR RDB$STATISTICS = 0)")),
+                 0);
+    }
+
     // The result window takes its rows from the search statement, run on its
     // own copy of the conditions: exactly the statement's element types,
     // the copy untouched by the caller's list, and a reload (the window's
