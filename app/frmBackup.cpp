@@ -94,8 +94,13 @@ QString KVBackupCommand(TdmMain &ADm, QWidget *AParent)
         return QString();
     TKVMessageService &messages = Messages(ADm);
     const QString database = ADm.GetCurrentDataBaseFileName();
+    // The folder dialog opens where the backups go: the default folder is
+    // made for it when missing.
+    const QString preset = KVBackupFolder(ADm.Options(), database);
+    if (preset == KVDefaultBackupFolder(database))
+        QDir().mkpath(preset);
     const QString folder = messages.GetExistingDirectory(QStringLiteral("Папка для резервной копии базы данных"),
-                                                         KVBackupFolder(ADm.Options(), database));
+                                                         preset);
     if (folder.isEmpty())
         return QString();
     // The default folder stays the default: it follows the database.
