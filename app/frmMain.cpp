@@ -418,7 +418,7 @@ QWidget *TfrmMain::OpenDebugConsole()
         }
     }
     auto *console = new T_frmDebug;
-    AddChildWindow(console);
+    AddChildWindow(console)->resize(560, 320);
     return console;
 }
 

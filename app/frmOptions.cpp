@@ -111,15 +111,12 @@ TfrmSetup::TfrmSetup(TKVBookHost &AHost, QWidget *AParent)
 
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("Pages"));
-    FPages->addTab(NewMainPage(), KVToolIcon(mtiOptions, QStyle::SP_FileDialogDetailedView),
-                   QStringLiteral("Основные"));
-    FPages->addTab(NewViewPage(), KVToolIcon(mtiWindow, QStyle::SP_FileDialogListView), QStringLiteral("Просмотр"));
-    FPages->addTab(NewProcessingPage(), KVToolIcon(mtiTools, QStyle::SP_BrowserReload), QStringLiteral("Обработка"));
-    FPages->addTab(NewLocalConfigPage(), KVToolIcon(mtiDBInfo, QStyle::SP_DriveHDIcon),
-                   QStringLiteral("Локальная конфигурация"));
-    FPages->addTab(NewDataBasesPage(), KVToolIcon(mtiConnect, QStyle::SP_DirIcon), QStringLiteral("Базы данных"));
-    const int network = FPages->addTab(NewNetworkPage(), KVToolIcon(mtiWebSite, QStyle::SP_DriveNetIcon),
-                                       QStringLiteral("Подключение к сети"));
+    FPages->addTab(NewMainPage(), QStringLiteral("Основные"));
+    FPages->addTab(NewViewPage(), QStringLiteral("Просмотр"));
+    FPages->addTab(NewProcessingPage(), QStringLiteral("Обработка"));
+    FPages->addTab(NewLocalConfigPage(), QStringLiteral("Локальная конфигурация"));
+    FPages->addTab(NewDataBasesPage(), QStringLiteral("Базы данных"));
+    const int network = FPages->addTab(NewNetworkPage(), QStringLiteral("Подключение к сети"));
     FPages->setTabEnabled(network, false);
     FPages->setCurrentIndex(0);
 
@@ -134,7 +131,7 @@ TfrmSetup::TfrmSetup(TKVBookHost &AHost, QWidget *AParent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FPages);
     layout->addWidget(buttons);
-    setFixedSize(620, 470);
+    setFixedSize(740, 420);
 
     LoadOptions();
 }

@@ -253,6 +253,13 @@ private slots:
             dialog->StorageButton()->click();
             KVInstallStockServices();
             QCOMPARE(dialog->StorageEdit()->text(), QStringLiteral("Пустые"));
+            if (const QString shots = qEnvironmentVariable("KOVRIN_SCREENSHOTS"); !shots.isEmpty()) {
+                dialog->Pages()->setCurrentIndex(3);
+                for (int page = 0; page < dialog->LocalPages()->count(); ++page) {
+                    dialog->LocalPages()->setCurrentIndex(page);
+                    dialog->grab().save(QDir(shots).filePath(QStringLiteral("options-local%1.png").arg(page)));
+                }
+            }
 
             m.Messages.Clear();
             dialog->ApplyButton()->click();
