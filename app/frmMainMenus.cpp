@@ -171,7 +171,7 @@ void TfrmMain::CreateActions()
 
     // Configuration
     NewCommand(QStringLiteral("actOptions"), QStringLiteral("&Настройки..."), mtiOptions,
-               QKeySequence(Qt::ALT | Qt::Key_O), none);
+               QKeySequence(Qt::ALT | Qt::Key_O), [this] { OpenSetup(); });
     // The user lists: each editor rereads its file into the data module's
     // list after a save.
     const auto userList = [this](TKVUserList AList) {
@@ -189,7 +189,7 @@ void TfrmMain::CreateActions()
     // Tools
     NewCommand(QStringLiteral("actConvertUnits"), QStringLiteral("&Преобразование величин"), mtiCount, {}, none);
     NewCommand(QStringLiteral("actColorCode"), QStringLiteral("&Цветовая маркировка"), mtiCount, {}, none);
-    NewCommand(QStringLiteral("actDebug"), QStringLiteral("&Debug"), mtiDebug, {}, none);
+    NewCommand(QStringLiteral("actDebug"), QStringLiteral("&Debug"), mtiDebug, {}, [this] { OpenDebugConsole(); });
     for (const TExternalTool &tool : SExternalTools) {
         const QString path = QDir(FDM->ProgramFolder()).filePath(QLatin1String(tool.FileName));
         const bool installed = QFileInfo(path).isFile();
@@ -216,10 +216,11 @@ void TfrmMain::CreateActions()
 
     // Help
     NewCommand(QStringLiteral("actHelp"), QStringLiteral("&Помощь"), mtiHelp, Qt::Key_F1, [this] { ShowHelp(); });
-    NewCommand(QStringLiteral("actTutorial"), QStringLiteral("&Как использовать программу?"), mtiTutorial, {}, none);
+    NewCommand(QStringLiteral("actTutorial"), QStringLiteral("&Как использовать программу?"), mtiTutorial, {},
+               [this] { OpenTutorial(); });
     NewCommand(QStringLiteral("actWebSite"), QStringLiteral("По&сетить веб-сайт"), mtiWebSite, {},
                [] { QDesktopServices::openUrl(QUrl(KVWebSiteUrl())); });
-    NewCommand(QStringLiteral("actAbout"), QStringLiteral("&О программе..."), mtiAbout, {}, none);
+    NewCommand(QStringLiteral("actAbout"), QStringLiteral("&О программе..."), mtiAbout, {}, [this] { OpenAbout(); });
 }
 
 void TfrmMain::CreateMenus()

@@ -273,9 +273,8 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(4), mode);
         // Commands whose windows this version lacks stay disabled, also when
         // connected; those of the window menu wait for a window.
-        for (const char *name : {"actImport", "actOptions", "actAbout"})
-            QVERIFY2(!m.Command(name)->isEnabled(), name);
-        for (const char *name : {"actParamSearch", "actFavorites"})
+        QVERIFY(!m.Command("actImport")->isEnabled());
+        for (const char *name : {"actParamSearch", "actFavorites", "actOptions", "actAbout", "actTutorial"})
             QVERIFY2(m.Command(name)->isEnabled(), name);
         for (const char *name : SWindowCommands)
             QVERIFY2(!m.Command(name)->isEnabled(), name);
