@@ -273,9 +273,9 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(4), mode);
         // Commands whose windows this version lacks stay disabled, also when
         // connected; those of the window menu wait for a window.
-        for (const char *name : {"actImport", "actOptions", "actAbout"})
+        for (const char *name : {"actOptions", "actAbout"})
             QVERIFY2(!m.Command(name)->isEnabled(), name);
-        for (const char *name : {"actParamSearch", "actFavorites"})
+        for (const char *name : {"actParamSearch", "actFavorites", "actImport", "actExport"})
             QVERIFY2(m.Command(name)->isEnabled(), name);
         for (const char *name : SWindowCommands)
             QVERIFY2(!m.Command(name)->isEnabled(), name);
