@@ -89,6 +89,7 @@ TfrmImport::TfrmImport(TKVBookHost &AHost, QWidget *AParent) : QDialog(AParent),
         b->setObjectName(AName);
         b->setToolTip(AHint);
         b->setAutoDefault(false);
+        b->setMinimumWidth(130);
         return b;
     };
     FBtnOpen = button(QStringLiteral("btnOpen"), QStringLiteral("&Открыть"), QStringLiteral("Выбрать пакет для импорта"));
