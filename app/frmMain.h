@@ -178,8 +178,6 @@ public:
     TKVExchangeCheck CheckExport();
     void OpenImportDlg();
     void OpenExportDlg();
-    // Whether this version has the window of package import.
-    static bool ExchangeAvailable() { return false; }
 
     // The database information window.
     void OpenDBInfo();

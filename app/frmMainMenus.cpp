@@ -155,10 +155,9 @@ void TfrmMain::CreateActions()
                          QStringLiteral("Поиск э&лементов в наличии по дате ревизии"), mtiSearchRevision, {},
                          [this] { OpenElementAvailRevDateSearch(); }));
 
-    // Database data: import and export check their refusals here; the
-    // import window comes with the package import.
+    // Database data: import and export check their refusals when chosen.
     connected(NewCommand(QStringLiteral("actImport"), QStringLiteral("&Импорт данных в БД"), mtiImport, {},
-                         ExchangeAvailable() ? std::function<void()>([this] { OpenImportDlg(); }) : none));
+                         std::function<void()>([this] { OpenImportDlg(); })));
     connected(NewCommand(QStringLiteral("actExport"), QStringLiteral("&Экспорт данных из БД"), mtiExport, {},
                          std::function<void()>([this] { OpenExportDlg(); })));
     connected(NewCommand(QStringLiteral("actImportPrice"), QStringLiteral("И&мпорт прайсов поставщика"),

@@ -273,8 +273,7 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(4), mode);
         // Commands whose windows this version lacks stay disabled, also when
         // connected; those of the window menu wait for a window.
-        QVERIFY(!m.Command("actImport")->isEnabled());
-        for (const char *name : {"actParamSearch", "actFavorites", "actOptions", "actAbout", "actTutorial"})
+        for (const char *name : {"actParamSearch", "actFavorites", "actOptions", "actAbout", "actTutorial", "actImport", "actExport"})
             QVERIFY2(m.Command(name)->isEnabled(), name);
         for (const char *name : SWindowCommands)
             QVERIFY2(!m.Command(name)->isEnabled(), name);
