@@ -11,6 +11,7 @@
 // "ratio priceopen_xlsx_ms <milliseconds>".
 
 #include "books/BookHost.h"
+#include "core/DriveInfo.h"
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
 #include "core/SafeFile.h"
@@ -104,6 +105,9 @@ int main(int argc, char **argv)
     Print(QStringLiteral("write .xlsx, %1 rows: %2 ms").arg(rows).arg(Ms(timer), 0, 'f', 1));
     KVWriteFileSafely(csvFile, csv.toUtf8());
 
+    // The program's options file goes to the temporary folder, not beside
+    // the benchmark.
+    KVSetProgramFolderOverride(folder.path());
     TKVConsoleMessageService messages;
     TdmMain dm(&messages);
     TKVStandaloneBookHost host(dm);

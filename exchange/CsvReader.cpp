@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr qint64 MaxGridCells = qint64(20) * 1000 * 1000;
+
 // Characters 0x80..0xFF of windows-1251; 0x98 is unassigned.
 const char16_t Cp1251High[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C,
@@ -230,7 +232,10 @@ TKVExportGrid KVParseCsv(const QByteArray &ABytes, const QString &ATitle)
     int cols = 0;
     for (const QStringList &r : std::as_const(rows))
         cols = qMax(cols, int(r.size()));
-    // A line holding nothing is an empty row, not a row of one empty cell.
+    // The grid keeps every cell of the rectangle: a file of a few long lines
+    // and many short ones must not ask for more than memory holds.
+    if (qint64(cols) * rows.size() > MaxGridCells)
+        Refuse(QStringLiteral("файл слишком велик (%1 строк, %2 столбцов)").arg(rows.size()).arg(cols));
     TKVExportGrid grid(cols, int(rows.size()));
     grid.Title = ATitle;
     for (int c = 0; c < cols; ++c)
