@@ -96,10 +96,14 @@ int main(int argc, char **argv)
     const QString xls = folder.filePath(QStringLiteral("price.xls"));
     const QString xlsx = folder.filePath(QStringLiteral("price.xlsx"));
     const QString csvFile = folder.filePath(QStringLiteral("price.csv"));
+    // An Excel 97-2003 worksheet holds 65 536 rows at most.
+    const bool withXls = sheet.RowCount() <= KVXlsMaxRows;
     QElapsedTimer timer;
     timer.start();
-    KVWriteXls(sheet, xls);
-    Print(QStringLiteral("write .xls, %1 rows: %2 ms").arg(rows).arg(Ms(timer), 0, 'f', 1));
+    if (withXls) {
+        KVWriteXls(sheet, xls);
+        Print(QStringLiteral("write .xls, %1 rows: %2 ms").arg(rows).arg(Ms(timer), 0, 'f', 1));
+    }
     timer.restart();
     KVWriteXlsx(sheet, xlsx);
     Print(QStringLiteral("write .xlsx, %1 rows: %2 ms").arg(rows).arg(Ms(timer), 0, 'f', 1));
@@ -111,8 +115,10 @@ int main(int argc, char **argv)
     TKVConsoleMessageService messages;
     TdmMain dm(&messages);
     TKVStandaloneBookHost host(dm);
-    const double xlsMs = OpenBest(host, xls, rows + 1);
-    Print(QStringLiteral("open .xls into the sheet, %1 rows: %2 ms").arg(rows).arg(xlsMs, 0, 'f', 1));
+    if (withXls) {
+        const double xlsMs = OpenBest(host, xls, rows + 1);
+        Print(QStringLiteral("open .xls into the sheet, %1 rows: %2 ms").arg(rows).arg(xlsMs, 0, 'f', 1));
+    }
     const double csvMs = OpenBest(host, csvFile, rows + 1);
     Print(QStringLiteral("open .csv into the sheet, %1 rows: %2 ms").arg(rows).arg(csvMs, 0, 'f', 1));
     const double xlsxMs = OpenBest(host, xlsx, rows + 1);
