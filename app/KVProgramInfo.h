@@ -25,3 +25,12 @@ inline QString KVWebSiteUrl() { return QStringLiteral("https://kovrin.example.or
 
 // The application name and the title of the main window.
 inline QString KVApplicationTitle() { return QStringLiteral("Kovrin"); }
+
+// The build of the program, as the about window shows it.
+inline QString KVBuildText() { return QStringLiteral("Сборка #201412090847"); }
+
+// The notice line of the splash and the about window.
+inline QString KVNoticeText() { return QStringLiteral("Программа распространяется бесплатно"); }
+
+// The forum of the program's web site.
+inline QString KVForumUrl() { return KVWebSiteUrl() + QStringLiteral("forum/index.php"); }

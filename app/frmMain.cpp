@@ -12,7 +12,12 @@
 #include "app/frmBackup.h"
 #include "core/dmMain.h"
 #include "core/Options.h"
+#include "app/MainBookHost.h"
+#include "app/frmAbout.h"
 #include "app/frmConnect.h"
+#include "app/frmDebug.h"
+#include "app/frmOptions.h"
+#include "app/frmTutorial.h"
 #include "widgets/frmHelp.h"
 #include "widgets/frmMessage.h"
 #include "app/frmSplash.h"
@@ -274,13 +279,9 @@ void TfrmMain::ConnectDB()
         QString fileName;
         const bool chosen = FDM->Options().TDBAMode ? TfrmTDBAConnect::Execute(*FDM, fileName, this)
                                                     : TfrmConnect::Execute(*FDM, fileName, this);
-        if (chosen) {
+        if (chosen)
             ConnectToFile(fileName);
-            return;
-        }
     }
-    // Open the tutorial for a started database: the tutorial window comes
-    // with the help windows of a later version.
 }
 
 bool TfrmMain::ConnectToFile(const QString &AFileName)
@@ -289,9 +290,13 @@ bool TfrmMain::ConnectToFile(const QString &AFileName)
         return true;
     int errorCode = 0;
     const int result = FDM->DataBaseConnect(AFileName, FDM->UserLogin(), errorCode);
-    if (FDM->GetDBConnected() && result == kvcrOk)
+    const bool connected = FDM->GetDBConnected() && result == kvcrOk;
+    if (connected)
         MainFormInit();
     KVReportConnectResult(*FMessages, result, errorCode);
+    // A started database greets its user with the tutorial.
+    if (connected && FDM->GetCurrentDBId() == 1 && !FDM->Options().DisableMaster)
+        OpenTutorial();
     return FDM->GetDBConnected();
 }
 
@@ -380,6 +385,51 @@ bool TfrmMain::event(QEvent *AEvent)
         return true;
     }
     return QMainWindow::event(AEvent);
+}
+
+// ---------------------------------------------------------------- options, about, tutorial, debug
+
+bool TfrmMain::OpenSetup()
+{
+    const bool accepted = TfrmSetup::Execute(KVMainBookHost(*this), this);
+    // The mode panel and the commands follow what changed.
+    UpdateStatusPanels();
+    return accepted;
+}
+
+void TfrmMain::OpenAbout()
+{
+    TfrmAbout::Execute(this);
+}
+
+QWidget *TfrmMain::OpenTutorial()
+{
+    auto *tutorial = new TfrmTutopial(*FDM, [this] { KVGuardHandler(FMessages, [this] { OpenSetup(); }); });
+    QMdiSubWindow *frame = AddChildWindow(tutorial);
+    // A fixed frame, centred in the workspace (which leaves out the tool
+    // bar and the status bar).
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
+    frame->adjustSize();
+    frame->setFixedSize(frame->size());
+    const QSize area = FMdiArea->viewport()->size();
+    frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 2));
+    frame->show();
+    FMdiArea->setActiveSubWindow(frame);
+    return tutorial;
+}
+
+QWidget *TfrmMain::OpenDebugConsole()
+{
+    for (QWidget *child : std::as_const(FChildren)) {
+        if (qobject_cast<T_frmDebug *>(child)) {
+            TKVWindowRegistry::BringToFront(child);
+            return child;
+        }
+    }
+    auto *console = new T_frmDebug;
+    AddChildWindow(console)->resize(560, 320);
+    return console;
 }
 
 // ---------------------------------------------------------------- child windows

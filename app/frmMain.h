@@ -182,11 +182,19 @@ public:
     TKVExchangeCheck CheckExport();
     void OpenImportDlg();
     void OpenExportDlg();
-    // Whether this version has the window of package import.
-    static bool ExchangeAvailable() { return false; }
 
     // The database information window.
     void OpenDBInfo();
+
+    // ---- options, about, tutorial, debug console
+    // The options dialog, also while disconnected; answers whether it was
+    // accepted.
+    bool OpenSetup();
+    void OpenAbout();
+    // A new tutorial window each time, centred in the workspace.
+    QWidget *OpenTutorial();
+    // The open debug console brought to the front, or a new one.
+    QWidget *OpenDebugConsole();
 
     // ---- progress (IKVProgress)
     void InitProgress(int AMin, int AMax, TProgressInfoType AProgressInfoType, int APos) override;

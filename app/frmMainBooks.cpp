@@ -6,6 +6,7 @@
 
 #include "app/MainBookHost.h"
 #include "exchange/frmExport.h"
+#include "exchange/frmImport.h"
 
 #include "app/MainBookHost.h"
 #include "books/frmCase.h"
@@ -234,8 +235,8 @@ TKVExchangeCheck TfrmMain::CheckExport()
 
 void TfrmMain::OpenImportDlg()
 {
-    // The import window comes with the package exchange.
-    CheckImport();
+    if (CheckImport() == xcAllowed)
+        TfrmImport::Execute(KVMainBookHost(*this), this);
 }
 
 void TfrmMain::OpenExportDlg()

@@ -160,10 +160,9 @@ void TfrmMain::CreateActions()
                          QStringLiteral("Поиск э&лементов в наличии по дате ревизии"), mtiSearchRevision, {},
                          [this] { OpenElementAvailRevDateSearch(); }));
 
-    // Database data: import and export check their refusals here; the
-    // import window comes with the package import.
+    // Database data: import and export check their refusals when chosen.
     connected(NewCommand(QStringLiteral("actImport"), QStringLiteral("&Импорт данных в БД"), mtiImport, {},
-                         ExchangeAvailable() ? std::function<void()>([this] { OpenImportDlg(); }) : none));
+                         std::function<void()>([this] { OpenImportDlg(); })));
     connected(NewCommand(QStringLiteral("actExport"), QStringLiteral("&Экспорт данных из БД"), mtiExport, {},
                          std::function<void()>([this] { OpenExportDlg(); })));
     connected(NewCommand(QStringLiteral("actImportPrice"), QStringLiteral("И&мпорт прайсов поставщика"),
@@ -176,7 +175,7 @@ void TfrmMain::CreateActions()
 
     // Configuration
     NewCommand(QStringLiteral("actOptions"), QStringLiteral("&Настройки..."), mtiOptions,
-               QKeySequence(Qt::ALT | Qt::Key_O), none);
+               QKeySequence(Qt::ALT | Qt::Key_O), [this] { OpenSetup(); });
     // The user lists: each editor rereads its file into the data module's
     // list after a save.
     const auto userList = [this](TKVUserList AList) {
@@ -194,7 +193,7 @@ void TfrmMain::CreateActions()
     // Tools
     NewCommand(QStringLiteral("actConvertUnits"), QStringLiteral("&Преобразование величин"), mtiCount, {}, none);
     NewCommand(QStringLiteral("actColorCode"), QStringLiteral("&Цветовая маркировка"), mtiCount, {}, none);
-    NewCommand(QStringLiteral("actDebug"), QStringLiteral("&Debug"), mtiDebug, {}, none);
+    NewCommand(QStringLiteral("actDebug"), QStringLiteral("&Debug"), mtiDebug, {}, [this] { OpenDebugConsole(); });
     for (const TExternalTool &tool : SExternalTools) {
         const QString path = QDir(FDM->ProgramFolder()).filePath(QLatin1String(tool.FileName));
         const bool installed = QFileInfo(path).isFile();
@@ -221,10 +220,11 @@ void TfrmMain::CreateActions()
 
     // Help
     NewCommand(QStringLiteral("actHelp"), QStringLiteral("&Помощь"), mtiHelp, Qt::Key_F1, [this] { ShowHelp(); });
-    NewCommand(QStringLiteral("actTutorial"), QStringLiteral("&Как использовать программу?"), mtiTutorial, {}, none);
+    NewCommand(QStringLiteral("actTutorial"), QStringLiteral("&Как использовать программу?"), mtiTutorial, {},
+               [this] { OpenTutorial(); });
     NewCommand(QStringLiteral("actWebSite"), QStringLiteral("По&сетить веб-сайт"), mtiWebSite, {},
                [] { QDesktopServices::openUrl(QUrl(KVWebSiteUrl())); });
-    NewCommand(QStringLiteral("actAbout"), QStringLiteral("&О программе..."), mtiAbout, {}, none);
+    NewCommand(QStringLiteral("actAbout"), QStringLiteral("&О программе..."), mtiAbout, {}, [this] { OpenAbout(); });
 }
 
 void TfrmMain::CreateMenus()

@@ -34,7 +34,7 @@ QString TfrmSplash::VersionText() const
 
 QString TfrmSplash::NoticeText()
 {
-    return QStringLiteral("Программа распространяется бесплатно");
+    return KVNoticeText();
 }
 
 void TfrmSplash::showEvent(QShowEvent *AEvent)

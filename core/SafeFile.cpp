@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -245,6 +246,122 @@ void TKVSafeFile::Cancel()
     D->Handle = -1;
     if (isOpen())
         QIODevice::close();
+}
+
+// ---------------------------------------------------------------- TKVSafePathFile
+
+TKVSafePathFile::TKVSafePathFile(const QString &AFileName) : FFileName(AFileName) {}
+
+TKVSafePathFile::~TKVSafePathFile()
+{
+    Cancel();
+}
+
+void TKVSafePathFile::FailWith(const QString &AFormat, const QString &AReason, int AErrno)
+{
+    if (FErrorText.isEmpty()) {
+        FErrorText = AFormat.arg(Shown(FFileName), AReason);
+        FErrorCode = AErrno;
+    }
+}
+
+void TKVSafePathFile::Fail(const QString &AReason, int AErrno)
+{
+    FailWith(SCannotWrite, AReason, AErrno);
+}
+
+bool TKVSafePathFile::Open()
+{
+    if (!FTemporary.isEmpty())
+        return false;
+    FErrorText.clear();
+    FErrorCode = 0;
+    struct stat old {};
+    FTargetExists = ::stat(QFile::encodeName(FFileName).constData(), &old) == 0;
+    if (!FTargetExists && errno != ENOENT) {
+        FailWith(SCannotWrite, KVSystemErrorText(errno), errno);
+        return false;
+    }
+    if (FTargetExists && !S_ISREG(old.st_mode)) {
+        FailWith(SCannotWrite, NotRegularText(old.st_mode), S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        return false;
+    }
+    if (FTargetExists && ::access(QFile::encodeName(FFileName).constData(), W_OK) != 0) {
+        FailWith(SCannotWrite, KVSystemErrorText(errno), errno);
+        return false;
+    }
+    // A symbolic link stays: the file it points to is replaced.
+    FTarget = FTargetExists ? QFileInfo(FFileName).canonicalFilePath() : QFileInfo(FFileName).absoluteFilePath();
+    const QFileInfo target(FTarget);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                           + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        // Mode 0666 less the umask: what a new file of the user gets.
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            FTemporary = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            FailWith(SCannotCreate, KVSystemErrorText(errno), errno);
+            return false;
+        }
+    }
+    FailWith(SCannotCreate, KVSystemErrorText(EEXIST), EEXIST);
+    return false;
+}
+
+bool TKVSafePathFile::Commit()
+{
+    if (FTemporary.isEmpty()) {
+        Fail(QStringLiteral("файл не был открыт для записи"));
+        return false;
+    }
+    const QByteArray temporary = QFile::encodeName(FTemporary);
+    const int fd = FErrorText.isEmpty() ? ::open(temporary.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) {
+        if (FErrorText.isEmpty())
+            Fail(KVSystemErrorText(errno), errno);
+        Cancel();
+        return false;
+    }
+    struct stat written {};
+    if (::fstat(fd, &written) == 0 && GWriteLimitForTest >= 0 && written.st_size > GWriteLimitForTest)
+        Fail(KVSystemErrorText(ENOSPC), ENOSPC);
+    if (FErrorText.isEmpty() && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        Fail(KVSystemErrorText(errno), errno);
+    struct stat old {};
+    if (FErrorText.isEmpty() && FTargetExists && ::stat(QFile::encodeName(FTarget).constData(), &old) == 0) {
+        // As for TKVSafeFile: owner first, then the mode; neither is an
+        // error when the system refuses it.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        }
+    }
+    ::close(fd);
+    if (FErrorText.isEmpty() && ::rename(temporary.constData(), QFile::encodeName(FTarget).constData()) != 0)
+        Fail(KVSystemErrorText(errno), errno);
+    if (!FErrorText.isEmpty()) {
+        Cancel();
+        return false;
+    }
+    FTemporary.clear();
+    const QByteArray folder = QFile::encodeName(QFileInfo(FTarget).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void TKVSafePathFile::Cancel()
+{
+    if (!FTemporary.isEmpty())
+        ::unlink(QFile::encodeName(FTemporary).constData());
+    FTemporary.clear();
 }
 
 // ---------------------------------------------------------------- free functions

@@ -70,6 +70,42 @@ private:
     int FErrorCode = 0;
 };
 
+// The same promise for a writer that only writes to a path of its own (a
+// library that opens the file itself): Open checks the target as
+// TKVSafeFile::Open does and creates an empty temporary file beside it; the
+// writer writes TemporaryName(); Commit syncs that file, gives it the
+// target's mode and owner, and renames it over the target. A file destroyed
+// without a successful Commit removes the temporary file.
+class TKVSafePathFile
+{
+public:
+    explicit TKVSafePathFile(const QString &AFileName);
+    ~TKVSafePathFile();
+    TKVSafePathFile(const TKVSafePathFile &) = delete;
+    TKVSafePathFile &operator=(const TKVSafePathFile &) = delete;
+
+    bool Open();
+    QString TemporaryName() const { return FTemporary; }
+    bool Commit();
+    void Cancel();
+    // Records a failure of the writer: Commit then refuses.
+    void Fail(const QString &AReason, int AErrno = 0);
+
+    QString FileName() const { return FFileName; }
+    QString ErrorText() const { return FErrorText; }
+    int ErrorCode() const { return FErrorCode; }
+
+private:
+    void FailWith(const QString &AFormat, const QString &AReason, int AErrno);
+
+    QString FFileName;
+    QString FTarget;    // the file really replaced: a symbolic link followed
+    QString FTemporary;
+    bool FTargetExists = false;
+    QString FErrorText;
+    int FErrorCode = 0;
+};
+
 // Writes ABytes to AFileName through a TKVSafeFile. False, with the reason
 // in AError when given, when the file could not be written; the old file is
 // then untouched.

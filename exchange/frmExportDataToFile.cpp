@@ -7,6 +7,7 @@
 #include "books/BookHost.h"
 #include "exchange/HtmlWriter.h"
 #include "exchange/XlsWriter.h"
+#include "exchange/XlsxWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,11 @@ const QString HelpTopic = QStringLiteral("ExportDataToFile");
 QString XlsFilter()
 {
     return QStringLiteral("Книга MS Excel 97-2003 (*.xls)");
+}
+
+QString XlsxFilter()
+{
+    return QStringLiteral("Excel 2007+ (*.xlsx)");
 }
 
 QString HtmlFilter()
@@ -108,19 +114,25 @@ public:
 
 QString KVExportSaveFilter()
 {
-    return XlsFilter() + QStringLiteral(";;") + HtmlFilter();
+    return XlsFilter() + QStringLiteral(";;") + XlsxFilter() + QStringLiteral(";;") + HtmlFilter();
 }
 
 TKVExportFileKind KVExportKindOfFilter(const QString &AFilter)
 {
-    return AFilter.trimmed() == HtmlFilter() ? efkHtml : efkXls;
+    const QString filter = AFilter.trimmed();
+    return filter == HtmlFilter() ? efkHtml : filter == XlsxFilter() ? efkXlsx : efkXls;
 }
 
 QString KVExportFinalFileName(const QString &AFileName, TKVExportFileKind AKind)
 {
     if (AFileName.isEmpty() || QFileInfo(AFileName).fileName().contains(u'.'))
         return AFileName;
-    return AFileName + (AKind == efkHtml ? QStringLiteral(".html") : QStringLiteral(".xls"));
+    switch (AKind) {
+    case efkXls: break;
+    case efkXlsx: return AFileName + QStringLiteral(".xlsx");
+    case efkHtml: return AFileName + QStringLiteral(".html");
+    }
+    return AFileName + QStringLiteral(".xls");
 }
 
 QString KVExportColumnLetters(int ACol)
@@ -328,10 +340,11 @@ QString TfrmExportDataToFile::SaveData()
     // place only when complete, so a failure leaves an old file as it was.
     const bool written = KVGuardHandler(&FMessages, [&] {
         TBusyCursor busy;
-        if (kind == efkHtml)
-            KVWriteHtml(FGrid, fileName, &FProgress);
-        else
-            KVWriteXls(FGrid, fileName);
+        switch (kind) {
+        case efkHtml: KVWriteHtml(FGrid, fileName, &FProgress); break;
+        case efkXlsx: KVWriteXlsx(FGrid, fileName); break;
+        case efkXls: KVWriteXls(FGrid, fileName); break;
+        }
     });
     return written ? fileName : QString();
 }

@@ -16,7 +16,7 @@ class TKVMessageService;
 
 // Saving of the list export: which file the user chose and what becomes of
 // it.
-enum TKVExportFileKind { efkXls, efkHtml };
+enum TKVExportFileKind { efkXls, efkXlsx, efkHtml };
 
 // The filter of the save dialog, one entry per kind in the order of
 // TKVExportFileKind.
@@ -63,7 +63,7 @@ QString KVExportColumnLetters(int ACol);
 
 // The window "Экспорт данных в файл": shows a list's columns and rows in a
 // worksheet grid, lets them be corrected, and saves them as an Excel 97-2003
-// workbook or an HTML page. All questions, file choices and errors go
+// or Excel 2007+ workbook or an HTML page. All questions, file choices and errors go
 // through the message service; progress goes to AProgress. Both must
 // outlive the window.
 class TfrmExportDataToFile : public QDialog

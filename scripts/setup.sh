@@ -10,7 +10,7 @@ packages=(
   # Russian texts of Qt's own dialogs
   libfbclient2 firebird3.0-server-core qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
   # reading and writing spreadsheets
-  libfreexl-dev
+  libfreexl-dev libzip-dev libxlsxwriter-dev
   # looking at the program under a virtual display
   xvfb xauth x11-utils
 )

@@ -6,8 +6,7 @@
 #include "core/KVMessageService.h"
 #include "core/TextFile.h"
 #include "core/dmMain.h"
-#include "exchange/XlsReader.h"
-#include "exchange/XlsWriter.h"
+#include "exchange/SheetFile.h"
 #include "exchange/frmExportDataToFile.h"
 #include "stock/StockInputs.h"
 #include "suppliers/core/PriceImport.h"
@@ -17,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -37,6 +37,9 @@ namespace {
 
 const QString HelpTopic = QStringLiteral("ImportPrice");
 const QString XlsFilter = QStringLiteral("Книга MS Excel 97-2003 (*.xls)");
+const QString XlsxFilter = QStringLiteral("Excel 2007+ (*.xlsx)");
+const QString OpenFilter = QStringLiteral("Прайсы (*.xls *.xlsx *.csv);;") + XlsFilter + QStringLiteral(";;") + XlsxFilter
+                         + QStringLiteral(";;Текст с разделителями (*.csv);;Все файлы (*)");
 
 class TBusyCursor
 {
@@ -68,6 +71,26 @@ TfrmPriceImport::TfrmPriceImport(TKVBookHost &AHost, QWidget *AParent) : QDialog
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Класс типов элементов"), classField.Row);
     fields->addRow(QStringLiteral("Поставщик"), supplierField.Row);
+
+    // The columns of the list: which holds the name, the price, the note.
+    auto *columns = new QHBoxLayout;
+    const auto addColumnBox = [this, columns](const QString &ACaption, const QString &AName) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(AName);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumContentsLength(12);
+        auto *label = new QLabel(ACaption, this);
+        label->setBuddy(box);
+        columns->addWidget(label);
+        columns->addWidget(box, 1);
+        return box;
+    };
+    FNameColumnBox = addColumnBox(QStringLiteral("Наименование"), QStringLiteral("NameColumnBox"));
+    FPriceColumnBox = addColumnBox(QStringLiteral("Цена"), QStringLiteral("PriceColumnBox"));
+    FNoteColumnBox = addColumnBox(QStringLiteral("Примечание"), QStringLiteral("NoteColumnBox"));
+    FNameColumnBox->setToolTip(QStringLiteral("Столбец с названиями типов элементов"));
+    FPriceColumnBox->setToolTip(QStringLiteral("Столбец с ценами"));
+    FNoteColumnBox->setToolTip(QStringLiteral("Столбец с примечаниями"));
 
     FModel = new TKVExportGridModel(FSheet, this);
     FSheetView = new QTableView(this);
@@ -158,6 +181,7 @@ TfrmPriceImport::TfrmPriceImport(TKVBookHost &AHost, QWidget *AParent) : QDialog
 
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
+    left->addLayout(columns);
     left->addWidget(FPages, 1);
     left->addWidget(FProgressBar);
     auto *layout = new QHBoxLayout(this);
@@ -165,6 +189,7 @@ TfrmPriceImport::TfrmPriceImport(TKVBookHost &AHost, QWidget *AParent) : QDialog
     layout->addLayout(buttons);
 
     FActSaveLog->setEnabled(false);
+    FillColumnBoxes(TKVPriceColumns());
     ShowPage(pgSheet);
     UpdateActions();
 }
@@ -193,14 +218,57 @@ TfrmPriceImport::TPage TfrmPriceImport::Page() const
     return FPages->currentIndex() == 0 ? pgSheet : pgLog;
 }
 
-void TfrmPriceImport::SheetReset()
+void TfrmPriceImport::SheetReset(const TKVPriceColumns &AColumns)
 {
     FModel->GridReset();
+    FillColumnBoxes(AColumns);
     for (int c = 0; c < FSheet.ColCount(); ++c)
         FSheetView->setColumnWidth(c, FSheet.ColWidth(c));
     for (int r = 0; r < FSheet.RowCount(); ++r)
         if (FSheet.RowHeight(r) > 0)
             FSheetView->setRowHeight(r, FSheet.RowHeight(r));
+}
+
+void TfrmPriceImport::FillColumnBoxes(const TKVPriceColumns &AColumns)
+{
+    // Every column the sheet has, and at least the template's three, so
+    // that an empty sheet still shows the layout it expects.
+    const int count = qMax(FSheet.ColCount(), 3);
+    for (QComboBox *box : {FNameColumnBox, FPriceColumnBox, FNoteColumnBox}) {
+        box->clear();
+        if (box == FNoteColumnBox)
+            box->addItem(QStringLiteral("(нет)"), -1);
+        for (int c = 0; c < count; ++c) {
+            QString header = FHasPage && c < FSheet.ColCount() && FSheet.RowCount() > 0
+                                 ? FSheet.Text(c, 0).simplified() : QString();
+            if (header.size() > 30)
+                header = header.left(29) + QChar(0x2026);
+            const QString letters = KVExportColumnLetters(c);
+            box->addItem(header.isEmpty() ? letters : letters + QStringLiteral(": ") + header, c);
+        }
+    }
+    SetColumns(AColumns);
+}
+
+TKVPriceColumns TfrmPriceImport::Columns() const
+{
+    TKVPriceColumns columns;
+    columns.Name = FNameColumnBox->currentData().toInt();
+    columns.Price = FPriceColumnBox->currentData().toInt();
+    columns.Note = FNoteColumnBox->currentData().toInt();
+    return columns;
+}
+
+void TfrmPriceImport::SetColumns(const TKVPriceColumns &AColumns)
+{
+    const auto choose = [](QComboBox *ABox, int AColumn) {
+        const int index = ABox->findData(AColumn);
+        if (index >= 0)
+            ABox->setCurrentIndex(index);
+    };
+    choose(FNameColumnBox, AColumns.Name);
+    choose(FPriceColumnBox, AColumns.Price);
+    choose(FNoteColumnBox, AColumns.Note);
 }
 
 void TfrmPriceImport::CommitOpenEdit()
@@ -218,13 +286,13 @@ bool TfrmPriceImport::OpenWorkbook(const QString &AFileName)
     TKVExportGrid sheet;
     const bool read = KVGuardHandler(&FHost.Messages(), [&] {
         TBusyCursor busy;
-        sheet = KVReadXls(AFileName);
+        sheet = KVReadSheetFile(AFileName);
     });
     if (!read)
         return false;
     FSheet = std::move(sheet);
     FHasPage = true;
-    SheetReset();
+    SheetReset(KVPriceColumnsFromHeaders(FSheet));
     ShowPage(pgSheet);
     return true;
 }
@@ -234,13 +302,13 @@ bool TfrmPriceImport::SaveWorkbook(const QString &AFileName)
     CommitOpenEdit();
     return KVGuardHandler(&FHost.Messages(), [&] {
         TBusyCursor busy;
-        KVWriteXls(FSheet, AFileName);
+        KVWriteSheetFile(FSheet, AFileName);
     });
 }
 
 void TfrmPriceImport::OpenCommand()
 {
-    const QString fileName = FHost.Messages().GetOpenFileName(QStringLiteral("Открыть"), QString(), XlsFilter);
+    const QString fileName = FHost.Messages().GetOpenFileName(QStringLiteral("Открыть"), QString(), OpenFilter);
     if (!fileName.isEmpty())
         OpenWorkbook(fileName);
 }
@@ -248,11 +316,15 @@ void TfrmPriceImport::OpenCommand()
 void TfrmPriceImport::SaveCommand()
 {
     ShowPage(pgSheet);
-    QString fileName = FHost.Messages().GetSaveFileName(QStringLiteral("Сохранить"), QString(), XlsFilter);
+    QString filter = XlsFilter;
+    QString fileName = FHost.Messages().GetSaveFileNameAndFilter(
+        QStringLiteral("Сохранить"), QString(), XlsFilter + QStringLiteral(";;") + XlsxFilter, filter);
     if (fileName.isEmpty())
         return;
+    // A name without an extension gets the filter's; a name with one is
+    // written as it says (Excel 2007+ for ".xlsx", else Excel 97-2003).
     if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".xls");
+        fileName += filter == XlsxFilter ? QStringLiteral(".xlsx") : QStringLiteral(".xls");
     if (QFileInfo::exists(fileName)
         && !FHost.Messages().Confirm(QStringLiteral("Файл %1 уже существует. Заменить его?")
                                          .arg(QFileInfo(fileName).fileName())))
@@ -284,7 +356,7 @@ void TfrmPriceImport::TemplateCommand()
         return;
     FSheet = KVPriceImportTemplate();
     FHasPage = true;
-    SheetReset();
+    SheetReset(TKVPriceColumns());
 }
 
 void TfrmPriceImport::TidyCommand()
@@ -294,9 +366,9 @@ void TfrmPriceImport::TidyCommand()
         return;
     {
         TBusyCursor busy;
-        KVTidyElementTypeNames(FSheet, *this);
+        KVTidyElementTypeNames(FSheet, *this, Columns().Name);
     }
-    SheetReset();
+    SheetReset(Columns());
 }
 
 void TfrmPriceImport::ChooseClass()
@@ -360,6 +432,7 @@ bool TfrmPriceImport::Import(bool ATestImport)
         TKVPriceImport engine(FHost.Dm().MainWork(), *this, *this);
         engine.SetClass(FClassDBId, FClassId);
         engine.SetSupplier(FSupplierId);
+        engine.SetColumns(Columns());
         result = engine.Import(Sheet(), ATestImport);
     }
     FActSaveLog->setEnabled(true);

@@ -2,11 +2,13 @@
 
 #include "core/KVProgress.h"
 #include "exchange/ExportGrid.h"
+#include "suppliers/core/PriceImport.h"
 
 #include <QDialog>
 #include <QStringList>
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -17,8 +19,11 @@ class TKVBookHost;
 class TKVExportGridModel;
 
 // The modal window "Импорт прайсов поставщика": a supplier's price list,
-// opened from a workbook into an editable sheet, is imported into that
-// supplier's prices (TKVPriceImport); every step goes to the log page. The
+// opened from a workbook or a .csv file into an editable sheet, is imported
+// into that supplier's prices (TKVPriceImport); every step goes to the log
+// page. Three drop-downs above the sheet say which columns hold the name,
+// the price and the note; a sheet whose header row names them preselects
+// them (KVPriceColumnsFromHeaders). The
 // window shows the engine's progress in its own bar. Questions, file
 // choices and errors go through the host's message service.
 class TfrmPriceImport : public QDialog, public IKVProgress, public IKVLog
@@ -32,10 +37,13 @@ public:
     void ShowPage(TPage APage);
     TPage Page() const;
 
-    // Reads a workbook into the sheet; a file that cannot be read is
-    // reported and leaves the sheet as it was. Answers whether it was read.
+    // Reads a workbook (.xls, .xlsx) or a .csv file into the sheet and
+    // preselects the columns from its headers; a file that cannot be read
+    // is reported and leaves the sheet and the columns as they were.
+    // Answers whether it was read.
     bool OpenWorkbook(const QString &AFileName);
-    // Writes the sheet as a workbook; errors are reported. Answers success.
+    // Writes the sheet as a workbook, Excel 2007+ for a name ending in
+    // ".xlsx", else Excel 97-2003; errors are reported. Answers success.
     bool SaveWorkbook(const QString &AFileName);
     // The commands of the buttons, with their dialogs and questions.
     void OpenCommand();
@@ -60,6 +68,12 @@ public:
     QAction *TestImportAction() const { return FActTestImport; }
     QAction *SaveLogAction() const { return FActSaveLog; }
     QToolButton *ImportButton() const { return FImportButton; }
+    // The columns chosen in the drop-downs, and choosing them.
+    TKVPriceColumns Columns() const;
+    void SetColumns(const TKVPriceColumns &AColumns);
+    QComboBox *NameColumnBox() const { return FNameColumnBox; }
+    QComboBox *PriceColumnBox() const { return FPriceColumnBox; }
+    QComboBox *NoteColumnBox() const { return FNoteColumnBox; }
 
     // IKVProgress, IKVLog
     void InitProgress(int AMin, int AMax, TProgressInfoType AType, int APos) override;
@@ -70,7 +84,10 @@ public:
 
 private:
     QToolButton *AddButton(const QString &AText, const QString &AHint, const QString &AName);
-    void SheetReset();
+    // Shows the replaced sheet; the drop-downs list its columns and take
+    // AColumns.
+    void SheetReset(const TKVPriceColumns &AColumns);
+    void FillColumnBoxes(const TKVPriceColumns &AColumns);
     void CommitOpenEdit();
     void ChooseClass();
     void ChooseSupplier();
@@ -85,6 +102,9 @@ private:
 
     QLineEdit *FClassEdit;
     QLineEdit *FSupplierEdit;
+    QComboBox *FNameColumnBox;
+    QComboBox *FPriceColumnBox;
+    QComboBox *FNoteColumnBox;
     QStackedWidget *FPages;
     TKVExportGridModel *FModel;
     QTableView *FSheetView;

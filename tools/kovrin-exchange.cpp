@@ -1,13 +1,20 @@
 // kovrin-exchange: writes and reads exchange packages without a display.
 //
 //   kovrin-exchange export FILE.fdb PACKAGE.fdb --classes all|ID,...
+//   kovrin-exchange import FILE.fdb PACKAGE.fdb [--test]
 //   kovrin-exchange info PACKAGE.fdb
 //
 // export writes a package of the classes given (IDs of classes of the
 // database's own DBID, or DBID:ID for a class of another one; "all" takes
 // every class) and prints the export log; info prints what a package
 // holds. Exit code: 0 when the run succeeded, 1 when it did not (or the
-// package cannot be read), 64 on wrong arguments.
+// package cannot be read), 64 on wrong arguments. import merges a package
+// into the database (--test: every check, nothing written) and prints the
+// import log.
+//
+// KOVRIN_IMPORT_HOLD_AFTER_BLOCKS=N makes import stop for good after its
+// N-th committed block, having printed "held after block N" on the error
+// stream: a way to interrupt an import at a known point.
 
 #include "core/KVProgress.h"
 #include "core/KVUnitOfWork.h"
@@ -16,6 +23,7 @@
 #include "db/KVEngineErrors.h"
 #include "exchange/core/KVPackage.h"
 #include "exchange/core/KVPackageExport.h"
+#include "exchange/core/KVPackageImport.h"
 #include "model/DataBase.h"
 #include "model/Errors.h"
 #include "model/RecordHelpers.h"
@@ -29,6 +37,7 @@
 #include <QTime>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +61,9 @@ QString Usage()
         "  kovrin-exchange export ФАЙЛ.fdb ПАКЕТ.fdb --classes all|ID,...\n"
         "      записать пакет обмена с классами (ID классов этой БД или DBID:ID;\n"
         "      all - все классы) и вывести журнал экспорта\n"
+        "  kovrin-exchange import ФАЙЛ.fdb ПАКЕТ.fdb [--test]\n"
+        "      импортировать пакет в БД (--test - тестовый импорт, ничего не\n"
+        "      записывается) и вывести журнал импорта\n"
         "  kovrin-exchange info ПАКЕТ.fdb\n"
         "      вывести информацию о пакете\n"
         "Код завершения: 0 - успешно, 1 - ошибка, 64 - неверные аргументы.");
@@ -185,6 +197,71 @@ int Export(const QStringList &AArgs)
     return ok ? 0 : ExitFailure;
 }
 
+int Import(const QStringList &AArgs)
+{
+    QStringList files;
+    bool test = false;
+    for (const QString &arg : AArgs) {
+        if (arg == QLatin1String("--test"))
+            test = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            throw TUsageError(QStringLiteral("Неизвестный параметр %1").arg(arg));
+        else
+            files << arg;
+    }
+    if (files.size() != 2)
+        throw TUsageError(QStringLiteral("Нужны файл БД и файл пакета"));
+    const QString dbFile = files[0];
+    const QString packageFile = QFileInfo(files[1]).absoluteFilePath();
+
+    const TKVDatabaseFileInfo inspected = KVInspectDatabaseFile(dbFile);
+    if (inspected.Result != kvdcOk) {
+        PrintError(inspected.Detail.isEmpty() ? inspected.Message : inspected.Message + QLatin1Char('\n') + inspected.Detail);
+        return ExitFailure;
+    }
+    if (!KVImportAllowed(inspected.DBId)) {
+        PrintError(QStringLiteral("Импорт данных в эту БД запрещен"));
+        return ExitFailure;
+    }
+    if (!QFileInfo(packageFile).isFile()) {
+        PrintError(QStringLiteral("Файл пакета %1 не найден").arg(packageFile));
+        return ExitFailure;
+    }
+
+    TKVConnection main;
+    main.Attach(KVCanonicalDatabasePath(dbFile));
+    TKVUnitOfWork mainWork(main);
+    TKVDataBase dataBase;
+    if (!KVReadDataBaseDescriptor(mainWork, main.FileName(), dataBase, [](const EKVError &e) { PrintError(KVErrorText(e)); }))
+        return ExitFailure;
+    if (dataBase.ReadOnly()) {
+        PrintError(QStringLiteral("БД открыта только для чтения"));
+        return ExitFailure;
+    }
+
+    TPrintLog log;
+    TKVNoProgress progress;
+    TKVConnection package;
+    TKVPackageImport importer(mainWork, dataBase, package, QStringLiteral("SYSDBA"), &progress, &log);
+    bool holdOk = false;
+    const int holdAfter = qEnvironmentVariableIntValue("KOVRIN_IMPORT_HOLD_AFTER_BLOCKS", &holdOk);
+    if (holdOk && holdAfter > 0) {
+        importer.OnBlockCommitted = [holdAfter](int ABlocks) {
+            if (ABlocks < holdAfter)
+                return;
+            PrintError(QStringLiteral("held after block %1").arg(ABlocks));
+            for (;;)
+                ::pause();
+        };
+    }
+    const bool ok = importer.ImportData(packageFile, test);
+    mainWork.ClearStatements();
+    main.Detach();
+    if (!ok)
+        PrintError(QStringLiteral("Импорт данных завершен с ошибками"));
+    return ok ? 0 : ExitFailure;
+}
+
 int Info(const QStringList &AArgs)
 {
     if (AArgs.size() != 1 || AArgs[0].startsWith(QLatin1String("--")))
@@ -223,6 +300,8 @@ int main(int argc, char *argv[])
     try {
         if (command == QLatin1String("export"))
             return Export(args);
+        if (command == QLatin1String("import"))
+            return Import(args);
         if (command == QLatin1String("info"))
             return Info(args);
         throw TUsageError(QStringLiteral("Неизвестная команда %1").arg(command));

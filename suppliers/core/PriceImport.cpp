@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The longest element type name the catalogue holds; a longer name cannot
@@ -38,7 +40,7 @@ const QString InsertPriceSql = QStringLiteral(
 
 QString CellText(const TKVExportGrid &ASheet, int ACol, int ARow)
 {
-    return ACol < ASheet.ColCount() ? ASheet.Text(ACol, ARow) : QString();
+    return ACol >= 0 && ACol < ASheet.ColCount() ? ASheet.Text(ACol, ARow) : QString();
 }
 
 QString Stamp()
@@ -68,18 +70,52 @@ TKVExportGrid KVPriceImportTemplate()
     return grid;
 }
 
-void KVTidyElementTypeNames(TKVExportGrid &ASheet, IKVProgress &AProgress)
+TKVPriceColumns KVPriceColumnsFromHeaders(const TKVExportGrid &ASheet)
 {
-    if (ASheet.RowCount() <= 1 || ASheet.ColCount() == 0)
+    static const QStringList NameHeaders = {QStringLiteral("наименование"), QStringLiteral("название"),
+                                            QStringLiteral("name")};
+    static const QStringList PriceHeaders = {QStringLiteral("цена"), QStringLiteral("price"),
+                                             QStringLiteral("стоимость")};
+    static const QStringList NoteHeaders = {QStringLiteral("примечание"), QStringLiteral("комментарий"),
+                                            QStringLiteral("note"), QStringLiteral("comment")};
+    int found[3] = {-1, -1, -1};
+    const QStringList *headers[3] = {&NameHeaders, &PriceHeaders, &NoteHeaders};
+    for (int c = 0; ASheet.RowCount() > 0 && c < ASheet.ColCount(); ++c) {
+        const QString header = ASheet.Text(c, 0).trimmed().toLower();
+        for (int kind = 0; kind < 3 && !header.isEmpty(); ++kind) {
+            const bool matches = std::any_of(headers[kind]->cbegin(), headers[kind]->cend(),
+                                             [&header](const QString &AStart) { return header.startsWith(AStart); });
+            if (matches) {
+                if (found[kind] < 0)
+                    found[kind] = c;
+                break;
+            }
+        }
+    }
+    TKVPriceColumns columns;
+    if (found[0] < 0 || found[1] < 0)
+        return columns;
+    columns.Name = found[0];
+    columns.Price = found[1];
+    if (found[2] >= 0)
+        columns.Note = found[2];
+    else if (columns.Name == KVPriceColNote || columns.Price == KVPriceColNote || ASheet.ColCount() <= KVPriceColNote)
+        columns.Note = -1;
+    return columns;
+}
+
+void KVTidyElementTypeNames(TKVExportGrid &ASheet, IKVProgress &AProgress, int ANameCol)
+{
+    if (ASheet.RowCount() <= 1 || ANameCol < 0 || ANameCol >= ASheet.ColCount())
         return;
     AProgress.InitProgress(0, ASheet.RowCount() - 1, witCreating, 0);
     AProgress.ShowProgress();
     for (int r = 1; r < ASheet.RowCount(); ++r) {
-        QString name = ASheet.Text(KVPriceColName, r).trimmed();
+        QString name = ASheet.Text(ANameCol, r).trimmed();
         const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[ ,.;]")));
         if (cut >= 0)
             name.truncate(cut);
-        ASheet.SetText(KVPriceColName, r, name);
+        ASheet.SetText(ANameCol, r, name);
         if (r % 100 == 0)
             AProgress.ChangeProgress(r);
     }
@@ -126,7 +162,10 @@ bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
     FLog.AddLogLine(QStringLiteral("[%1] Импорт данных начат...").arg(Stamp()));
     if (ATestImport)
         FLog.AddLogLine(QStringLiteral("ВНИМАНИЕ! Импорт производится в тестовом режиме. Данные не будут записаны в БД!"));
-    if (ASheet->ColCount() >= 3 && ASheet->RowCount() >= 2) {
+    // The template's layout needs three columns; a list of another layout
+    // the columns it names.
+    const bool readable = FColumns.Name >= 0 && FColumns.Price >= 0 && ASheet->ColCount() >= FColumns.Needed();
+    if (readable && ASheet->RowCount() >= 2) {
         FProgress.InitProgress(0, ASheet->RowCount(), witCreating, 0);
         FProgress.ShowProgress();
         bool errorShown = false;
@@ -144,7 +183,7 @@ bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
 
 bool TKVPriceImport::ImportRow(const TKVExportGrid &ASheet, int ARow, bool ATestImport, bool &AErrorShown)
 {
-    const QString name = CellText(ASheet, KVPriceColName, ARow).trimmed().toUpper();
+    const QString name = CellText(ASheet, FColumns.Name, ARow).trimmed().toUpper();
     if (name.isEmpty())
         return true;
     bool imported = false;
@@ -171,13 +210,13 @@ bool TKVPriceImport::ImportRow(const TKVExportGrid &ASheet, int ARow, bool ATest
             return;
         }
         double price = 0;
-        if (!KVParsePrice(CellText(ASheet, KVPriceColPrice, ARow), price)) {
+        if (!KVParsePrice(CellText(ASheet, FColumns.Price, ARow), price)) {
             FLog.AddLogLine(QStringLiteral("Ошибка: не удалось опеределить значение в ячейке [%1; %2];")
                                 .arg(ARow)
-                                .arg(KVPriceColPrice));
+                                .arg(FColumns.Price));
             return;
         }
-        const QString note = CellText(ASheet, KVPriceColNote, ARow).trimmed();
+        const QString note = FColumns.Note < 0 ? QString() : CellText(ASheet, FColumns.Note, ARow).trimmed();
 
         TKVQuery &exists = AWork.Query(FindPriceSql);
         exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);

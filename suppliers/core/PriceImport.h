@@ -11,23 +11,50 @@ class TKVUnitOfWork;
 
 // Supplier price lists: a worksheet whose row 0 holds headers and whose
 // further rows each give an element type name (column 0), its price
-// (column 1) and a note (column 2); further columns are ignored.
+// (column 1) and a note (column 2); further columns are ignored. A list of
+// another layout names its columns (TKVPriceColumns).
 
-// Columns of a price-list sheet.
+// Columns of a price-list sheet of the template's layout.
 constexpr int KVPriceColName = 0;
 constexpr int KVPriceColPrice = 1;
 constexpr int KVPriceColNote = 2;
+
+// Which columns of a sheet hold the name, the price and the note; Note is
+// -1 for a list without notes.
+struct TKVPriceColumns
+{
+    int Name = KVPriceColName;
+    int Price = KVPriceColPrice;
+    int Note = KVPriceColNote;
+
+    // The columns a sheet needs for its rows to be read.
+    int Needed() const { return qMax(qMax(Name, Price), Note) + 1; }
+    bool operator==(const TKVPriceColumns &AOther) const
+    {
+        return Name == AOther.Name && Price == AOther.Price && Note == AOther.Note;
+    }
+};
+
+// The columns a sheet's header row names: a header starting with
+// "Наименование", "Название" or "Name" marks the name, one starting with
+// "Цена", "Price" or "Стоимость" the price, one starting with "Примечание",
+// "Комментарий", "Note" or "Comment" the note (case and blanks around
+// ignored; the first such column counts). Unless both the name and the
+// price are found, the template's layout is answered. A note without a
+// header of its own stays in column 2 when that column is free, else the
+// list has none.
+TKVPriceColumns KVPriceColumnsFromHeaders(const TKVExportGrid &ASheet);
 
 // The empty sheet of the expected layout: one page "blank" with the three
 // headers, bold and centred on bright green, column widths 200, 60 and 300
 // pixels, the header row 30 pixels high.
 TKVExportGrid KVPriceImportTemplate();
 
-// Cuts every name of column 0 below the header row to its part up to the
+// Cuts every name of the name column (column 0 unless given) below the header row to its part up to the
 // first space, comma, full stop or semicolon, after trimming it; a name
 // without any of them stays whole. Progress runs over the rows. Sheets of a
 // single row are left alone.
-void KVTidyElementTypeNames(TKVExportGrid &ASheet, IKVProgress &AProgress);
+void KVTidyElementTypeNames(TKVExportGrid &ASheet, IKVProgress &AProgress, int ANameCol = KVPriceColName);
 
 // A price as a cell shows it, read with the regional decimal sign; a decimal
 // point is taken as well, and blanks inside the number are group spaces.
@@ -50,6 +77,9 @@ public:
     // The class to search in (0/0 for every class) and the supplier.
     void SetClass(quint32 AClassDBId, quint32 AClassId);
     void SetSupplier(quint32 ASupplierId) { FSupplierId = ASupplierId; }
+    // The columns read; the template's layout unless set. A sheet with
+    // fewer columns than these need imports nothing.
+    void SetColumns(const TKVPriceColumns &AColumns) { FColumns = AColumns; }
 
     // Imports ASheet (nullptr when the workbook has no page). Nothing is
     // done, and true answered, without a page or a supplier; the caller
@@ -67,5 +97,6 @@ private:
     quint32 FClassDBId = 0;
     quint32 FClassId = 0;
     quint32 FSupplierId = 0;
+    TKVPriceColumns FColumns;
     int FImported = 0;
 };

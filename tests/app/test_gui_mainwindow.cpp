@@ -271,11 +271,9 @@ private slots:
         QCOMPARE(m.Window->StatusPanelText(2), QFileInfo(file).fileName());
         QCOMPARE(m.Window->StatusPanelText(3), QStringLiteral("DBID: %1").arg(dbid));
         QCOMPARE(m.Window->StatusPanelText(4), mode);
-        // Commands whose windows this version lacks stay disabled, also when
-        // connected; those of the window menu wait for a window.
-        for (const char *name : {"actImport", "actOptions", "actAbout"})
-            QVERIFY2(!m.Command(name)->isEnabled(), name);
-        for (const char *name : {"actParamSearch", "actFavorites"})
+        // The commands of a connected database are enabled; those of the
+        // window menu wait for a window.
+        for (const char *name : {"actParamSearch", "actFavorites", "actOptions", "actAbout", "actTutorial", "actImport", "actExport"})
             QVERIFY2(m.Command(name)->isEnabled(), name);
         for (const char *name : SWindowCommands)
             QVERIFY2(!m.Command(name)->isEnabled(), name);

@@ -36,6 +36,23 @@ inline QString NewSourceDatabase()
     return file;
 }
 
+// A catalogue database of DBID 1012 with the same base-level records as the
+// source (the demonstration content written under 1012): where packages of
+// the source are imported.
+inline QString NewTargetDatabase()
+{
+    static const QString templateFile = [] {
+        const QString file = KVTest::TempPath(QStringLiteral("target-template"));
+        KVCreateDatabase(file, 1012, QStringLiteral("Другая мастерская"), KVFillDemoDatabase);
+        return file;
+    }();
+    const QString file = KVTest::TempPath(QStringLiteral("target"));
+    if (!QFile::copy(templateFile, file))
+        qFatal("Cannot copy the target database to %s", qPrintable(file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+}
+
 class TLogLines final : public IKVLog
 {
 public:

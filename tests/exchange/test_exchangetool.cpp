@@ -1,11 +1,16 @@
 // kovrin-exchange as a user runs it: export of two classes and of all
-// classes from a catalogue database, information on the package, and the
-// refusals (wrong arguments, a refused DBID, a damaged package).
+// classes from a catalogue database, information on the package, test and
+// real import into another database, an import killed after its first
+// block and run again, and the refusals (wrong arguments, a refused DBID,
+// a damaged package).
 
 #include "tests/exchange/ExchangeTestSupport.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QProcess>
+
+#include "schema/KVCatalogueGenerator.h"
 
 using namespace KVExchangeTest;
 
@@ -43,6 +48,88 @@ private slots:
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
         QCOMPARE(Scalar(all, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE")),
                  Scalar(source, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE")));
+    }
+
+    void importTestAndReal()
+    {
+        const QString source = NewSourceDatabase();
+        const QString package = KVTest::TempPath(QStringLiteral("all"));
+        KVTest::TRun run = Run({QStringLiteral("export"), source, package, QStringLiteral("--classes"), QStringLiteral("all")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        const QString target = NewTargetDatabase();
+        const QString types = QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE WHERE DBID = 1011");
+
+        run = Run({QStringLiteral("import"), target, package, QStringLiteral("--test")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Out + run.Err));
+        QVERIFY(run.Out.startsWith(QStringLiteral("ВНИМАНИЕ! Импорт производится в тестовом режиме.")));
+        QCOMPARE(Scalar(target, types), QStringLiteral("0"));
+
+        run = Run({QStringLiteral("import"), target, package});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Out + run.Err));
+        QVERIFY(run.Out.trimmed().endsWith(QStringLiteral("] Импорт данных завершен;")));
+        QCOMPARE(Scalar(target, types), Scalar(source, types));
+
+        // A package whose prerequisites the database lacks: exit code 1.
+        const QString again = KVTest::TempPath(QStringLiteral("again"));
+        QVERIFY(Run({QStringLiteral("export"), target, again, QStringLiteral("--classes"), QStringLiteral("all")}).ExitCode == 0);
+        run = Run({QStringLiteral("import"), KVTest::CreateDatabase(1013), again});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(run.Out.contains(QStringLiteral("Ошибка: В БД отсутствуют данные пакета DBID 1011")));
+        QVERIFY(run.Err.contains(QStringLiteral("Импорт данных завершен с ошибками")));
+    }
+
+    // An import killed right after its first committed block leaves that
+    // block whole and the package unrecorded; the same import run again
+    // completes it without duplicates and records the package once.
+    void importKilledAndRerun()
+    {
+        const QString source = KVTest::CreateDatabase(1011);
+        {
+            TKVConnection connection;
+            connection.Attach(source);
+            KVGenerateCatalogue(connection, 2500, 2);
+            connection.Detach();
+        }
+        const QString package = KVTest::TempPath(QStringLiteral("big"));
+        KVTest::TRun run = Run({QStringLiteral("export"), source, package, QStringLiteral("--classes"), QStringLiteral("all")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        const QString target = KVTest::CreateDatabase(1012);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KOVRIN_IMPORT_HOLD_AFTER_BLOCKS"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(KOVRIN_EXCHANGE_TOOL), {QStringLiteral("import"), target, package});
+        QVERIFY(child.waitForStarted());
+        QByteArray err;
+        const QDeadlineTimer deadline(120000);
+        while (!err.contains("held after block 1") && child.state() == QProcess::Running && !deadline.hasExpired()) {
+            child.waitForReadyRead(200);
+            child.readAllStandardOutput();
+            err += child.readAllStandardError();
+        }
+        QVERIFY2(err.contains("held after block 1"), err.constData());
+        child.kill(); // SIGKILL
+        QVERIFY(child.waitForFinished());
+
+        const QString types = QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE WHERE DBID = 1011");
+        const QString params = QStringLiteral("SELECT COUNT(*) FROM T_PARAM WHERE DBID = 1011");
+        const QString recorded = QStringLiteral("SELECT COUNT(*) FROM SYS_VAR WHERE S_PARAM = 'PACKAGEIMPORTED'");
+        QCOMPARE(Scalar(target, types), QStringLiteral("1000"));
+        QCOMPARE(Scalar(target, params), QStringLiteral("0"));
+        QCOMPARE(Scalar(target, recorded), QStringLiteral("0"));
+
+        for (int i = 0; i < 2; ++i) {
+            run = Run({QStringLiteral("import"), target, package});
+            QVERIFY2(run.ExitCode == 0, qPrintable(run.Out.right(3000) + run.Err));
+            QCOMPARE(Scalar(target, types), QStringLiteral("2500"));
+            QCOMPARE(Scalar(target, params), QStringLiteral("5000"));
+            QCOMPARE(Scalar(target, QStringLiteral("SELECT COUNT(*) FROM (SELECT DBID, ID FROM T_PARAM GROUP BY DBID, "
+                                                   "ID HAVING COUNT(*) > 1)")),
+                     QStringLiteral("0"));
+            QCOMPARE(Scalar(target, recorded), QStringLiteral("1"));
+        }
+        QVERIFY(run.Out.contains(QStringLiteral("Всего Типов элементов импортировано: 0;")));
     }
 
     void refusals_data()

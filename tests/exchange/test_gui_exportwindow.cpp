@@ -6,6 +6,7 @@
 #include "exchange/frmExportDataToFile.h"
 #include "exchange/frmExportFromView.h"
 #include "exchange/XlsWriter.h"
+#include "exchange/XlsxReader.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestSupport.h"
 
@@ -68,6 +69,7 @@ public:
 };
 
 const QString XlsFilter = QStringLiteral("Книга MS Excel 97-2003 (*.xls)");
+const QString XlsxFilter = QStringLiteral("Excel 2007+ (*.xlsx)");
 const QString HtmlFilter = QStringLiteral("Веб-страница (*.html)");
 
 QVector<TKVExportListColumn> DemoColumns()
@@ -252,12 +254,14 @@ void TestGuiExportWindow::saveWritesChosenKind_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("workbook");
-    QTest::newRow("xls, no extension") << "NAME" << XlsFilter << "NAME.xls" << true;
-    QTest::newRow("xls, own extension") << "NAME.xls" << XlsFilter << "NAME.xls" << true;
-    QTest::newRow("html, no extension") << "NAME" << HtmlFilter << "NAME.html" << false;
-    QTest::newRow("html, other extension") << "report.txt" << HtmlFilter << "report.txt" << false;
-    QTest::newRow("xls, other extension") << "report.dat" << XlsFilter << "report.dat" << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("xls, no extension") << "NAME" << XlsFilter << "NAME.xls" << "xls";
+    QTest::newRow("xls, own extension") << "NAME.xls" << XlsFilter << "NAME.xls" << "xls";
+    QTest::newRow("html, no extension") << "NAME" << HtmlFilter << "NAME.html" << "html";
+    QTest::newRow("html, other extension") << "report.txt" << HtmlFilter << "report.txt" << "html";
+    QTest::newRow("xls, other extension") << "report.dat" << XlsFilter << "report.dat" << "xls";
+    QTest::newRow("xlsx, no extension") << "NAME" << XlsxFilter << "NAME.xlsx" << "xlsx";
+    QTest::newRow("xlsx, other extension") << "report.dat" << XlsxFilter << "report.dat" << "xlsx";
 }
 
 void TestGuiExportWindow::saveWritesChosenKind()
@@ -265,7 +269,7 @@ void TestGuiExportWindow::saveWritesChosenKind()
     QFETCH(QString, typed);
     QFETCH(QString, filter);
     QFETCH(QString, written);
-    QFETCH(bool, workbook);
+    QFETCH(QString, kind);
 
     const QString folder = NewFolder(QStringLiteral("kind"));
     TRecordingMessages messages;
@@ -276,19 +280,21 @@ void TestGuiExportWindow::saveWritesChosenKind()
 
     QCOMPARE(window.SaveData(), folder + u'/' + written);
     QCOMPARE(messages.Captions, QStringList{QStringLiteral("Экспортировать данные в файл")});
-    QCOMPARE(messages.Filters, QStringList{XlsFilter + QStringLiteral(";;") + HtmlFilter});
+    QCOMPARE(messages.Filters, QStringList{XlsFilter + QStringLiteral(";;") + XlsxFilter + QStringLiteral(";;") + HtmlFilter});
     QCOMPARE(messages.Preselected, QStringList{XlsFilter});
     QVERIFY2(messages.Count() == 0, qPrintable(messages.Texts().join(u'\n')));
     // Only the final file remains: no temporary file, nothing under the typed name.
     QCOMPARE(Entries(folder), QStringList{written});
 
     const QByteArray data = ReadAll(folder + u'/' + written);
-    QCOMPARE(IsWorkbook(data), workbook);
-    QCOMPARE(IsPage(data), !workbook);
-    if (workbook)
+    QCOMPARE(IsWorkbook(data), kind == u"xls");
+    QCOMPARE(IsPage(data), kind == u"html");
+    if (kind == u"xls")
         QVERIFY(data.contains(Utf16Le(QStringLiteral("Резистор 10к"))));
-    else
+    else if (kind == u"html")
         QVERIFY(data.contains("<td class=\"table_item\">120</td>"));
+    else
+        QCOMPARE(KVReadXlsx(folder + u'/' + written).Text(0, 2), QStringLiteral("Резистор 10к"));
 }
 
 void TestGuiExportWindow::existingFinalNameAsks_data()
@@ -357,6 +363,8 @@ void TestGuiExportWindow::writeErrorShowsErrorBox_data()
     QTest::newRow("read-only folder, xls") << wfReadOnlyFolder << XlsFilter << false;
     QTest::newRow("read-only folder, html") << wfReadOnlyFolder << HtmlFilter << false;
     QTest::newRow("read-only folder, old file") << wfReadOnlyFolder << XlsFilter << true;
+    QTest::newRow("missing folder, xlsx") << wfMissingFolder << XlsxFilter << false;
+    QTest::newRow("read-only folder, old file, xlsx") << wfReadOnlyFolder << XlsxFilter << true;
     // More columns than a worksheet holds: refused before anything is written.
     QTest::newRow("too wide for a worksheet, old file") << wfTooWide << XlsFilter << true;
 }
@@ -369,7 +377,9 @@ void TestGuiExportWindow::writeErrorShowsErrorBox()
 
     const QString parent = NewFolder(QStringLiteral("error"));
     const QString folder = failure == wfMissingFolder ? parent + QStringLiteral("/missing") : parent;
-    const QString extension = filter == XlsFilter ? QStringLiteral(".xls") : QStringLiteral(".html");
+    const QString extension = filter == XlsFilter  ? QStringLiteral(".xls")
+                            : filter == XlsxFilter ? QStringLiteral(".xlsx")
+                                                   : QStringLiteral(".html");
     const QString target = folder + QStringLiteral("/NAME") + extension;
     const QByteArray old("old contents");
     if (oldFile)

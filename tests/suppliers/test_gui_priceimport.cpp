@@ -2,11 +2,13 @@
 #include "catalogue/CatalogueServices.h"
 #include "core/TextFile.h"
 #include "exchange/XlsWriter.h"
+#include "exchange/XlsxWriter.h"
 #include "suppliers/core/PriceImport.h"
 #include "suppliers/frmPriceImport.h"
 #include "tests/suppliers/PriceImportTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -160,6 +162,73 @@ private slots:
         }
     }
 
+    void theColumnDropDownsFollowTheHeadersAndSteerTheImport()
+    {
+        TWindow w;
+        // At first the template's layout, the note column optional.
+        QCOMPARE(w.Window.NameColumnBox()->currentText(), QStringLiteral("A"));
+        QCOMPARE(w.Window.NoteColumnBox()->itemText(0), QStringLiteral("(нет)"));
+        QCOMPARE(w.Window.Columns(), TKVPriceColumns());
+
+        TKVExportGrid list(4, 3);
+        const QStringList rows[3] = {SL({"Код", "Наименование", "Цена, руб.", "Примечание"}),
+                                     SL({"17", "KT315A", "1,25", "россыпью"}), SL({"18", "BC547B", "2", ""})};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                list.SetText(c, r, rows[r].at(c));
+        list.Title = QStringLiteral("Прайс");
+        const QString file = KVTest::TempPath(QStringLiteral("mapped"), QStringLiteral(".xlsx"));
+        KVWriteXlsx(list, file);
+        QVERIFY(w.Window.OpenWorkbook(file));
+        QCOMPARE(w.Window.NameColumnBox()->currentText(), QStringLiteral("B: Наименование"));
+        QCOMPARE(w.Window.PriceColumnBox()->currentText(), QStringLiteral("C: Цена, руб."));
+        QCOMPARE(w.Window.NoteColumnBox()->currentText(), QStringLiteral("D: Примечание"));
+        QCOMPARE(w.Window.NameColumnBox()->count(), 4);
+
+        // The user says the list has no notes: they are not imported.
+        w.Window.NoteColumnBox()->setCurrentIndex(0);
+        w.Window.SetSupplier(2, QStringLiteral("Радиодетали"));
+        w.Window.ImportAction()->trigger();
+        QCOMPARE(w.C.Messages.Last().Text, QStringLiteral("Импорт данных завершен успешно"));
+        QCOMPARE(w.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 2 AND S_TEXT IS NULL "
+                                       "AND ((ELEMENTTYPEID = 3 AND V_PRICE = 1.25) OR (ELEMENTTYPEID = 2 AND V_PRICE = 2))")),
+                 2);
+
+        if (!qEnvironmentVariableIsEmpty("KOVRIN_SHOTS")) {
+            w.Window.NoteColumnBox()->setCurrentIndex(4);
+            w.Window.ShowPage(TfrmPriceImport::pgSheet);
+            w.Window.resize(900, 520);
+            w.Window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+            w.Window.grab().save(qEnvironmentVariable("KOVRIN_SHOTS") + QStringLiteral("/priceimport-xlsx.png"));
+        }
+
+        // A damaged workbook leaves the sheet and the columns as they were.
+        const QString bad = KVTest::TempPath(QStringLiteral("bad"), QStringLiteral(".xlsx"));
+        QVERIFY(KVTest::WriteBytes(bad, KVTest::ReadBytes(file).left(300)));
+        const TKVPriceColumns before = w.Window.Columns();
+        const int messages = w.C.Messages.Count();
+        QVERIFY(!w.Window.OpenWorkbook(bad));
+        QCOMPARE(w.C.Messages.Count(), messages + 1);
+        QCOMPARE(w.C.Messages.Last().Type, mtError);
+        QVERIFY2(w.C.Messages.Last().Text.contains(QStringLiteral("не является книгой Excel 2007+")),
+                 qPrintable(w.C.Messages.Last().Text));
+        QCOMPARE(w.Window.Columns(), before);
+        QCOMPARE(w.Cell(1, 1), QStringLiteral("KT315A"));
+
+        // A .csv file opens the same way; the template brings the layout back.
+        const QString csv = KVTest::TempPath(QStringLiteral("list"), QStringLiteral(".csv"));
+        QVERIFY(KVTest::WriteBytes(csv, QStringLiteral("Price,Name\n\"1,5\",KT315A\n").toUtf8()));
+        QVERIFY(w.Window.OpenWorkbook(csv));
+        QCOMPARE(w.Cell(0, 1), QStringLiteral("1,5"));
+        QCOMPARE((QList<int>{w.Window.Columns().Name, w.Window.Columns().Price, w.Window.Columns().Note}),
+                 (QList<int>{1, 0, -1}));
+        w.C.Messages.QueueAnswer(mbYes);
+        w.Window.TemplateCommand();
+        QCOMPARE(w.Window.Columns(), TKVPriceColumns());
+        QCOMPARE(w.Window.NameColumnBox()->currentText(), QStringLiteral("A: Название типа элемента"));
+    }
+
     void aSavedSheetAsksBeforeReplacingAFile()
     {
         TWindow w;
@@ -173,6 +242,12 @@ private slots:
         w.Window.SaveCommand();
         QCOMPARE(w.C.Messages.Last().Text,
                  QStringLiteral("Файл %1 уже существует. Заменить его?").arg(QFileInfo(file).fileName() + QStringLiteral(".xls")));
+        // A name ending in .xlsx is written as an Excel 2007+ workbook.
+        w.C.Messages.QueueFileName(file + QStringLiteral(".xlsx"));
+        w.Window.SaveCommand();
+        QVERIFY(KVTest::ReadBytes(file + QStringLiteral(".xlsx")).startsWith("PK\x03\x04"));
+        QVERIFY(w.Window.OpenWorkbook(file + QStringLiteral(".xlsx")));
+        QCOMPARE(w.Cell(0, 0), QStringLiteral("Название типа элемента"));
     }
 };
 

@@ -1,7 +1,10 @@
 #include "core/dmMain.h"
 #include "exchange/CompoundFile.h"
+#include "exchange/CsvReader.h"
+#include "exchange/SheetFile.h"
 #include "exchange/XlsReader.h"
 #include "exchange/XlsWriter.h"
+#include "exchange/XlsxWriter.h"
 #include "model/Errors.h"
 #include "schema/KVSchemaSql.h"
 #include "suppliers/core/PriceImport.h"
@@ -294,6 +297,125 @@ private slots:
             QVERIFY2(e.Message().startsWith(QStringLiteral("Не удалось открыть книгу \"")), qPrintable(e.Message()));
         }
         QCOMPARE(KVXlsSelectedSheet(file), 0);
+    }
+
+    void theSameRowsImportTheSameFromEveryKindOfFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("csv, UTF-8, semicolons") << "csv";
+        QTest::newRow("csv, windows-1251, tabs, quotes") << "csv1251";
+    }
+    void theSameRowsImportTheSameFromEveryKindOfFile()
+    {
+        QFETCH(QString, kind);
+        const QStringList rows = {QStringLiteral("KT315A|2,75|Ё-примечание; с запятой, \"кавычками\""),
+                                  QStringLiteral(" bc547b |1.5|"), QStringLiteral("1N4148|дорого|"),
+                                  QStringLiteral("NONE|1|")};
+        const TKVExportGrid sheet = Sheet(rows);
+        const QString file = KVTest::TempPath(QStringLiteral("same"), QLatin1Char('.') + kind.left(4));
+        if (kind == u"xls") {
+            KVWriteXls(sheet, file);
+        } else if (kind == u"xlsx") {
+            KVWriteXlsx(sheet, file);
+        } else {
+            const QChar separator = kind == u"csv" ? QLatin1Char(';') : QLatin1Char('\t');
+            QString text;
+            for (int r = 0; r < sheet.RowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < sheet.ColCount(); ++c) {
+                    QString cell = sheet.Text(c, r);
+                    if (cell.contains(u'"') || cell.contains(separator))
+                        cell = u'"' + cell.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+                    cells << cell;
+                }
+                text += cells.join(separator) + QStringLiteral("\r\n");
+            }
+            QByteArray bytes = text.toUtf8();
+            if (kind == u"csv1251") {
+                bytes.clear();
+                // Ё, the Cyrillic capitals and small letters of windows-1251.
+                for (const QChar c : text)
+                    bytes += c.unicode() < 0x80 ? char(c.unicode())
+                           : c == u'Ё'          ? char(0xA8)
+                           : c == u'ё'          ? char(0xB8)
+                                                : char(0xC0 + (c.unicode() - 0x410));
+            }
+            QVERIFY(KVTest::WriteBytes(file, bytes));
+        }
+        const TKVExportGrid read = KVReadSheetFile(file);
+        QCOMPARE(read.RowCount(), sheet.RowCount());
+        for (int r = 0; r < sheet.RowCount(); ++r)
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(read.Text(c, r), sheet.Text(c, r));
+        TImport t;
+        t.Engine.SetColumns(KVPriceColumnsFromHeaders(read));
+        QVERIFY(t.Run(read));
+        QCOMPARE(t.Prices(), QStringLiteral("2=1.50:NULL 3=2.75:Ё-примечание; с запятой, \"кавычками\""));
+        QCOMPARE(t.RowLines(), SL({"Ошибка: не удалось опеределить значение в ячейке [3; 1];",
+                                   "Тип элемента \" NONE \" не найден;"}));
+    }
+
+    void theColumnsComeFromTheHeaderRow_data()
+    {
+        QTest::addColumn<QString>("headers");
+        QTest::addColumn<QList<int>>("columns"); // name, price, note
+        QTest::newRow("the template's") << "Название типа элемента|Цена|Примечание" << QList<int>{0, 1, 2};
+        QTest::newRow("another order, any case")
+            << "Артикул| ЦЕНА, руб. |Наименование товара|Комментарий" << QList<int>{2, 1, 3};
+        QTest::newRow("English, no note header, column 2 taken")
+            << "Price|Qty|Name" << QList<int>{2, 0, -1};
+        QTest::newRow("English, no note header, column 2 free")
+            << "Name|Price|Stock|Note" << QList<int>{0, 1, 3};
+        QTest::newRow("two columns") << "name|price" << QList<int>{0, 1, -1};
+        QTest::newRow("no price header: the template's layout") << "Наименование|Опт|Розница" << QList<int>{0, 1, 2};
+        QTest::newRow("no headers at all") << "KT315A|1,5|шт." << QList<int>{0, 1, 2};
+    }
+    void theColumnsComeFromTheHeaderRow()
+    {
+        QFETCH(QString, headers);
+        QFETCH(QList<int>, columns);
+        const QStringList cells = headers.split(u'|');
+        TKVExportGrid sheet(int(cells.size()), 2);
+        for (int c = 0; c < cells.size(); ++c)
+            sheet.SetText(c, 0, cells.at(c));
+        const TKVPriceColumns found = KVPriceColumnsFromHeaders(sheet);
+        QCOMPARE((QList<int>{found.Name, found.Price, found.Note}), columns);
+    }
+
+    void theImportReadsTheColumnsItIsGiven()
+    {
+        TImport t;
+        TKVExportGrid sheet(4, 3);
+        const QStringList rows[3] = {SL({"Код", "Цена", "Наименование", "Комментарий"}),
+                                     SL({"001", "3,5", "KT315A", "со склада"}),
+                                     SL({"002", "", "BC547B", ""})};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                sheet.SetText(c, r, rows[r].at(c));
+        t.Engine.SetColumns(KVPriceColumnsFromHeaders(sheet));
+        QVERIFY(t.Run(sheet));
+        QCOMPARE(t.Prices(), QStringLiteral("3=3.50:со склада"));
+        QCOMPARE(t.RowLines(), SL({"Ошибка: не удалось опеределить значение в ячейке [2; 1];"}));
+
+        // Without notes a sheet of two columns is read; with the template's
+        // layout it is not.
+        TKVPriceColumns noNote;
+        noNote.Note = -1;
+        t.Engine.SetColumns(noNote);
+        QVERIFY(t.Run(Sheet({QStringLiteral("KT315A|4|")}, 2)));
+        QCOMPARE(t.Prices(), QStringLiteral("3=4.00:NULL"));
+        t.Engine.SetColumns(TKVPriceColumns());
+        QVERIFY(t.Run(Sheet({QStringLiteral("KT315A|5|")}, 2)));
+        QCOMPARE(t.Engine.ImportedCount(), 0);
+
+        // Tidying works on the name column.
+        TKVNoProgress progress;
+        sheet.SetText(2, 1, QStringLiteral("KT315A, в ленте"));
+        KVTidyElementTypeNames(sheet, progress, 2);
+        QCOMPARE(sheet.Text(2, 1), QStringLiteral("KT315A"));
+        QCOMPARE(sheet.Text(0, 1), QStringLiteral("001"));
     }
 
     void newDatabasesIndexUpperCasedTypeNames()
