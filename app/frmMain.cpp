@@ -3,11 +3,13 @@
 #include "books/ShellOpen.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/ElementTypeServices.h"
+#include "search/core/ParamSearchEngine.h"
 #include "stock/StockServices.h"
 #include "suppliers/SupplierServices.h"
 
 #include "widgets/KVChildWindow.h"
 #include "app/KVProgramInfo.h"
+#include "app/frmBackup.h"
 #include "core/dmMain.h"
 #include "core/Options.h"
 #include "app/MainBookHost.h"
@@ -75,6 +77,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     KVInstallCatalogueServices();
     KVInstallStockServices();
     KVInstallSupplierServices();
+    KVInstallParamSearchStatement();
     InstallWebSearch();
     FCurrDefaultStatusString = DefaultStatusText();
 
@@ -319,6 +322,13 @@ bool TfrmMain::DisconnectDB()
     if (!FDM->GetDBConnected())
         MainFormUnInit();
     return !FDM->GetDBConnected();
+}
+
+void TfrmMain::RestoreDB()
+{
+    const QString restored = KVRestoreCommand(*FDM, this);
+    if (!restored.isEmpty() && DisconnectDB())
+        ConnectToFile(restored);
 }
 
 void TfrmMain::MainFormInit()

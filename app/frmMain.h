@@ -125,6 +125,10 @@ public:
     // Asks first when windows with database data are open; answers whether
     // the database is closed now.
     bool DisconnectDB();
+    // "Восстановить из резервной копии...": the restore, then, when the user
+    // wants the new database opened, the open one closed and the new one
+    // opened.
+    void RestoreDB();
     void MainFormInit();
     void MainFormUnInit();
     QString GetModeStr() const;

@@ -2,6 +2,7 @@
 // rules that enable their commands.
 
 #include "app/frmMain.h"
+#include "app/frmBackup.h"
 
 #include "app/KVMdiLayout.h"
 #include "app/KVProgramInfo.h"
@@ -95,6 +96,10 @@ void TfrmMain::CreateActions()
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), [this] { DisconnectDB(); }));
     connected(NewCommand(QStringLiteral("actDBInfo"), QStringLiteral("&Информация о БД..."), mtiDBInfo, {},
                          [this] { OpenDBInfo(); }));
+    connected(NewCommand(QStringLiteral("actBackup"), QStringLiteral("&Резервная копия базы данных..."), mtiCount, {},
+                         [this] { KVBackupCommand(*FDM, this); }));
+    NewCommand(QStringLiteral("actRestore"), QStringLiteral("Восстановить из резервной &копии..."), mtiCount, {},
+               [this] { RestoreDB(); });
     NewCommand(QStringLiteral("actExit"), QStringLiteral("В&ыход"), mtiExit, QKeySequence(Qt::ALT | Qt::Key_F4),
                [this] { close(); });
 
@@ -232,6 +237,9 @@ void TfrmMain::CreateMenus()
     add(FDataBaseMenu, "actDisconnect");
     FDataBaseMenu->addSeparator();
     add(FDataBaseMenu, "actDBInfo");
+    FDataBaseMenu->addSeparator();
+    add(FDataBaseMenu, "actBackup");
+    add(FDataBaseMenu, "actRestore");
     FDataBaseMenu->addSeparator();
     add(FDataBaseMenu, "actExit");
 

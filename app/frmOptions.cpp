@@ -47,6 +47,7 @@ const TOptionFlag SOptionFlags[] = {
     {"HideImage", &TKVOptions::HideImage},
     {"ViewCountItems", &TKVOptions::ViewCountItems},
     {"LocalConfig", &TKVOptions::LocalConfig},
+    {"AutoBackup", &TKVOptions::AutoBackup},
 };
 
 // The three-way options, with the labels of their lists.
@@ -215,6 +216,9 @@ QWidget *TfrmSetup::NewProcessingPage()
         layout->addWidget(box);
         layout->addSpacing(6);
     }
+    layout->addWidget(NewOptionCheckBox(
+        QStringLiteral("AutoBackup"),
+        QStringLiteral("Делать &резервную копию базы данных перед импортом и списанием (хранятся последние 5)")));
     layout->addStretch(1);
     return NewPage(layout);
 }

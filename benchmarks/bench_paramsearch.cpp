@@ -69,6 +69,11 @@ int main(int argc, char *argv[])
 
         TKVConnection db;
         db.Attach(file);
+        // What the program does on connecting: the indices a later build
+        // adds, and fresh statistics of the parameter indices.
+        timer.restart();
+        KVEnsureSchemaAdditions(db);
+        Print(QStringLiteral("indices and statistics brought up to date in %1 ms").arg(timer.elapsed()));
         TKVUnitOfWork work(db);
         TKVParamSearchList conditions;
         conditions.SetParamSearchUnion(psuMatchAll);
@@ -109,6 +114,7 @@ int main(int argc, char *argv[])
         Print(QStringLiteral("statement: ") + KVParamSearchSql(conditions));
 
         std::vector<double> runs;
+        std::vector<double> cpuRuns;
         size_t found = 0;
         for (int run = 0; run < 5; ++run) {
             QElapsedTimer t;
@@ -116,15 +122,20 @@ int main(int argc, char *argv[])
             const double cpu = CpuMs();
             work.Read([&](TKVWork &AWork) { found = KVFindElementTypesByParamSearch(AWork, conditions).size(); });
             runs.push_back(double(t.nsecsElapsed()) / 1e6);
+            cpuRuns.push_back(CpuMs() - cpu);
             Print(QStringLiteral("run %1: %2 ms (processor %3 ms), %4 element types found")
                       .arg(run + 1)
                       .arg(runs.back(), 0, 'f', 1)
-                      .arg(CpuMs() - cpu, 0, 'f', 1)
+                      .arg(cpuRuns.back(), 0, 'f', 1)
                       .arg(found));
         }
         std::sort(runs.begin(), runs.end());
+        std::sort(cpuRuns.begin(), cpuRuns.end());
         work.ClearStatements();
         db.Detach();
+        Print(QStringLiteral("time: the search returns its list in %1 ms (median; processor %2 ms); target 300 ms")
+                  .arg(runs[runs.size() / 2], 0, 'f', 1)
+                  .arg(cpuRuns[cpuRuns.size() / 2], 0, 'f', 1));
         Print(QStringLiteral("ratio paramsearch_ms %1").arg(runs[runs.size() / 2], 0, 'f', 1));
     } catch (const std::exception &AError) {
         Print(QStringLiteral("error: %1").arg(QString::fromUtf8(AError.what())));

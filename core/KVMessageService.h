@@ -66,6 +66,12 @@ public:
         Q_UNUSED(ACaption) Q_UNUSED(ADirectory) Q_UNUSED(AFilter)
         return QString();
     }
+    // A folder chosen, or an empty string when the choice was cancelled.
+    virtual QString GetExistingDirectory(const QString &ACaption, const QString &ADirectory)
+    {
+        Q_UNUSED(ACaption) Q_UNUSED(ADirectory)
+        return QString();
+    }
     // A file to save and the filter chosen for it. ASelectedFilter holds on
     // entry the filter to preselect (empty: the first of AFilter) and on
     // return the one chosen, spelt as in AFilter. The dialog does not ask

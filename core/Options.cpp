@@ -14,6 +14,7 @@ const QString SOptions = QStringLiteral("Options");
 const QString STDBA = QStringLiteral("TDBA");
 const QString SRBO = QStringLiteral("RBO");
 const QString SConnect = QStringLiteral("Connect");
+const QString SBackup = QStringLiteral("Backup");
 const QString SAppWin = QStringLiteral("AppWin");
 const QString SAliases = QStringLiteral("Aliases");
 const QString SWN = QStringLiteral("WN");
@@ -167,6 +168,9 @@ TKVOptions KVReadOptions(const TKVIniFile &AIni)
 
     o.LastConnectDataBase = AIni.ReadString(SConnect, QStringLiteral("LastConnectDataBase"), o.LastConnectDataBase);
 
+    o.BackupFolder = AIni.ReadString(SBackup, QStringLiteral("Folder"), o.BackupFolder);
+    readBool(SBackup, QStringLiteral("Auto"), o.AutoBackup);
+
     o.AppWinHeight = AIni.ReadInteger(SAppWin, QStringLiteral("Height"), o.AppWinHeight);
     o.AppWinWidth = AIni.ReadInteger(SAppWin, QStringLiteral("Width"), o.AppWinWidth);
     readBool(SAppWin, QStringLiteral("Maximize"), o.AppWinMaximize);
@@ -209,6 +213,9 @@ void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions)
     AIni.WriteBool(SOptions, QStringLiteral("DisableMaster"), o.DisableMaster);
 
     AIni.WriteString(SConnect, QStringLiteral("LastConnectDataBase"), o.LastConnectDataBase);
+
+    AIni.WriteString(SBackup, QStringLiteral("Folder"), o.BackupFolder);
+    AIni.WriteBool(SBackup, QStringLiteral("Auto"), o.AutoBackup);
 
     AIni.WriteBool(SAppWin, QStringLiteral("Maximize"), o.AppWinMaximize);
     AIni.WriteInteger(SAppWin, QStringLiteral("Width"), o.AppWinWidth);

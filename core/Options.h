@@ -54,6 +54,12 @@ struct TKVOptions
     // [Connect]
     QString LastConnectDataBase;
 
+    // [Backup]: the folder of the backups (empty: "Backup" beside the
+    // database file) and the automatic backup before a package import, a
+    // price-list import and a write-off.
+    QString BackupFolder;
+    bool AutoBackup = true;
+
     // [AppWin]: stored as given; the main window keeps its own limits.
     int AppWinHeight = 600;
     int AppWinWidth = 840;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1233,3 +1234,156 @@ double TKVQuery::AsDouble(const QString &AName) const { return AsDouble(TKVField
 QString TKVQuery::AsString(const QString &AName) const { return AsString(TKVField(RequireField(AName))); }
 QDateTime TKVQuery::AsDateTime(const QString &AName) const { return AsDateTime(TKVField(RequireField(AName))); }
 QByteArray TKVQuery::AsBlob(const QString &AName) const { return AsBlob(TKVField(RequireField(AName))); }
+
+// ---------------------------------------------------------------- backup service
+
+namespace {
+
+// The process's standard input reads as empty while this lives.
+class TStandardInputClosed
+{
+public:
+    TStandardInputClosed()
+    {
+        FSaved = ::dup(STDIN_FILENO);
+        const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (empty >= 0) {
+            ::dup2(empty, STDIN_FILENO);
+            ::close(empty);
+        }
+    }
+    ~TStandardInputClosed()
+    {
+        if (FSaved >= 0) {
+            ::dup2(FSaved, STDIN_FILENO);
+            ::close(FSaved);
+        }
+    }
+    TStandardInputClosed(const TStandardInputClosed &) = delete;
+    TStandardInputClosed &operator=(const TStandardInputClosed &) = delete;
+
+private:
+    int FSaved = -1;
+};
+
+// Runs one action of the service manager (its parameters in ABuild) and
+// passes its verbose output on line by line until the service ends.
+void RunService(const std::function<void(IXpbBuilder *, CheckStatusWrapper *)> &ABuild,
+                const std::function<void(const QString &)> &ALine)
+{
+    RequireLockFolder();
+    TStatus status;
+    IUtil *util = Master()->getUtilInterface();
+    IXpbBuilder *attach = util->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    status.Check();
+    attach->insertString(&status, isc_spb_user_name, "SYSDBA");
+    attach->insertString(&status, isc_spb_config, "Providers=Engine12");
+    IProvider *provider = Master()->getDispatcher();
+    IService *service = provider->attachServiceManager(&status, "service_mgr", attach->getBufferLength(&status),
+                                                       attach->getBuffer(&status));
+    attach->dispose();
+    provider->release();
+    status.Check();
+
+    const auto finish = [&service] {
+        TStatus detachStatus;
+        service->detach(&detachStatus);
+        if (detachStatus.Failed())
+            service->release();
+        service = nullptr;
+    };
+    try {
+        IXpbBuilder *start = util->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0);
+        status.Check();
+        ABuild(start, &status);
+        if (!status.Failed())
+            service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
+        start->dispose();
+        status.Check();
+
+        const unsigned char items[] = {isc_info_svc_line};
+        std::vector<unsigned char> buffer(32768);
+        QStringDecoder decode(QStringDecoder::Utf8);
+        for (bool running = true; running;) {
+            service->query(&status, 0, nullptr, sizeof(items), items, unsigned(buffer.size()), buffer.data());
+            status.Check();
+            const unsigned char *p = buffer.data();
+            const unsigned char *end = p + buffer.size();
+            running = false;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char tag = *p++;
+                if (tag == isc_info_svc_line && end - p >= 2) {
+                    const unsigned length = unsigned(qFromLittleEndian<quint16>(p));
+                    p += 2;
+                    if (length > unsigned(end - p))
+                        break;
+                    // An empty line ends the output.
+                    if (length > 0) {
+                        running = true;
+                        const QString line = QString(decode(QByteArrayView(p, qsizetype(length)))).trimmed();
+                        if (ALine && !line.isEmpty())
+                            ALine(line);
+                    }
+                    p += length;
+                } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready || tag == isc_info_svc_timeout) {
+                    running = true;
+                } else {
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+} // namespace
+
+void KVServiceBackup(const QString &ADataBaseFile, const QString &ABackupFile,
+                     const std::function<void(const QString &)> &ALine)
+{
+    const QByteArray database = NativePath(ADataBaseFile);
+    const QByteArray backup = NativePath(ABackupFile);
+    RunService(
+        [&](IXpbBuilder *AStart, CheckStatusWrapper *AStatus) {
+            AStart->insertTag(AStatus, isc_action_svc_backup);
+            AStart->insertString(AStatus, isc_spb_dbname, database.constData());
+            AStart->insertString(AStatus, isc_spb_bkp_file, backup.constData());
+            AStart->insertTag(AStatus, isc_spb_verbose);
+        },
+        ALine);
+}
+
+void KVServiceRestore(const QString &ABackupFile, const QString &ANewDataBaseFile,
+                      const std::function<void(const QString &)> &ALine)
+{
+    const QByteArray database = NativePath(ANewDataBaseFile);
+    const QByteArray backup = NativePath(ABackupFile);
+    // A backup file that ends too early makes the restore ask on the
+    // process's own input for the next volume; with no input it gives up
+    // on the rest of the file, yet the service still ends without an
+    // error. The input is empty for the while, and only a restore whose
+    // output got to its last step counts as done.
+    TStandardInputClosed noInput;
+    bool finished = false;
+    const QString lastStep = QStringLiteral("finishing, closing, and going home");
+    RunService(
+        [&](IXpbBuilder *AStart, CheckStatusWrapper *AStatus) {
+            AStart->insertTag(AStatus, isc_action_svc_restore);
+            AStart->insertString(AStatus, isc_spb_bkp_file, backup.constData());
+            AStart->insertString(AStatus, isc_spb_dbname, database.constData());
+            AStart->insertInt(AStatus, isc_spb_options, isc_spb_res_create);
+            AStart->insertTag(AStatus, isc_spb_verbose);
+        },
+        [&](const QString &ALineText) {
+            if (ALineText.endsWith(lastStep))
+                finished = true;
+            if (ALine)
+                ALine(ALineText);
+        });
+    if (!finished)
+        throw EDatabaseError(QStringLiteral("The backup file ends before the restore could finish"),
+                             isc_gbak_unexp_eof);
+}

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -241,3 +242,20 @@ private:
     bool FHasRow = false;
     int FRowsAffected = 0;
 };
+
+// The engine's backup service, run in this process by the embedded engine
+// (the service manager "service_mgr"), with the verbose output read line by
+// line. The backup file is in the engine's portable backup format, the same
+// the server's backup tool writes, so it restores on any Firebird. Both
+// calls block until the service ends; ALine receives every output line as
+// it comes. A failure of the service (a file that is no backup, a damaged
+// one, no room) is raised as EDatabaseError carrying the engine's message.
+//
+// KVServiceBackup writes ABackupFile (which must not exist) from the
+// database ADataBaseFile, which may be attached by this process.
+// KVServiceRestore makes the new database ANewDataBaseFile (which must not
+// exist: the service only creates) from ABackupFile.
+void KVServiceBackup(const QString &ADataBaseFile, const QString &ABackupFile,
+                     const std::function<void(const QString &ALine)> &ALine);
+void KVServiceRestore(const QString &ABackupFile, const QString &ANewDataBaseFile,
+                      const std::function<void(const QString &ALine)> &ALine);

@@ -305,6 +305,32 @@ void KVEnsureSchemaAdditions(TKVConnection &AConnection)
             throw;
         }
     }
+    KVRefreshSearchStatistics(AConnection);
+}
+
+void KVRefreshSearchStatistics(TKVConnection &AConnection)
+{
+    TKVTransaction &transaction = AConnection.Transaction();
+    transaction.Start();
+    try {
+        QStringList names;
+        TKVQuery query(AConnection, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE "
+                                                   "RDB$RELATION_NAME = 'T_PARAM' AND RDB$SYSTEM_FLAG = 0"));
+        for (query.Open(); !query.Eof(); query.Next())
+            names << query.AsString(QStringLiteral("RDB$INDEX_NAME")).trimmed();
+        query.Close();
+        // The names come from the database's own catalogue; quoted, they
+        // can only name an index.
+        for (const QString &name : std::as_const(names)) {
+            QString quoted = name;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            AConnection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(quoted));
+        }
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
 }
 
 void KVWriteStructureVersion(TKVConnection &AConnection)

@@ -97,7 +97,16 @@ void KVWriteStructureVersion(TKVConnection &AConnection);
 // expression indices. Each missing one is created and committed on its own.
 // Raises EDatabaseError when the engine refuses (a read-only database); the
 // database then stays as it was, and works, only slower.
+// Ends with KVRefreshSearchStatistics.
 void KVEnsureSchemaAdditions(TKVConnection &AConnection);
+
+// Recomputes the engine's statistics of the parameter indices. The engine
+// keeps them from the moment an index was made (for a new database: empty)
+// and chooses between the base parameter key and the value ranges of the
+// parametric search by them; refreshed, a search reads only the rows in
+// range. Takes a fraction of a second on a catalogue of half a million
+// parameter values. Raises EDatabaseError when the engine refuses.
+void KVRefreshSearchStatistics(TKVConnection &AConnection);
 
 // The hidden temporary name a new database file AFileName is built under
 // (attempt AAttempt of process APid), within the file system's limit on the

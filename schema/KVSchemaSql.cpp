@@ -225,12 +225,24 @@ const std::vector<TKVExpressionIndex> &KVSchemaExpressionIndices()
     static const std::vector<TKVExpressionIndex> indices = {
         {QStringLiteral("IDX_T_ELEMENT_TYPE_UPNAME"), QStringLiteral("T_ELEMENT_TYPE"),
          QStringLiteral("UPPER(S_TYPENAME)")},
+        // The numeric conditions of the parametric search (a value of a base
+        // parameter equal to, at least, at most or between bounds, tested on
+        // the minimum, typical and maximum value) are each answered by a
+        // range of these, so that only the passing parameter rows are read.
+        {QStringLiteral("IDX_T_PARAM_BP_MINVAL"), QStringLiteral("T_PARAM"),
+         QStringLiteral("BASEPARAMDBID, BASEPARAMID, V_MINVAL"), true},
+        {QStringLiteral("IDX_T_PARAM_BP_TYPEVAL"), QStringLiteral("T_PARAM"),
+         QStringLiteral("BASEPARAMDBID, BASEPARAMID, V_TYPEVAL"), true},
+        {QStringLiteral("IDX_T_PARAM_BP_MAXVAL"), QStringLiteral("T_PARAM"),
+         QStringLiteral("BASEPARAMDBID, BASEPARAMID, V_MAXVAL"), true},
     };
     return indices;
 }
 
 QString KVExpressionIndexStatement(const TKVExpressionIndex &AIndex)
 {
+    if (AIndex.Columns)
+        return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(AIndex.Name, AIndex.Table, AIndex.Expression);
     return QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3)").arg(AIndex.Name, AIndex.Table, AIndex.Expression);
 }
 

@@ -29,15 +29,20 @@ struct TKVGeneratorOf
 };
 const std::vector<TKVGeneratorOf> &KVSchemaGenerators();
 
-// Indices on an expression of a table's columns. The program's statements
-// must use the expression exactly as written here for the engine to take the
-// index: name lookups of the price import compare UPPER(S_TYPENAME). They use
-// no routine of the database, so that a backup restores them in any order.
+// Indices added after the first builds, which a database made earlier gets
+// when it is opened (KVEnsureSchemaAdditions): on an expression of a table's
+// columns, or on plain columns (Columns). The program's statements must use
+// an expression exactly as written here for the engine to take the index:
+// name lookups of the price import compare UPPER(S_TYPENAME). They use no
+// routine of the database, so that a backup restores them in any order.
 struct TKVExpressionIndex
 {
     QString Name;
     QString Table;
     QString Expression;
+    // Expression is a plain list of columns (an index added after the first
+    // builds, made the same way for old files as for new ones).
+    bool Columns = false;
 };
 const std::vector<TKVExpressionIndex> &KVSchemaExpressionIndices();
 QString KVExpressionIndexStatement(const TKVExpressionIndex &AIndex);

@@ -7,6 +7,7 @@
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"
+#include "search/core/ParamSearchEngine.h"
 #include "search/frmParamSearchItemEdit.h"
 #include "widgets/frmButtonRow.h"
 #include "widgets/frmInputText.h"
@@ -500,7 +501,9 @@ QWidget *KVParamSearch(TKVBookHost &AHost, QWidget *AParent)
     const TKVParamSearchList *conditions = dialog.BuildParamSearchList();
     if (!conditions)
         return nullptr;
-    // The window keeps its own copy of the conditions.
+    // The window keeps its own copy of the conditions and runs the search
+    // statement on it at every load ("Обновить" included).
+    KVInstallParamSearchStatement();
     QWidget *window = KVOpenElementTypesByParamSearch(AHost, conditions);
     dialog.ReleaseParamSearchList();
     return window;

@@ -1,6 +1,7 @@
 #include "stock/frmProjectEdit.h"
 
 #include "books/BookInputs.h"
+#include "core/KVBackup.h"
 #include "core/KVMessageService.h"
 #include "core/KVImageList.h"
 #include "core/Options.h"
@@ -304,6 +305,10 @@ bool TfrmProjectEdit::WriteOffAfterSave()
     if (option != twAutomatic && !ConfirmWriteOff(plan))
         return true;
     IKVProgress &progress = Host().Progress();
+    // A write-off can be undone by restoring the backup made first; without
+    // one (refused by the user) nothing is written off.
+    if (!KVBackupBeforeChange(dm, &progress).Proceed)
+        return true;
     progress.ShowProgress();
     const bool ok = KVApplyWriteOff(dm, plan, progress);
     progress.HideProgress();

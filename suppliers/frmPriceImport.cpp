@@ -2,6 +2,7 @@
 
 #include "books/BookHost.h"
 #include "catalogue/CatalogueServices.h"
+#include "core/KVBackup.h"
 #include "core/KVMessageService.h"
 #include "core/TextFile.h"
 #include "core/dmMain.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -415,6 +417,18 @@ bool TfrmPriceImport::Import(bool ATestImport)
     bool result = true;
     if (FHost.Dm().GetDBConnected()) {
         TBusyCursor busy;
+        // A real import can be undone by restoring the backup made first.
+        if (!ATestImport) {
+            const TKVAutoBackup backup = KVBackupBeforeChange(FHost.Dm(), this);
+            if (!backup.Proceed) {
+                AddLogLine(QStringLiteral("Импорт отменён: резервная копия базы данных не сделана."));
+                FActSaveLog->setEnabled(true);
+                return false;
+            }
+            if (!backup.File.isEmpty())
+                AddLogLine(QStringLiteral("Резервная копия базы данных перед импортом: %1")
+                               .arg(QDir::toNativeSeparators(backup.File)));
+        }
         TKVPriceImport engine(FHost.Dm().MainWork(), *this, *this);
         engine.SetClass(FClassDBId, FClassId);
         engine.SetSupplier(FSupplierId);

@@ -4,12 +4,16 @@
 //   kovrin-schema demo FILE
 //   kovrin-schema generate FILE --elements N [--params 10] [--dbid N] [--stock N]
 //   kovrin-schema check FILE
+//   kovrin-schema backup FILE [BACKUP]
+//   kovrin-schema restore BACKUP NEWFILE
 //
 // A new file is built under a temporary name beside the target and renamed
 // into place only when complete; an existing file is never overwritten.
 // check ends with the result code of KVInspectDatabaseFile (0 to 10); the
 // other commands with 0, 1 on an error, 64 on wrong arguments.
 
+#include "core/KVBackup.h"
+#include "core/KVProgress.h"
 #include "db/KVConnection.h"
 #include "db/KVEngineErrors.h"
 #include "schema/KVCatalogueGenerator.h"
@@ -65,10 +69,15 @@ QString Usage()
         "       5 - открыта другой программой, 6 - нет прав на чтение или запись,\n"
         "       7 - носитель только для чтения, 8 - непригодна папка файлов блокировки\n"
         "       (FIREBIRD_LOCK), 9 - файл исчез или обрезан, 10 - другая ошибка сервера\n"
+        "  kovrin-schema backup ФАЙЛ [КОПИЯ.fbk]\n"
+        "      записать резервную копию базы данных (по умолчанию в папку Backup рядом\n"
+        "      с файлом, с именем базы данных и моментом: ИМЯ_ГГГГ-ММ-ДД_ЧЧММ.fbk)\n"
+        "  kovrin-schema restore КОПИЯ.fbk НОВЫЙ_ФАЙЛ\n"
+        "      восстановить базу данных из резервной копии в новый файл\n"
         "  kovrin-schema --help\n"
         "      показать эту справку\n"
-        "Существующий файл никогда не перезаписывается. Код завершения create, demo и\n"
-        "generate: 0 - создана, 1 - ошибка, 64 - неверные аргументы.");
+        "Существующий файл никогда не перезаписывается. Код завершения create, demo,\n"
+        "generate, backup и restore: 0 - выполнено, 1 - ошибка, 64 - неверные аргументы.");
 }
 
 class TUsageError
@@ -244,6 +253,56 @@ int Check(const QStringList &AArgs)
     return info.Result;
 }
 
+// Prints the lines of the engine's backup service.
+class TPrintLog : public IKVLog
+{
+public:
+    void AddLogLine(const QString &ALine) override { Print(ALine); }
+};
+
+// The file arguments of backup and restore: AMin to AMax names, no options.
+QStringList FileArguments(const QStringList &AArgs, int AMin, int AMax)
+{
+    for (const QString &arg : AArgs) {
+        if (arg.startsWith(QLatin1String("--")))
+            throw TUsageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
+    }
+    if (AArgs.size() < AMin)
+        throw TUsageError(AMin == 1 ? QStringLiteral("Не указан файл базы данных")
+                                    : QStringLiteral("Не указаны файл резервной копии и новый файл базы данных"));
+    if (AArgs.size() > AMax)
+        throw TUsageError(QStringLiteral("Лишний аргумент: %1").arg(AArgs.at(AMax)));
+    return AArgs;
+}
+
+int Backup(const QStringList &AArgs)
+{
+    const QStringList files = FileArguments(AArgs, 1, 2);
+    TPrintLog log;
+    QElapsedTimer timer;
+    timer.start();
+    QString target;
+    if (files.size() == 2) {
+        target = files.at(1);
+        KVBackupDataBaseTo(files.at(0), target, nullptr, &log);
+    } else {
+        target = KVBackupDataBase(files.at(0), KVDefaultBackupFolder(files.at(0)), false, nullptr, &log);
+    }
+    Print(QStringLiteral("Резервная копия %1 записана за %2 с").arg(target, Seconds(timer.elapsed())));
+    return 0;
+}
+
+int Restore(const QStringList &AArgs)
+{
+    const QStringList files = FileArguments(AArgs, 2, 2);
+    TPrintLog log;
+    QElapsedTimer timer;
+    timer.start();
+    KVRestoreDataBase(files.at(0), files.at(1), QString(), false, nullptr, &log);
+    Print(QStringLiteral("База данных %1 восстановлена за %2 с").arg(files.at(1), Seconds(timer.elapsed())));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -272,6 +331,10 @@ int main(int argc, char *argv[])
             return Generate(args);
         if (command == QLatin1String("check"))
             return Check(args);
+        if (command == QLatin1String("backup"))
+            return Backup(args);
+        if (command == QLatin1String("restore"))
+            return Restore(args);
         throw TUsageError(QStringLiteral("Неизвестная команда: %1").arg(command));
     } catch (const TUsageError &e) {
         PrintError(e.Message + QLatin1Char('\n') + Usage());

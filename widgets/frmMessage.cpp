@@ -327,6 +327,13 @@ QString TKVDialogMessageService::GetSaveFileName(const QString &ACaption, const 
     return QFileDialog::getSaveFileName(DialogParent(), ACaption, ADirectory, AFilter);
 }
 
+QString TKVDialogMessageService::GetExistingDirectory(const QString &ACaption, const QString &ADirectory)
+{
+    if (KVTerminationRequested())
+        return QString();
+    return QFileDialog::getExistingDirectory(DialogParent(), ACaption, ADirectory);
+}
+
 QString TKVDialogMessageService::GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
                                                           const QString &AFilter, QString &ASelectedFilter)
 {

@@ -104,6 +104,7 @@ public:
                             const QString &AFilter) override;
     QString GetSaveFileName(const QString &ACaption, const QString &ADirectory,
                             const QString &AFilter) override;
+    QString GetExistingDirectory(const QString &ACaption, const QString &ADirectory) override;
     QString GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
                                      const QString &AFilter, QString &ASelectedFilter) override;
 

@@ -325,6 +325,10 @@ void TKVElementTypeBookData::BindSelection(TKVQuery &AQuery) const
     case etsdmOnParamSearch:
         BindUInt(AQuery, QStringLiteral("VAR_CLASSDBID"), BPClassDBId());
         BindUInt(AQuery, QStringLiteral("VAR_CLASSID"), BPClassId());
+        // Binds only what the query holds: the statement of one row (a
+        // re-read) has no search in it.
+        if (SearchesByStatement())
+            KVParamSearchStatement().Bind(AQuery, *FParamSearchList);
         break;
     case etsdmOnMaker:
         BindUInt(AQuery, QStringLiteral("VAR_MAKERDBID"), MakerDBId());
@@ -335,14 +339,41 @@ void TKVElementTypeBookData::BindSelection(TKVQuery &AQuery) const
     }
 }
 
+TKVParamSearchStatement &KVParamSearchStatement()
+{
+    static TKVParamSearchStatement statement;
+    return statement;
+}
+
+bool TKVElementTypeBookData::SearchesByStatement() const
+{
+    return FParamSearchList && !FParamSearchList->Empty() && KVParamSearchStatement().Sql
+           && KVParamSearchStatement().Bind;
+}
+
+QString TKVElementTypeBookData::SearchJoin() const
+{
+    // The found keys come first: each reaches its element type through the
+    // primary key.
+    return QStringLiteral("(%1) PSR JOIN T_ELEMENT_TYPE TET ON TET.DBID = PSR.ELEMENTTYPEDBID AND "
+                          "TET.ID = PSR.ELEMENTTYPEID")
+        .arg(KVParamSearchStatement().Sql(*FParamSearchList));
+}
+
 QString TKVElementTypeBookData::CountSql() const
 {
+    if (SearchesByStatement())
+        return QStringLiteral("SELECT COUNT(*) AS N FROM ") + SearchJoin() + QStringLiteral(" WHERE ")
+               + ModeCondition(true);
     return QStringLiteral("SELECT COUNT(ID) AS N FROM T_ELEMENT_TYPE WHERE ") + ModeCondition(false);
 }
 
 QString TKVElementTypeBookData::SelectAllSql() const
 {
-    return Sql(KSelectElementTypes) + QStringLiteral(" WHERE ") + ModeCondition(true);
+    QString sql = Sql(KSelectElementTypes);
+    if (SearchesByStatement())
+        sql.replace(QStringLiteral("FROM T_ELEMENT_TYPE TET"), QStringLiteral("FROM ") + SearchJoin());
+    return sql + QStringLiteral(" WHERE ") + ModeCondition(true);
 }
 
 QString TKVElementTypeBookData::SelectOneSql() const
@@ -615,7 +646,8 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
         // counted by a statement of their own.
         AProgress.InitProgress(0, FElementTypeList->Count() * FBPList->Count(), witLoading, 0);
         FLoadedParamCount = ReadParamValues(AWork, &AProgress, 0, 0);
-        if (FParamSearchList && !FParamSearchList->Empty())
+        // Without the search statement the criteria are tested here.
+        if (FParamSearchList && !FParamSearchList->Empty() && !SearchesByStatement())
             FElementTypeList->ForEach([this](TKVElementType &ARecord) { ApplyParamSearch(ARecord); });
     });
     if (!ok)

@@ -5,14 +5,34 @@
 #include "model/ParamSearchList.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 
 class IKVProgress;
+class TKVQuery;
+
+// The statement of the parametric search, which the search supplies when
+// the program starts (KVInstallParamSearchStatement): the element type list
+// in the parametric search mode takes its rows from it. Sql answers a
+// SELECT of ELEMENTTYPEDBID and ELEMENTTYPEID, one row per element type
+// passing the conditions; Bind binds its parameters (named so that they do
+// not clash with the list's own) on a query that holds it.
+struct TKVParamSearchStatement
+{
+    std::function<QString(const TKVParamSearchList &)> Sql;
+    std::function<void(TKVQuery &, const TKVParamSearchList &)> Bind;
+};
+TKVParamSearchStatement &KVParamSearchStatement();
 
 // The element type list (T_ELEMENT_TYPE) of one window: the rows of one
 // display mode, the base parameters of the class with one extra column each
 // (modes etsdmOnClassWithBaseParam and etsdmOnParamSearch) and, in the
-// parametric search, the window's own copy of the criteria.
+// parametric search, the window's own copy of the criteria. Every load of
+// the parametric search runs the search statement (KVParamSearchStatement)
+// on that copy, joined to the element types of the class; without
+// criteria the list holds the whole class. An element type re-read after an
+// edit is tested against the criteria on its own values (TestParamOnPS,
+// which agrees with the statement) and hidden when it no longer passes.
 //
 // Columns: "Наименование", "Маркировка", "Описание", "Корпус",
 // "Производитель", then one per base parameter in base parameter list
@@ -139,6 +159,10 @@ private:
     // qualifier; BindSelection binds its parameters.
     QString ModeCondition(bool AQualified) const;
     bool ModeHasCondition() const;
+    // The parametric search with criteria, and a search statement to run.
+    bool SearchesByStatement() const;
+    // The search statement joined to T_ELEMENT_TYPE TET (a FROM clause).
+    QString SearchJoin() const;
     // The class whose base parameters make the columns: the list's class,
     // or the class of the criteria.
     quint32 BPClassDBId() const;

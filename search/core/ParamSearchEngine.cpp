@@ -1,5 +1,6 @@
 #include "search/core/ParamSearchEngine.h"
 
+#include "catalogue/core/ElementTypeBook.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "model/CatalogueEnums.h"
@@ -101,28 +102,40 @@ QString KVParamSearchSql(const TKVParamSearchList &AConditions)
     return sql;
 }
 
+void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchList &AConditions)
+{
+    for (int i : UsedConditions(AConditions)) {
+        const TKVParamSearchData &data = AConditions.Items(i);
+        const auto bind = [&AQuery](const QString &AName, const auto &ASet) {
+            if (AQuery.HasParam(AName))
+                ASet(AName);
+        };
+        bind(Name("VAR_BPDBID", i), [&](const QString &N) { AQuery.SetInt(N, qint32(data.BaseParamDBId)); });
+        bind(Name("VAR_BPID", i), [&](const QString &N) { AQuery.SetInt(N, qint32(data.BaseParamId)); });
+        bind(Name("VAR_F1", i), [&](const QString &N) { AQuery.SetDouble(N, data.Float1Val); });
+        bind(Name("VAR_F2", i), [&](const QString &N) { AQuery.SetDouble(N, data.Float2Val); });
+        bind(Name("VAR_S", i), [&](const QString &N) { AQuery.SetText(N, data.StrVal); });
+    }
+}
+
 std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVParamSearchList &AConditions)
 {
     std::vector<TKVPKey> keys;
     if (AConditions.Empty())
         return keys;
     TKVQuery &query = AWork.Query(KVParamSearchSql(AConditions));
-    for (int i : UsedConditions(AConditions)) {
-        const TKVParamSearchData &data = AConditions.Items(i);
-        const auto bind = [&query](const QString &AName, const auto &ASet) {
-            if (query.HasParam(AName))
-                ASet(AName);
-        };
-        bind(Name("VAR_BPDBID", i), [&](const QString &N) { query.SetInt(N, qint32(data.BaseParamDBId)); });
-        bind(Name("VAR_BPID", i), [&](const QString &N) { query.SetInt(N, qint32(data.BaseParamId)); });
-        bind(Name("VAR_F1", i), [&](const QString &N) { query.SetDouble(N, data.Float1Val); });
-        bind(Name("VAR_F2", i), [&](const QString &N) { query.SetDouble(N, data.Float2Val); });
-        bind(Name("VAR_S", i), [&](const QString &N) { query.SetText(N, data.StrVal); });
-    }
+    KVBindParamSearch(query, AConditions);
     const TKVField dbid = query.Field(QStringLiteral("ELEMENTTYPEDBID"));
     const TKVField id = query.Field(QStringLiteral("ELEMENTTYPEID"));
     for (query.Open(); !query.Eof(); query.Next())
         keys.push_back(KVCatalogueKey(query.AsUInt(dbid), query.AsUInt(id)));
     query.Close();
     return keys;
+}
+
+void KVInstallParamSearchStatement()
+{
+    TKVParamSearchStatement &statement = KVParamSearchStatement();
+    statement.Sql = &KVParamSearchSql;
+    statement.Bind = &KVBindParamSearch;
 }

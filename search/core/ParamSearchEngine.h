@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class TKVQuery;
 class TKVWork;
 
 // The element types of the searched class that pass the conditions, found
@@ -23,3 +24,11 @@ std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVPa
 // The statement KVFindElementTypesByParamSearch runs for these conditions
 // (the values are bound parameters; only the shape depends on the list).
 QString KVParamSearchSql(const TKVParamSearchList &AConditions);
+
+// Binds the values of the conditions on a query holding that statement.
+void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchList &AConditions);
+
+// Makes the element type list's parametric search mode take its rows from
+// this statement (KVParamSearchStatement). Called once by the program and
+// by tests that load that mode.
+void KVInstallParamSearchStatement();

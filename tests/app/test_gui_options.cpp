@@ -169,8 +169,8 @@ QStringList Aliases(const TdmMain &ADm)
     return rows;
 }
 
-const char *const SFlags[] = {"Logo",          "AutoLogin", "ReadOnly",       "BLIMod",     "NSIMod",
-                              "VisualConfirm", "HideImage", "SelectStorage", "ViewCountItems"};
+const char *const SFlags[] = {"Logo",          "AutoLogin", "ReadOnly",       "BLIMod",         "NSIMod",
+                              "VisualConfirm", "HideImage", "SelectStorage", "ViewCountItems", "AutoBackup"};
 const char *const SChoices[] = {"ParamRebinding", "ChangeUPIDOnBaseParam", "ChangeUnitOnBaseParam",
                                 "WriteOffAvailItemsInProject", "MoveEmptyAvailToSpecStorage"};
 
@@ -271,7 +271,7 @@ private slots:
             const TKVOptions &options = m.Dm().Options();
             QVERIFY(options.Logo && options.AutoLogin && options.ReadOnly && !options.ReadOnlyInForce);
             QVERIFY(options.BLIMod && options.NSIMod && !options.VisualConfirm && !options.HideImage);
-            QVERIFY(options.SelectStorage && !options.ViewCountItems);
+            QVERIFY(options.SelectStorage && !options.ViewCountItems && !options.AutoBackup);
             QCOMPARE(options.ParamRebinding, int(twAutomatic));
             QCOMPARE(options.ChangeUnitOnBaseParam, int(twNever));
             QCOMPARE(Aliases(m.Dm()), QStringList({QStringLiteral("Склад 2=/data/sklad2.fdb"),
@@ -292,6 +292,7 @@ private slots:
         QVERIFY(!ini.KeyExists(QStringLiteral("Aliases"), QStringLiteral("Name2")));
         const TKVOptions &options = next.Dm().Options();
         QVERIFY(options.Logo && options.AutoLogin && options.ReadOnlyInForce && options.SelectStorage);
+        QVERIFY(!options.AutoBackup);
         QCOMPARE(options.WriteOffAvailItemsInProject, int(twAutomatic));
         QCOMPARE(Aliases(next.Dm()).size(), 2);
         next.Connect(file);

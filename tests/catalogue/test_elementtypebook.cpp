@@ -3,6 +3,7 @@
 #include "core/KVProgress.h"
 #include "core/dmMain.h"
 #include "model/ParamSearchList.h"
+#include "search/core/ParamSearchEngine.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
 
 #include <QtTest>
@@ -76,6 +77,8 @@ private slots:
     {
         KVPrepareEmbeddedEngine();
         UseRussianLocale();
+        // The parametric search mode runs the program's search statement.
+        KVInstallParamSearchStatement();
     }
 
     // Every mode reads the rows of its criterion and names itself after it.

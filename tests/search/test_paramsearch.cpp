@@ -45,14 +45,36 @@ struct TFixture
         return result;
     }
 
-    // The keys the element type list shows for the conditions, sorted.
+    // The keys the element types' own test passes (each type of the class
+    // with its values read by the list, the conditions combined as the
+    // union says), sorted.
     std::vector<TKVPKey> ListKeys(const TKVParamSearchList &AConditions)
     {
-        const auto data = TKVElementTypeBookData::CreateOnParamSearch(&AConditions);
+        const auto data = TKVElementTypeBookData::CreateOnClass(AConditions.PSClassDBId(), AConditions.PSClassId(), true);
         if (!data->LoadData(Dm(), Progress))
             qFatal("load failed");
+        const bool all = AConditions.ParamSearchUnion() == psuMatchAll;
         std::vector<TKVPKey> keys;
-        data->ElementTypeList().ForEach([&keys](const TKVElementType &AType) {
+        data->ElementTypeList().ForEach([&](const TKVElementType &AType) {
+            if (AType.GetParamEmpty())
+                return;
+            bool passes = all;
+            for (int i = 0; i < AConditions.Count(); ++i)
+                passes = all ? passes && AType.TestParamOnPS(AConditions.Items(i))
+                             : passes || AType.TestParamOnPS(AConditions.Items(i));
+            if (passes)
+                keys.push_back(AType.PKey());
+        });
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    // The keys the list window of the parametric search holds after a load.
+    std::vector<TKVPKey> WindowKeys(TKVElementTypeBookData &AData)
+    {
+        if (!AData.LoadData(Dm(), Progress))
+            qFatal("load failed");
+        std::vector<TKVPKey> keys;
+        AData.ElementTypeList().ForEach([&keys](const TKVElementType &AType) {
             if (AType.Showing())
                 keys.push_back(AType.PKey());
         });
@@ -131,6 +153,91 @@ private slots:
     {
         KVPrepareEmbeddedEngine();
         UseRussianLocale();
+        KVInstallParamSearchStatement();
+    }
+
+    // A database made before the value indices gets them when it is opened,
+    // with statistics the engine can choose by.
+    void olderDatabaseGetsTheValueIndices()
+    {
+        const QString file = NewDemoDatabase();
+        KVConnTest::Execute(file, {QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MINVAL"),
+                                   QStringLiteral("DROP INDEX IDX_T_PARAM_BP_TYPEVAL"),
+                                   QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MAXVAL")});
+        TFixture f(file);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'T_PARAM' AND "
+                                       "RDB$INDEX_NAME STARTING WITH 'IDX_T_PARAM_BP_' AND "
+                                       "COALESCE(RDB$INDEX_INACTIVE, 0) = 0")),
+                 3);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'T_PARAM' AND "
+                                       "RDB$SYSTEM_FLAG = 0 AND (RDB$STATISTICS IS NULL OR RDB$STATISTICS = 0)")),
+                 0);
+    }
+
+    // The result window takes its rows from the search statement, run on its
+    // own copy of the conditions: exactly the statement's element types,
+    // the copy untouched by the caller's list, and a reload (the window's
+    // "Обновить") finds what changed in the database since.
+    void resultWindowRunsTheStatement()
+    {
+        TFixture f(NewDemoDatabase());
+        // A numeric base parameter of the demonstration catalogue with
+        // values on several element types.
+        struct TPick { quint32 ClassDBId = 0, ClassId = 0, DBId = 0, Id = 0; double Low = 0, High = 0; };
+        const TPick pick = f.Read<TPick>([](TKVWork &W) {
+            TKVQuery &q = W.Query(QStringLiteral(
+                "SELECT FIRST 1 TBP.CLASSDBID, TBP.CLASSID, TBP.DBID, TBP.ID, MIN(P.V_TYPEVAL) AS LO, "
+                "MAX(P.V_TYPEVAL) AS HI FROM T_BASE_PARAM TBP JOIN T_PARAM P ON P.BASEPARAMDBID = TBP.DBID AND "
+                "P.BASEPARAMID = TBP.ID WHERE P.V_TYPEVAL IS NOT NULL GROUP BY 1, 2, 3, 4 "
+                "HAVING COUNT(DISTINCT P.V_TYPEVAL) >= 3 ORDER BY COUNT(*) DESC"));
+            q.Open();
+            TPick p;
+            if (!q.Eof())
+                p = {q.AsUInt(QStringLiteral("CLASSDBID")), q.AsUInt(QStringLiteral("CLASSID")),
+                     q.AsUInt(QStringLiteral("DBID")), q.AsUInt(QStringLiteral("ID")), q.AsDouble(QStringLiteral("LO")),
+                     q.AsDouble(QStringLiteral("HI"))};
+            q.Close();
+            return p;
+        });
+        QVERIFY(pick.Id != 0);
+        TKVParamSearchList conditions;
+        conditions.SetPSClassData(pick.ClassDBId, pick.ClassId);
+        conditions.AddData(Condition(pick.DBId, pick.Id, pstNumericInRange, pick.Low, pick.Low));
+        const auto data = TKVElementTypeBookData::CreateOnParamSearch(&conditions);
+        const std::vector<TKVPKey> before = f.EngineKeys(conditions);
+        QVERIFY(!before.empty());
+        conditions.Clear();
+        QCOMPARE(f.WindowKeys(*data), before);
+        QCOMPARE(int(data->ElementTypeList().Count()), int(before.size()));
+
+        // A type outside the range is moved into it; the reload shows it.
+        const TKVPKey moved = f.Write<TKVPKey>([&pick](TKVWork &W) {
+            TKVQuery &q = W.Query(QStringLiteral(
+                "SELECT FIRST 1 ELEMENTTYPEDBID, ELEMENTTYPEID FROM T_PARAM WHERE BASEPARAMDBID = :D AND "
+                "BASEPARAMID = :I AND V_TYPEVAL = :V"));
+            q.SetInt(QStringLiteral("D"), qint32(pick.DBId));
+            q.SetInt(QStringLiteral("I"), qint32(pick.Id));
+            q.SetDouble(QStringLiteral("V"), pick.High);
+            q.Open();
+            const quint32 dbid = q.AsUInt(QStringLiteral("ELEMENTTYPEDBID"));
+            const quint32 id = q.AsUInt(QStringLiteral("ELEMENTTYPEID"));
+            q.Close();
+            TKVQuery &u = W.Query(QStringLiteral(
+                "UPDATE T_PARAM SET V_MINVAL = :V, V_TYPEVAL = :V, V_MAXVAL = :V WHERE ELEMENTTYPEDBID = :ED AND "
+                "ELEMENTTYPEID = :EI AND BASEPARAMDBID = :D AND BASEPARAMID = :I"));
+            u.SetDouble(QStringLiteral("V"), pick.Low);
+            u.SetInt(QStringLiteral("ED"), qint32(dbid));
+            u.SetInt(QStringLiteral("EI"), qint32(id));
+            u.SetInt(QStringLiteral("D"), qint32(pick.DBId));
+            u.SetInt(QStringLiteral("I"), qint32(pick.Id));
+            u.Execute();
+            return KVCatalogueKey(dbid, id);
+        });
+        QVERIFY(!std::binary_search(before.begin(), before.end(), moved));
+        const std::vector<TKVPKey> after = f.WindowKeys(*data);
+        QCOMPARE(int(after.size()), int(before.size()) + 1);
+        QVERIFY(std::binary_search(after.begin(), after.end(), moved));
+        QCOMPARE(after, f.EngineKeys(*data->ParamSearchList()));
     }
 
     // A profile saved, reloaded, overwritten for its own class and for
@@ -212,7 +319,7 @@ private slots:
         QCOMPARE(f.Read<QVector<TKVPSProfileName>>([](TKVWork &W) { return KVReadPSProfiles(W); }).size(), 1);
     }
 
-    // The statement in the database and the list window's own test agree,
+    // The statement in the database and the element types' own test agree,
     // for every search type on every base parameter of the demonstration
     // database that has values, and for pairs under both unions.
     void searchAgreesWithTheListOnTheDemoDatabase()

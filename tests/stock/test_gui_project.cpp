@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "books/BookInputs.h"
 #include "books/BookItemModel.h"
+#include "core/KVBackup.h"
 #include "core/Options.h"
 #include "stock/ProjectServices.h"
 #include "stock/StockServices.h"
@@ -309,6 +310,11 @@ private slots:
         }
         QCOMPARE(StockCount(b.File, iK155LA3), 4.0);
         QCOMPARE(card->OldDeviceCompleteCount(), 2u);
+        // Declined, nothing was backed up; the write-off itself is preceded
+        // by an automatic backup of the database.
+        const QDir backups(KVDefaultBackupFolder(b.File));
+        const QStringList ofThisFile{QFileInfo(b.File).completeBaseName() + QStringLiteral("_auto_*.fbk")};
+        QVERIFY(backups.entryList(ofThisFile, QDir::Files).isEmpty());
         {
             TPreviewWatch watch(true);
             card->CompleteEdit()->setValue(5);
@@ -320,6 +326,7 @@ private slots:
         }
         QCOMPARE(StockCount(b.File, iK155LA3), -2.0);
         QCOMPARE(StockCount(b.File, iK155IE2), 7.5);
+        QCOMPARE(backups.entryList(ofThisFile, QDir::Files).size(), 1);
         QCOMPARE(card->OldDeviceCompleteCount(), 5u);
         QCOMPARE(changed, 2);
         const TKVElementAvailBookData &data = stock->ElementAvailFrame()->ElementAvailData();

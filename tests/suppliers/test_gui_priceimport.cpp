@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,9 +134,13 @@ private slots:
         QCOMPARE(w.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 2 "
                                        "AND ELEMENTTYPEID = 3 AND V_PRICE = 3.25")), 1);
         const QStringList log = w.Window.LogLines();
-        QCOMPARE(log.size(), 4); // the log starts afresh with every import
-        QCOMPARE(log.at(1), QStringLiteral("Тип элемента \" NONE \" не найден;"));
-        QCOMPARE(log.at(2), QStringLiteral("Всего импортировано записей: 1;"));
+        QCOMPARE(log.size(), 5); // the log starts afresh with every import
+        // The real import names the backup made before it.
+        const QString backupLead = QStringLiteral("Резервная копия базы данных перед импортом: ");
+        QVERIFY2(log.at(0).startsWith(backupLead), qPrintable(log.at(0)));
+        QVERIFY(QFileInfo(log.at(0).mid(backupLead.size())).isFile());
+        QCOMPARE(log.at(2), QStringLiteral("Тип элемента \" NONE \" не найден;"));
+        QCOMPARE(log.at(3), QStringLiteral("Всего импортировано записей: 1;"));
 
         QVERIFY(w.Window.SaveLogAction()->isEnabled());
         const QString logFile = KVTest::TempPath(QStringLiteral("import"), QString());
@@ -145,7 +150,7 @@ private slots:
         QCOMPARE(w.Window.Page(), TfrmPriceImport::pgLog);
         QString saved;
         QVERIFY(KVReadTextFile(logFile + QStringLiteral(".log"), saved));
-        QCOMPARE(KVSplitLines(saved).mid(0, 4), log);
+        QCOMPARE(KVSplitLines(saved).mid(0, 5), log);
 
         if (!qEnvironmentVariableIsEmpty("KOVRIN_SHOTS")) {
             w.Window.resize(900, 520);

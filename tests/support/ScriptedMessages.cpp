@@ -32,6 +32,12 @@ QString TKVScriptedMessages::GetSaveFileName(const QString &ACaption, const QStr
     return FFileNames.isEmpty() ? QString() : FFileNames.dequeue();
 }
 
+QString TKVScriptedMessages::GetExistingDirectory(const QString &ACaption, const QString &ADirectory)
+{
+    FFileRequests.append(TFileRequest{ACaption, ADirectory, QString()});
+    return FFileNames.isEmpty() ? QString() : FFileNames.dequeue();
+}
+
 QStringList TKVScriptedMessages::Texts() const
 {
     QStringList texts;

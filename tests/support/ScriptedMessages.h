@@ -27,6 +27,8 @@ public:
                     const QString &ACaption = QString(), const QString &AHelpTopic = QString()) override;
     QString GetOpenFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
     QString GetSaveFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
+    // Answers from the queue of file names too.
+    QString GetExistingDirectory(const QString &ACaption, const QString &ADirectory) override;
 
     // A file dialog that was asked for, as asked.
     struct TFileRequest

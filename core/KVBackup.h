@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class IKVLog;
+class IKVProgress;
+class TdmMain;
+struct TKVOptions;
+
+// Backups of a database through the engine's own backup service, and
+// restores of them into new database files.
+//
+// A backup is named after the database and the moment:
+// "kovrin_2026-12-13_1530.fbk" for one the user asked for,
+// "kovrin_auto_2026-12-13_153012.fbk" for one made before a risky change;
+// "_2", "_3"... go before the extension when the name is taken. It is
+// written under a hidden temporary name in its folder and gets its name only
+// when the service has ended well, so a backup that is there is whole.
+
+// The number of automatic backups kept per database.
+constexpr int KVAutoBackupsKept = 5;
+
+// The folder of the backups: "Backup" beside the database file.
+QString KVDefaultBackupFolder(const QString &ADataBaseFile);
+// The folder the options name (BackupFolder), or the default one.
+QString KVBackupFolder(const TKVOptions &AOptions, const QString &ADataBaseFile);
+
+// The name a new backup of ADataBaseFile made at AMoment gets in AFolder
+// (the first one free).
+QString KVBackupFileName(const QString &AFolder, const QString &ADataBaseFile, const QDateTime &AMoment,
+                         bool AAutomatic);
+
+// Writes a backup of ADataBaseFile (which may be the open database) into
+// AFolder, made when missing; answers the backup's full name. The service's
+// lines go to ALog, and AProgress counts them (witWait). Raises EKVError
+// with a Russian message on failure; nothing is then left in the folder.
+QString KVBackupDataBase(const QString &ADataBaseFile, const QString &AFolder, bool AAutomatic,
+                         IKVProgress *AProgress = nullptr, IKVLog *ALog = nullptr,
+                         const QDateTime &AMoment = QDateTime::currentDateTime());
+
+// Writes a backup of ADataBaseFile as ABackupFile, which must not exist;
+// otherwise as KVBackupDataBase.
+void KVBackupDataBaseTo(const QString &ADataBaseFile, const QString &ABackupFile, IKVProgress *AProgress = nullptr,
+                        IKVLog *ALog = nullptr);
+
+// Restores ABackupFile into the new database ANewFile. Refused (EKVError)
+// when ANewFile is AOpenFile, the database open in the program (also
+// through another name of the same file), and when ANewFile exists unless
+// AReplace (the caller asked the user). The database is built under a
+// hidden temporary name beside ANewFile and takes its name only when
+// complete: an existing file is replaced only by a whole restored one, and
+// a failed restore leaves nothing behind. A file that is no backup or is
+// damaged gives a Russian message saying so.
+void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, const QString &AOpenFile, bool AReplace,
+                       IKVProgress *AProgress = nullptr, IKVLog *ALog = nullptr);
+
+// Removes the automatic backups of ADataBaseFile in AFolder except the
+// newest AKeep (by moment of writing, then name); the backups the user made
+// are never touched. Answers the names removed.
+QStringList KVRotateAutoBackups(const QString &AFolder, const QString &ADataBaseFile,
+                                int AKeep = KVAutoBackupsKept);
+
+// What KVBackupBeforeChange did.
+struct TKVAutoBackup
+{
+    bool Proceed = true; // false: the user chose not to go on without a backup
+    QString File;        // the backup written; empty when none was made
+};
+
+// Called before a real package import, a real price-list import and a
+// write-off: when the option AutoBackup is on and a database is open, writes
+// an automatic backup of it into the backup folder and removes the older
+// automatic ones beyond KVAutoBackupsKept. When the backup fails, the user
+// is asked (through the program's message service) whether to go on
+// without it. Never raises.
+TKVAutoBackup KVBackupBeforeChange(TdmMain &ADm, IKVProgress *AProgress = nullptr, IKVLog *ALog = nullptr);
