@@ -1,6 +1,7 @@
 #include "exchange/frmImport.h"
 
 #include "books/BookHost.h"
+#include "core/KVBackup.h"
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
 #include "core/SafeFile.h"
@@ -222,6 +223,18 @@ void TfrmImport::Import(bool ATestImport)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TWindowLog log(*this);
     TWindowProgress progress(*FProgress);
+    // A real import can be undone by restoring the backup made first.
+    if (!ATestImport) {
+        const TKVAutoBackup backup = KVBackupBeforeChange(dm, &progress);
+        if (!backup.Proceed) {
+            AddLogMsg(QStringLiteral("Импорт отменён: резервная копия базы данных не сделана."));
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        if (!backup.File.isEmpty())
+            AddLogMsg(QStringLiteral("Резервная копия базы данных перед импортом: %1")
+                          .arg(QDir::toNativeSeparators(backup.File)));
+    }
     TKVPackageImport importer(dm.MainWork(), dm.DataBase(), dm.ExchangeIBDatabase(), QStringLiteral("SYSDBA"),
                               &progress, &log);
     importer.OnStage = [this](const QString &ACaption) {

@@ -8,6 +8,7 @@
 #include "tests/books/BookTestSupport.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +105,10 @@ private slots:
         QCOMPARE(Scalar(target, types), Scalar(package, types));
         QVERIFY(window.LogView()->toPlainText().endsWith(QStringLiteral("] Импорт данных завершен;")));
         QVERIFY(f.C.Dm->DataBase().ExistsPackageImportedByDBId(1011));
+        // The real import names the backup made before it; the test import made none.
+        const QString backupLead = QStringLiteral("Резервная копия базы данных перед импортом: ");
+        QVERIFY2(window.LogLines().at(0).startsWith(backupLead), qPrintable(window.LogLines().at(0)));
+        QVERIFY(QFileInfo(window.LogLines().at(0).mid(backupLead.size())).isFile());
         Shot(&window, QStringLiteral("import-log.png"));
 
         // The log is saved under the proposed "im" name with the day.
