@@ -1,4 +1,5 @@
 #include "stock/frmElementAvail.h"
+#include "stock/frmLabels.h"
 
 #include "books/BookHost.h"
 #include "books/BookItemModel.h"
@@ -94,7 +95,19 @@ void T_frmElementAvail::AddExtraActions()
     FActWebSearch->setObjectName(QStringLiteral("WebSearchAction"));
     menu->insertAction(before, FActSummary);
     menu->insertAction(before, FActWebSearch);
+    // Labels of the selected item or of every item shown.
+    FActLabels = menuAction(QStringLiteral("Печать этикеток..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+                            &T_frmElementAvail::PrintLabels);
+    FActLabels->setObjectName(QStringLiteral("LabelsAction"));
+    menu->insertAction(before, FActLabels);
+    addAction(FActLabels);
+    connect(menu, &QMenu::aboutToShow, this, [this] { FActLabels->setEnabled(Model().rowCount() > 0); });
     UpdateOwnActions();
+}
+
+void T_frmElementAvail::PrintLabels()
+{
+    KVOpenElementAvailLabels(Host(), *this, window());
 }
 
 void T_frmElementAvail::UpdateOwnActions()

@@ -32,6 +32,7 @@ public:
 
     void OpenReferenceBook_ElementAvail();
     QAction *ElementAvailAction() const { return FActElementAvail; }
+    QAction *LabelsAction() const { return FActLabels; }
 
 protected:
     void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) override;
@@ -41,6 +42,7 @@ protected:
 
 private:
     QAction *FActElementAvail = nullptr;
+    QAction *FActLabels = nullptr;
 };
 
 class TfrmStorage : public TfrmBook
