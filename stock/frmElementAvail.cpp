@@ -1,4 +1,5 @@
 #include "stock/frmElementAvail.h"
+#include "stock/ScanOpen.h"
 #include "stock/frmLabels.h"
 
 #include "books/BookHost.h"
@@ -320,4 +321,10 @@ TKVSelectedLocalItemDBData KVSelectElementAvail(TKVBookHost &AHost, quint32 ASel
                                   AParent ? AParent : AHost.DialogParent());
     dialog.exec();
     return dialog.LocalResult();
+}
+
+// A scanned label typed into the filter line opens its record.
+bool T_frmElementAvail::FilterTextTaken(const QString &AText)
+{
+    return KVOpenScannedText(Host(), AText) != sttNotScan;
 }

@@ -56,6 +56,7 @@ protected:
     void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) override;
     bool CardAvailable() const override;
     void AddExtraActions() override;
+    bool FilterTextTaken(const QString &AText) override;
 
 private:
     void UpdateOwnActions();

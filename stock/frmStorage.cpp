@@ -4,6 +4,7 @@
 #include "core/dmMain.h"
 #include "stock/StorageServices.h"
 #include "stock/core/StorageBook.h"
+#include "stock/ScanOpen.h"
 #include "stock/frmLabels.h"
 #include "stock/frmStorageEdit.h"
 #include "widgets/KVWindowRegistry.h"
@@ -166,4 +167,10 @@ TKVSelectedLocalItemDBData KVSelectStorage(TKVBookHost &AHost, quint32 ASelectId
     TfrmSelectStorage dialog(AHost, ASelectId, AExcludeId, AParent ? AParent : AHost.DialogParent());
     dialog.exec();
     return dialog.LocalResult();
+}
+
+// A scanned label typed into the filter line opens its record.
+bool T_frmStorage::FilterTextTaken(const QString &AText)
+{
+    return KVOpenScannedText(Host(), AText) != sttNotScan;
 }

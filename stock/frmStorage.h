@@ -39,6 +39,7 @@ protected:
     TKVOpenDataModeTypes OpenDataModes() const override;
     void CarryOutOpenDataMode(TKVOpenDataModeType AMode) override;
     void AddExtraActions() override;
+    bool FilterTextTaken(const QString &AText) override;
 
 private:
     QAction *FActElementAvail = nullptr;

@@ -1,6 +1,9 @@
 #include "stock/core/Labels.h"
 
+#include "core/KVUnitOfWork.h"
 #include "core/SafeFile.h"
+#include "core/dmMain.h"
+#include "db/KVConnection.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -317,4 +320,35 @@ bool KVWriteLabelsPdf(const QString &AFileName, const TKVLabelLayout &ALayout, c
     if (!file.Commit())
         return fail(file.ErrorText());
     return true;
+}
+
+bool KVLabelRecordExists(TdmMain &ADm, const TKVLabelRef &ARef, bool *AExists)
+{
+    *AExists = false;
+    if (!ARef.IsValid())
+        return true;
+    QString sql;
+    switch (ARef.Kind) {
+    case lrkPlace:
+        sql = QStringLiteral("SELECT ID FROM T_STORAGE WHERE ID = :VAR_ID");
+        break;
+    case lrkStock:
+        sql = QStringLiteral("SELECT ID FROM T_ELEMENT_AVAIL WHERE ID = :VAR_ID");
+        break;
+    default:
+        sql = QStringLiteral("SELECT ID FROM T_ELEMENT_TYPE WHERE DBID = :VAR_DBID AND ID = :VAR_ID");
+        break;
+    }
+    bool exists = false;
+    const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
+        TKVQuery &query = AWork.Query(sql);
+        query.SetInt(QStringLiteral("VAR_ID"), ARef.Id);
+        if (ARef.Kind == lrkType)
+            query.SetInt(QStringLiteral("VAR_DBID"), ARef.DBId);
+        query.Open();
+        exists = !query.Eof();
+        query.Close();
+    });
+    *AExists = exists;
+    return ok;
 }

@@ -129,3 +129,9 @@ void KVPaintLabelPage(QPainter &APainter, double APixelsPerMm, const TKVLabelLay
 // Russian text in AError.
 bool KVWriteLabelsPdf(const QString &AFileName, const TKVLabelLayout &ALayout, const QList<TKVLabelData> &ALabels,
                       const TKVLabelFields &AFields, QString *AError = nullptr);
+
+class TdmMain;
+// Whether the record a label names is in the open database. False when the
+// read failed (the failure shown by the unit of work); AExists tells the
+// answer otherwise.
+bool KVLabelRecordExists(TdmMain &ADm, const TKVLabelRef &ARef, bool *AExists);
