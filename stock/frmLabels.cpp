@@ -41,7 +41,7 @@ public:
         : QWidget(AParent), FPaint(std::move(APaint))
     {
         setObjectName(QStringLiteral("LabelPreview"));
-        setMinimumSize(380, 420);
+        setMinimumSize(440, 500);
     }
 
 protected:

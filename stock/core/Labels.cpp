@@ -231,7 +231,7 @@ void KVPaintLabel(QPainter &APainter, const QRectF &ARect, const TKVLabelData &A
     if (AFields.Qr && AData.Ref.IsValid()) {
         const TKVQrMatrix matrix = KVEncodeQr(KVLabelQrText(AData.Ref));
         if (matrix.Size > 0) {
-            const double side = std::min(text.height(), text.width() / 2);
+            const double side = std::min(text.height(), text.width() * 0.4);
             const double module = side / matrix.Size;
             const QPointF origin(text.left(), text.top() + (text.height() - side) / 2);
             APainter.setPen(Qt::NoPen);
@@ -256,7 +256,7 @@ void KVPaintLabel(QPainter &APainter, const QRectF &ARect, const TKVLabelData &A
             double size = lineHeight * 0.75;
             font.setPixelSize(std::max(1, int(size)));
             QFontMetricsF metrics(font, APainter.device());
-            while (size > lineHeight * 0.4 && metrics.horizontalAdvance(lines.at(i)) > text.width()) {
+            while (size > lineHeight * 0.3 && metrics.horizontalAdvance(lines.at(i)) > text.width()) {
                 size *= 0.9;
                 font.setPixelSize(std::max(1, int(size)));
                 metrics = QFontMetricsF(font, APainter.device());
