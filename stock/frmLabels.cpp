@@ -341,14 +341,12 @@ QList<TKVLabelData> KVElementAvailLabels(const T_frmElementAvail &AFrame, bool A
         labels << data;
     };
     if (!AAllShown) {
-        const QModelIndex current = AFrame.ListView()->currentIndex();
         const QModelIndexList rows = AFrame.ListView()->selectionModel()->selectedRows();
         if (!rows.isEmpty()) {
             const int position = AFrame.Model().PositionOf(rows.constFirst());
             if (position >= 0)
                 add(position);
         }
-        Q_UNUSED(current)
         return labels;
     }
     TKVBookItemModel &model = AFrame.Model();
