@@ -132,7 +132,8 @@ void TfrmMain::CreateActions()
     const auto find = [this](TKVFindKind AKind, void (TfrmMain::*AOpen)(const QString &)) {
         return std::function<void()>([this, AKind, AOpen] {
             QString text;
-            if (KVExecuteFind(AKind, FDM->UserLists().FindHotItems, text, this))
+            TKVBookHost &host = KVMainBookHost(*this);
+            if (KVExecuteFind(AKind, FDM->UserLists().FindHotItems, text, this, &host))
                 (this->*AOpen)(text);
         });
     };

@@ -497,6 +497,10 @@ void T_frmBook::EndRowsChange(bool AScroll)
 
 void T_frmBook::ApplyFilter()
 {
+    // A text the book takes for itself (a scanned label) is not a filter:
+    // the line is emptied and every row shown again.
+    if (FilterTextTaken(FFilterEdit->text()))
+        FFilterEdit->clear();
     FFilterStr = KVNormalizeFilter(FFilterEdit->text());
     FHost.Progress().ShowProgress();
     FillView();

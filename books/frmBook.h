@@ -153,6 +153,9 @@ protected:
     virtual bool ChooseOpenDataMode(const TKVOpenDataModeTypes &ATypes, TKVOpenDataModeType &AChosen);
     // Adds the book's own tool bar buttons and menu items (AddExtraAction).
     virtual void AddExtraActions() {}
+    // Whether the text entered in the filter line is a command of the book
+    // (carried out) rather than a filter; the line is then emptied.
+    virtual bool FilterTextTaken(const QString &AText) { Q_UNUSED(AText) return false; }
 
     // An extra action: a tool bar button with AButtonText and a menu item
     // with AMenuText. With ANeedsRow it is enabled only while a row is

@@ -11,6 +11,8 @@ packages=(
   libfbclient2 firebird3.0-server-core qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
   # reading and writing spreadsheets
   libfreexl-dev libzip-dev libxlsxwriter-dev
+  # QR codes on labels, and reading them back in the tests
+  libqrencode-dev zbar-tools
   # looking at the program under a virtual display
   xvfb xauth x11-utils
 )

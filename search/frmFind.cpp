@@ -1,5 +1,6 @@
 #include "search/frmFind.h"
 
+#include "stock/ScanOpen.h"
 #include "widgets/frmButtonRow.h"
 
 #include <QAction>
@@ -11,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmFind::TfrmFind(TKVFindKind AKind, QStringList &AHotItems, QWidget *AParent)
-    : QDialog(AParent), FHotItems(AHotItems), FFindBox(new QComboBox(this))
+TfrmFind::TfrmFind(TKVFindKind AKind, QStringList &AHotItems, QWidget *AParent, TKVBookHost *AHost)
+    : QDialog(AParent), FHotItems(AHotItems), FHost(AHost), FFindBox(new QComboBox(this))
 {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(KVFindCaption(AKind));
@@ -50,6 +51,19 @@ TfrmFind::TfrmFind(TKVFindKind AKind, QStringList &AHotItems, QWidget *AParent)
 
 void TfrmFind::OkButtonClick()
 {
+    if (FHost) {
+        switch (KVOpenScannedText(*FHost, FFindBox->currentText())) {
+        case sttOpened:
+            FScanned = true;
+            accept();
+            return;
+        case sttRefused:
+            FFindBox->setFocus();
+            return;
+        case sttNotScan:
+            break;
+        }
+    }
     if (!KVAcceptFindText(FFindBox->currentText(), FHotItems, &FFindText)) {
         FFindBox->setFocus();
         return;
@@ -57,10 +71,11 @@ void TfrmFind::OkButtonClick()
     accept();
 }
 
-bool KVExecuteFind(TKVFindKind AKind, QStringList &AHotItems, QString &AText, QWidget *AParent)
+bool KVExecuteFind(TKVFindKind AKind, QStringList &AHotItems, QString &AText, QWidget *AParent,
+                   TKVBookHost *AHost)
 {
-    TfrmFind dialog(AKind, AHotItems, AParent);
-    if (dialog.exec() != QDialog::Accepted)
+    TfrmFind dialog(AKind, AHotItems, AParent, AHost);
+    if (dialog.exec() != QDialog::Accepted || dialog.Scanned())
         return false;
     AText = dialog.FindText();
     return true;

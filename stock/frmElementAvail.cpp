@@ -1,4 +1,6 @@
 #include "stock/frmElementAvail.h"
+#include "stock/ScanOpen.h"
+#include "stock/frmLabels.h"
 
 #include "books/BookHost.h"
 #include "books/BookItemModel.h"
@@ -94,7 +96,19 @@ void T_frmElementAvail::AddExtraActions()
     FActWebSearch->setObjectName(QStringLiteral("WebSearchAction"));
     menu->insertAction(before, FActSummary);
     menu->insertAction(before, FActWebSearch);
+    // Labels of the selected item or of every item shown.
+    FActLabels = menuAction(QStringLiteral("Печать этикеток..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+                            &T_frmElementAvail::PrintLabels);
+    FActLabels->setObjectName(QStringLiteral("LabelsAction"));
+    menu->insertAction(before, FActLabels);
+    addAction(FActLabels);
+    connect(menu, &QMenu::aboutToShow, this, [this] { FActLabels->setEnabled(Model().rowCount() > 0); });
     UpdateOwnActions();
+}
+
+void T_frmElementAvail::PrintLabels()
+{
+    KVOpenElementAvailLabels(Host(), *this, window());
 }
 
 void T_frmElementAvail::UpdateOwnActions()
@@ -307,4 +321,10 @@ TKVSelectedLocalItemDBData KVSelectElementAvail(TKVBookHost &AHost, quint32 ASel
                                   AParent ? AParent : AHost.DialogParent());
     dialog.exec();
     return dialog.LocalResult();
+}
+
+// A scanned label typed into the filter line opens its record.
+bool T_frmElementAvail::FilterTextTaken(const QString &AText)
+{
+    return KVOpenScannedText(Host(), AText) != sttNotScan;
 }

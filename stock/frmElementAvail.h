@@ -47,6 +47,7 @@ public:
     void ChangeCount();
     void OpenReferenceBook_ElementTypeSummary();
     void WebSearch();
+    void PrintLabels();
     // Sets the quantity and the revision of the item AId in the list and
     // updates its row in place; false when the list does not hold it.
     bool UpdateItemCount(quint32 AId, double ACount, const QDateTime &ARevDateTime);
@@ -55,6 +56,7 @@ protected:
     void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) override;
     bool CardAvailable() const override;
     void AddExtraActions() override;
+    bool FilterTextTaken(const QString &AText) override;
 
 private:
     void UpdateOwnActions();
@@ -62,6 +64,7 @@ private:
     QAction *FActCount = nullptr;
     QAction *FActSummary = nullptr;
     QAction *FActWebSearch = nullptr;
+    QAction *FActLabels = nullptr;
 };
 
 // The MDI window of a stock list.

@@ -4,10 +4,13 @@
 #include "core/dmMain.h"
 #include "stock/StorageServices.h"
 #include "stock/core/StorageBook.h"
+#include "stock/ScanOpen.h"
+#include "stock/frmLabels.h"
 #include "stock/frmStorageEdit.h"
 #include "widgets/KVWindowRegistry.h"
 
 #include <QAction>
+#include <QMenu>
 
 TKVStorageServices &KVStorageServices()
 {
@@ -75,6 +78,21 @@ void T_frmStorage::AddExtraActions()
         KVToolIcon(mtiStock, QStyle::SP_FileDialogListView), true,
         [] { return bool(KVStorageServices().ElementAvailOnStorage); }, [this] { OpenReferenceBook_ElementAvail(); });
     FActElementAvail->setObjectName(QStringLiteral("ElementAvailAction"));
+    // Labels of the place, or of the place with the places inside it.
+    FActLabels = new QAction(QStringLiteral("Печать этикеток..."), this);
+    FActLabels->setObjectName(QStringLiteral("LabelsAction"));
+    FActLabels->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    FActLabels->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(FActLabels);
+    const QList<QAction *> items = PopupMenu()->actions();
+    const int after = int(items.indexOf(FActElementAvail));
+    PopupMenu()->insertAction(after >= 0 && after + 1 < items.size() ? items.at(after + 1) : nullptr, FActLabels);
+    connect(PopupMenu(), &QMenu::aboutToShow, this,
+            [this] { FActLabels->setEnabled(ActionState() && SelectedItemDBData().Select); });
+    connect(FActLabels, &QAction::triggered, this, [this] {
+        if (ActionState())
+            KVOpenStorageLabels(Host(), *this, window());
+    });
 }
 
 void T_frmStorage::OpenReferenceBook_ElementAvail()
@@ -149,4 +167,10 @@ TKVSelectedLocalItemDBData KVSelectStorage(TKVBookHost &AHost, quint32 ASelectId
     TfrmSelectStorage dialog(AHost, ASelectId, AExcludeId, AParent ? AParent : AHost.DialogParent());
     dialog.exec();
     return dialog.LocalResult();
+}
+
+// A scanned label typed into the filter line opens its record.
+bool T_frmStorage::FilterTextTaken(const QString &AText)
+{
+    return KVOpenScannedText(Host(), AText) != sttNotScan;
 }

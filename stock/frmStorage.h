@@ -32,15 +32,18 @@ public:
 
     void OpenReferenceBook_ElementAvail();
     QAction *ElementAvailAction() const { return FActElementAvail; }
+    QAction *LabelsAction() const { return FActLabels; }
 
 protected:
     void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) override;
     TKVOpenDataModeTypes OpenDataModes() const override;
     void CarryOutOpenDataMode(TKVOpenDataModeType AMode) override;
     void AddExtraActions() override;
+    bool FilterTextTaken(const QString &AText) override;
 
 private:
     QAction *FActElementAvail = nullptr;
+    QAction *FActLabels = nullptr;
 };
 
 class TfrmStorage : public TfrmBook
