@@ -166,6 +166,7 @@ TKVOptions KVReadOptions(const TKVIniFile &AIni)
     readBool(SRBO, QStringLiteral("RBOMode"), o.RBOMode);
 
     o.LastConnectDataBase = AIni.ReadString(SConnect, QStringLiteral("LastConnectDataBase"), o.LastConnectDataBase);
+    o.ServerUserName = AIni.ReadString(SConnect, QStringLiteral("ServerUserName"), o.ServerUserName);
 
     o.AppWinHeight = AIni.ReadInteger(SAppWin, QStringLiteral("Height"), o.AppWinHeight);
     o.AppWinWidth = AIni.ReadInteger(SAppWin, QStringLiteral("Width"), o.AppWinWidth);
@@ -209,6 +210,8 @@ void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions)
     AIni.WriteBool(SOptions, QStringLiteral("DisableMaster"), o.DisableMaster);
 
     AIni.WriteString(SConnect, QStringLiteral("LastConnectDataBase"), o.LastConnectDataBase);
+    if (!o.ServerUserName.isEmpty())
+        AIni.WriteString(SConnect, QStringLiteral("ServerUserName"), o.ServerUserName);
 
     AIni.WriteBool(SAppWin, QStringLiteral("Maximize"), o.AppWinMaximize);
     AIni.WriteInteger(SAppWin, QStringLiteral("Width"), o.AppWinWidth);

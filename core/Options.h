@@ -53,6 +53,9 @@ struct TKVOptions
 
     // [Connect]
     QString LastConnectDataBase;
+    // The user name last accepted by a database server; its password is
+    // never kept.
+    QString ServerUserName;
 
     // [AppWin]: stored as given; the main window keeps its own limits.
     int AppWinHeight = 600;

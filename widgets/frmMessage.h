@@ -106,6 +106,7 @@ public:
                             const QString &AFilter) override;
     QString GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
                                      const QString &AFilter, QString &ASelectedFilter) override;
+    bool GetLogin(const QString &AServer, QString &AUserName, QString &APassword) override;
 
     // The window the next message or file dialog is shown over.
     QWidget *DialogParent() const;
