@@ -23,7 +23,7 @@ const QString SysdbaPassword = QStringLiteral("kovrin-sysdba");
 
 QString ServerScript()
 {
-    return QDir(QStringLiteral(KOVRIN_TEST_DATA)).filePath(QStringLiteral("../server/kovrin-test-server.sh"));
+    return QDir::cleanPath(QStringLiteral(KOVRIN_TEST_DATA "/../server/kovrin-test-server.sh"));
 }
 
 int ServerPort()

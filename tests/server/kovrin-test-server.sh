@@ -40,6 +40,14 @@ start)
   mkdir -p "$root/lock"
   export LANG=C FIREBIRD_LOCK="$root/lock" FIREBIRD="$root"
   cp /etc/firebird/3.0/plugins.conf /etc/firebird/3.0/fbintl.conf "$root/"
+  # The character sets' module is looked for under the root folder (a
+  # linked folder is not taken).
+  mkdir -p "$root/intl"
+  cp /usr/lib/x86_64-linux-gnu/firebird/3.0/intl/libfbintl.so /etc/firebird/3.0/fbintl.conf "$root/intl/"
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "Port $port is taken (a test server left running?)" >&2
+    exit 1
+  fi
   # The server reads firebird.conf from FIREBIRD; the security database
   # named there serves every database of this server.
   cat >"$root/firebird.conf" <<CONF
