@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "db/KVDatabaseAddress.h"
 
 #include "books/ShellOpen.h"
 #include "catalogue/CatalogueServices.h"
@@ -346,7 +347,10 @@ void TfrmMain::MainFormUnInit()
 void TfrmMain::UpdateStatusPanels()
 {
     if (FDM->GetDBConnected()) {
-        FFileLabel->setText(QFileInfo(FDM->GetCurrentDataBaseFileName()).fileName());
+        // A server database shows its server beside the file name.
+        const TKVDatabaseAddress address = KVParseDatabaseAddress(FDM->GetCurrentDataBaseFileName());
+        const QString file = QFileInfo(address.Path).fileName();
+        FFileLabel->setText(address.IsServer() ? address.ServerText() + QStringLiteral(": ") + file : file);
         FFileLabel->setToolTip(FDM->GetCurrentDataBaseFileName());
         FDBIdLabel->setText(QStringLiteral("DBID: %1").arg(FDM->GetCurrentDBId()));
     } else {

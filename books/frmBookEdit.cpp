@@ -87,6 +87,8 @@ bool TfrmBookEdit::Init(quint32 ADBId, quint32 AId, bool ACreateCopyFlag)
                                      mtError, mbOK);
         return false;
     }
+    if (!copy && AId != 0)
+        RememberStoredUpdated();
     FReadOnly = RecordReadOnly();
     FLoading = true;
     SetInputsReadOnly(FReadOnly);
@@ -173,8 +175,15 @@ bool TfrmBookEdit::SaveItem()
     if (!CheckData())
         return false;
     const bool stored = Id() != 0;
+    if (stored && !ConfirmOverwrite()) {
+        // The card keeps the user's changes for another try.
+        FModifedData = true;
+        UpdateCaption();
+        return false;
+    }
     const bool ok = stored ? UpdateData() : InsertData();
     if (ok) {
+        RememberStoredUpdated();
         FCardName = RecordCardName();
         FModifedData = false;
         // A new record's card now stands for the stored record.
@@ -189,6 +198,34 @@ bool TfrmBookEdit::SaveItem()
     if (ok)
         RecordSaved();
     return ok;
+}
+
+void TfrmBookEdit::RememberStoredUpdated()
+{
+    FStoredUpdatedKnown = false;
+    if (RecordTable().isEmpty() || Id() == 0)
+        return;
+    QDateTime updated;
+    if (KVReadRecordUpdated(FHost.Dm(), KeyKind(), RecordTable(), DBId(), Id(), updated) == brDone) {
+        FStoredUpdated = updated;
+        FStoredUpdatedKnown = true;
+    }
+}
+
+bool TfrmBookEdit::ConfirmOverwrite()
+{
+    if (!FStoredUpdatedKnown)
+        return true;
+    QDateTime updated;
+    // A record deleted meanwhile is left to the save, which says so.
+    if (KVReadRecordUpdated(FHost.Dm(), KeyKind(), RecordTable(), DBId(), Id(), updated) != brDone)
+        return true;
+    if (updated == FStoredUpdated)
+        return true;
+    if (FHost.Messages().ShowMessage(KVBookText::ChangedByOther(), mtConfirmation, TKVButtons(mbYes) | mbNo)
+        != mbYes)
+        return false;
+    return true;
 }
 
 void TfrmBookEdit::RefreshRB()

@@ -97,6 +97,9 @@ protected:
     // changes (the line of an archived project): the card is then read-only
     // and offers no copy.
     virtual bool RecordFrozen() const { return false; }
+    // The table of the record, whose U_TIMESTAMP tells whether another seat
+    // changed the record since the card read it; empty: not checked.
+    virtual QString RecordTable() const { return QString(); }
     // Called at the end of every save that stored the record (the lists
     // already told); what a book does once its record is safely written.
     virtual void RecordSaved() {}
@@ -116,6 +119,11 @@ private:
     void UpdateCaption();
     bool DataBaseReadOnly() const;
     bool RecordReadOnly() const;
+    // Remembers the stored record's U_TIMESTAMP as the card knows it.
+    void RememberStoredUpdated();
+    // False when another seat changed the record meanwhile and the user
+    // would not overwrite it.
+    bool ConfirmOverwrite();
 
     TKVBookHost &FHost;
     bool FModifedData = false;
@@ -123,6 +131,8 @@ private:
     bool FReadOnly = false;
     bool FLoading = false;
     bool FUnInitDone = false;
+    bool FStoredUpdatedKnown = false;
+    QDateTime FStoredUpdated;
 
     QToolBar *FToolBar;
     QVBoxLayout *FBodyLayout;

@@ -53,6 +53,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardCase"); }
     QString NewCardName() const override { return NewCaseName(); }
+    QString RecordTable() const override { return QStringLiteral("T_CASE"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FCase->TypeName(); }

@@ -34,6 +34,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardMaker"); }
     QString NewCardName() const override { return NewMakerName(); }
+    QString RecordTable() const override { return QStringLiteral("T_MAKER"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FMaker->Name(); }

@@ -34,6 +34,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardUnit"); }
     QString NewCardName() const override { return NewUnitName(); }
+    QString RecordTable() const override { return QStringLiteral("T_UNIT"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     // The name, or the prefix when the unit has no name.

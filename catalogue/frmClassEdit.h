@@ -54,6 +54,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardClass"); }
     QString NewCardName() const override { return NewClassName(); }
+    QString RecordTable() const override { return QStringLiteral("T_CLASS"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FClass->Name(); }

@@ -86,6 +86,15 @@ public:
         return GetSaveFileName(ACaption, ADirectory, AFilter);
     }
 
+    // The user name and password for a database server (AServer names it
+    // as "host" or "host:port"). AUserName holds on entry the name to offer;
+    // false when the user cancelled. A service that cannot ask answers false.
+    virtual bool GetLogin(const QString &AServer, QString &AUserName, QString &APassword)
+    {
+        Q_UNUSED(AServer) Q_UNUSED(AUserName) Q_UNUSED(APassword)
+        return false;
+    }
+
     // An error box: the caption is the name of the error's kind
     // ("EDatabaseError"), the text its message, for an engine error led by
     // the sentence of its case (KVErrorText).

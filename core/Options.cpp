@@ -167,6 +167,7 @@ TKVOptions KVReadOptions(const TKVIniFile &AIni)
     readBool(SRBO, QStringLiteral("RBOMode"), o.RBOMode);
 
     o.LastConnectDataBase = AIni.ReadString(SConnect, QStringLiteral("LastConnectDataBase"), o.LastConnectDataBase);
+    o.ServerUserName = AIni.ReadString(SConnect, QStringLiteral("ServerUserName"), o.ServerUserName);
 
     o.BackupFolder = AIni.ReadString(SBackup, QStringLiteral("Folder"), o.BackupFolder);
     readBool(SBackup, QStringLiteral("Auto"), o.AutoBackup);
@@ -213,6 +214,8 @@ void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions)
     AIni.WriteBool(SOptions, QStringLiteral("DisableMaster"), o.DisableMaster);
 
     AIni.WriteString(SConnect, QStringLiteral("LastConnectDataBase"), o.LastConnectDataBase);
+    if (!o.ServerUserName.isEmpty())
+        AIni.WriteString(SConnect, QStringLiteral("ServerUserName"), o.ServerUserName);
 
     AIni.WriteString(SBackup, QStringLiteral("Folder"), o.BackupFolder);
     AIni.WriteBool(SBackup, QStringLiteral("Auto"), o.AutoBackup);

@@ -53,6 +53,9 @@ struct TKVOptions
 
     // [Connect]
     QString LastConnectDataBase;
+    // The user name last accepted by a database server; its password is
+    // never kept.
+    QString ServerUserName;
 
     // [Backup]: the folder of the backups (empty: "Backup" beside the
     // database file) and the automatic backup before a package import, a

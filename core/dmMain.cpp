@@ -1,4 +1,5 @@
 #include "core/dmMain.h"
+#include "db/KVDatabaseAddress.h"
 
 #include "core/DriveInfo.h"
 #include "core/KVMessageService.h"
@@ -189,6 +190,10 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
     if (FMainIBDatabase.Connected())
         return kvcrOk;
 
+    const TKVDatabaseAddress address = KVParseDatabaseAddress(ADataBaseFile.trimmed());
+    if (address.IsServer())
+        return ServerDataBaseConnect(address);
+
     // A relative name is taken from the current folder, and links are
     // resolved, for the engine, the lock file and the drive alike: a
     // database reached through a link has the lock file of the real one.
@@ -234,6 +239,31 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
         return kvcrOk; // not connected; the caller sees that and says no more
     }
 
+    return FinishConnect(fileName);
+}
+
+int TdmMain::ServerDataBaseConnect(const TKVDatabaseAddress &AAddress)
+{
+    // The server keeps its own locks and checks its own users: no lock file
+    // and no drive of ours apply, and the password is asked for every time.
+    FDataBaseDriveReadOnly = false;
+    QString userName = FOptions.ServerUserName;
+    QString password;
+    if (!FMessages || !FMessages->GetLogin(AAddress.ServerText(), userName, password))
+        return kvcrOk; // cancelled: not connected, nothing more to say
+    const QString fileName = AAddress.ConnectionString();
+    try {
+        FMainIBDatabase.Attach(fileName, userName, password);
+    } catch (const EKVError &e) {
+        ShowError(e);
+        return kvcrOk;
+    }
+    FOptions.ServerUserName = userName;
+    return FinishConnect(fileName);
+}
+
+int TdmMain::FinishConnect(const QString &AFileName)
+{
     if (FDialogUsed)
         FOptions.LastConnectDataBase = FDialogDataBaseFileName;
 
@@ -268,7 +298,7 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
         return kvcrUnsupportedVersion;
     }
 
-    FDataBase.SetConnectedState(fileName);
+    FDataBase.SetConnectedState(AFileName);
     // A file made by an earlier build gets the indices that only speed up
     // lookups; where it may not be changed it works without them.
     if (!GetCurrentDBReadOnly() && !FDataBaseDriveReadOnly) {

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 class TKVMessageService;
+struct TKVDatabaseAddress;
 
 // Result codes of DataBaseConnect and DataBaseDisconnect.
 enum TKVConnectResult : int {
@@ -156,6 +157,8 @@ private:
     // LoadDBSysVar with the error handed to AOnError (shown when it is empty).
     bool ReadDBSysVar(const TKVWorkErrorFunc &AOnError);
     // Closes and removes the lock file; answers 0 or errno.
+    int ServerDataBaseConnect(const TKVDatabaseAddress &AAddress);
+    int FinishConnect(const QString &AFileName);
     int ReleaseLockFile();
 
     TKVMessageService *FMessages = nullptr;

@@ -1,4 +1,5 @@
 #include "db/KVConnection.h"
+#include "db/KVDatabaseAddress.h"
 
 #include "db/KVDatabaseFile.h"
 #include "db/KVSqlParams.h"
@@ -376,24 +377,33 @@ void TKVConnection::Create(const QString &AFileName, int APageSize, bool ADefaul
     FFileName = AFileName;
 }
 
-void TKVConnection::Attach(const QString &AFileName, const QString &AUserName)
+void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, const QString &APassword)
 {
     if (Connected())
         throw EDatabaseError(QStringLiteral("Database is already connected"));
-    RequireLockFolder();
-    // The engine writes into every file it attaches; what is not a whole
-    // database of its structure is refused before it gets there. A name
-    // that does not exist is left to the engine, which says so itself.
-    if (!KVDatabaseFileMissing(AFileName))
-        KVRequireDatabaseHeader(AFileName);
+    const TKVDatabaseAddress address = KVParseDatabaseAddress(AFileName);
+    if (!address.IsServer()) {
+        RequireLockFolder();
+        // The engine writes into every file it attaches; what is not a whole
+        // database of its structure is refused before it gets there. A name
+        // that does not exist is left to the engine, which says so itself.
+        if (!KVDatabaseFileMissing(AFileName))
+            KVRequireDatabaseHeader(AFileName);
+    }
     TStatus status;
     IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
     status.Check();
     dpb->insertString(&status, isc_dpb_user_name, AUserName.toUtf8().constData());
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-    dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+    if (address.IsServer()) {
+        // The server checks the password; the file's own checks are its.
+        dpb->insertString(&status, isc_dpb_password, APassword.toUtf8().constData());
+        dpb->insertString(&status, isc_dpb_config, "Providers=Remote");
+    } else {
+        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+    }
     IProvider *provider = Master()->getDispatcher();
-    const QByteArray path = NativePath(AFileName);
+    const QByteArray path = address.IsServer() ? address.ConnectionString().toUtf8() : NativePath(AFileName);
     FAttachment = provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
     dpb->dispose();
     provider->release();

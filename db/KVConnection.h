@@ -96,7 +96,11 @@ public:
     // made without ADefaultUtf8 has no default character set, so text
     // columns declared without one hold bytes as they come (NONE).
     void Create(const QString &AFileName, int APageSize = 8192, bool ADefaultUtf8 = true);
-    void Attach(const QString &AFileName, const QString &AUserName = QStringLiteral("SYSDBA"));
+    // A local file is opened by the embedded engine; a server database
+    // ("host:/path", "host/port:/path") through the server, with the user's
+    // name and password on it.
+    void Attach(const QString &AFileName, const QString &AUserName = QStringLiteral("SYSDBA"),
+                const QString &APassword = QString());
     void Detach();         // rolls back an open transaction first
     bool Connected() const { return FAttachment != nullptr; }
     const QString &FileName() const { return FFileName; }

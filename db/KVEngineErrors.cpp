@@ -51,6 +51,10 @@ TKVEngineErrorKind KVClassifyEngineError(const EDatabaseError &AError)
 {
     if (AError.HasGdsCode(isc_lock_dir_access) || MentionsLockFolder(AError))
         return TKVEngineErrorKind::LockFolder;
+    if (AError.HasGdsCode(isc_login))
+        return TKVEngineErrorKind::Login;
+    if (AError.HasGdsCode(isc_network_error))
+        return TKVEngineErrorKind::NoServer;
     if (AError.HasGdsCode(isc_already_opened))
         return TKVEngineErrorKind::Busy;
     if (AError.HasGdsCode(isc_no_priv)) {
@@ -112,6 +116,10 @@ QString KVEngineErrorSentence(TKVEngineErrorKind AKind)
     case TKVEngineErrorKind::LockFolder:
         return QStringLiteral("Папка файлов блокировки сервера базы данных непригодна для работы "
                               "(её задаёт переменная окружения FIREBIRD_LOCK)");
+    case TKVEngineErrorKind::Login:
+        return QStringLiteral("Сервер базы данных не принял имя пользователя или пароль");
+    case TKVEngineErrorKind::NoServer:
+        return QStringLiteral("Нет связи с сервером базы данных");
     }
     return QString();
 }

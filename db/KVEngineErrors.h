@@ -18,6 +18,8 @@ enum class TKVEngineErrorKind {
     ReadOnlyMedium, // the file lies on a medium mounted read-only
     Vanished,       // the file vanished or was cut short
     LockFolder,     // the engine's lock folder cannot be used
+    Login,          // the server refused the user name or the password
+    NoServer,       // the server could not be reached
 };
 
 // The case of an engine error: by its codes (isc_already_opened,

@@ -174,6 +174,8 @@ int CheckResultOf(const EDatabaseError &AError)
         return kvdcCutShort;
     case TKVEngineErrorKind::LockFolder:
         return kvdcLockFolder;
+    case TKVEngineErrorKind::Login:
+    case TKVEngineErrorKind::NoServer:
     case TKVEngineErrorKind::Other:
         break;
     }

@@ -9,6 +9,9 @@ packages=(
   # run: the embedded engine, Qt's platform plugins, Cyrillic fonts,
   # Russian texts of Qt's own dialogs
   libfbclient2 firebird3.0-server-core qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
+  # the tests' own database server (tests/server/kovrin-test-server.sh); its
+  # system service is not needed and not used
+  firebird3.0-server firebird3.0-utils
   # reading and writing spreadsheets
   libfreexl-dev libzip-dev libxlsxwriter-dev
   # QR codes on labels, and reading them back in the tests

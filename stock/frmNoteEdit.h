@@ -42,6 +42,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardNote"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_NOTE"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override;

@@ -52,6 +52,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardStorage"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_STORAGE"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FStorage->Name(); }

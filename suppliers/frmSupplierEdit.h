@@ -36,6 +36,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardSupplier"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_SUPPLIER"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FSupplier->Name(); }

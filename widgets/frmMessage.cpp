@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -309,6 +312,36 @@ int TKVDialogMessageService::ShowMessage(const QString &AText, TKVMessageType AT
     if (answer == mbHelp && !AHelpTopic.isEmpty())
         KVShowHelpTopic(AHelpTopic);
     return answer;
+}
+
+bool TKVDialogMessageService::GetLogin(const QString &AServer, QString &AUserName, QString &APassword)
+{
+    if (KVTerminationRequested())
+        return false;
+    QDialog dialog(DialogParent());
+    dialog.setObjectName(QStringLiteral("frmServerLogin"));
+    dialog.setWindowTitle(QStringLiteral("Вход на сервер базы данных"));
+    auto *user = new QLineEdit(AUserName, &dialog);
+    user->setObjectName(QStringLiteral("UserNameEdit"));
+    auto *password = new QLineEdit(&dialog);
+    password->setObjectName(QStringLiteral("PasswordEdit"));
+    password->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    auto *layout = new QFormLayout(&dialog);
+    layout->addRow(QStringLiteral("Сервер"), new QLabel(AServer, &dialog));
+    layout->addRow(QStringLiteral("Пользователь"), user);
+    layout->addRow(QStringLiteral("Пароль"), password);
+    layout->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    (AUserName.isEmpty() ? user : password)->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    AUserName = user->text().trimmed();
+    APassword = password->text();
+    return true;
 }
 
 QString TKVDialogMessageService::GetOpenFileName(const QString &ACaption, const QString &ADirectory,

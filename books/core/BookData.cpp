@@ -195,6 +195,17 @@ TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QStri
     return ok ? result : brFailed;
 }
 
+TKVBookResult KVReadRecordUpdated(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ATable, quint32 ADBId,
+                                  quint32 AId, QDateTime &AUpdated)
+{
+    const QString where = AKeyKind == bkkCatalogue ? QStringLiteral(" WHERE DBID = :VAR_DBID AND ID = :VAR_ID")
+                                                   : QStringLiteral(" WHERE ID = :VAR_ID");
+    return KVReadRecordRow(ADm, AKeyKind, QStringLiteral("SELECT U_TIMESTAMP FROM ") + ATable + where, ADBId, AId,
+                           [&AUpdated](const TKVQuery &AQuery) {
+                               AUpdated = AQuery.AsDateTime(QStringLiteral("U_TIMESTAMP"));
+                           });
+}
+
 bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind)
 {
     if (!ADm.GetDBConnected())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include "books/core/BookTypes.h"
 #include "db/KVConnection.h"
 #include "books/core/RBLocalConfig.h"
@@ -292,6 +294,11 @@ void KVBindRecordRef(TKVQuery &AQuery, const QString &APrefix, quint32 ADBId, qu
 // or brNotFound when there is no row.
 TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ASql, quint32 ADBId,
                               quint32 AId, const std::function<void(const TKVQuery &)> &ARead);
+// Reads the moment the record (ADBId, AId) of the table ATable (a name of
+// the program's own, never the user's) was last changed, U_TIMESTAMP, as it
+// is stored now: brDone, brNotFound or brFailed (the error shown).
+TKVBookResult KVReadRecordUpdated(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ATable, quint32 ADBId,
+                                  quint32 AId, QDateTime &AUpdated);
 // Executes ASql with the parameters ABind sets, in a writing unit of work.
 bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind);
 // Executes the UPDATE ASql of the local record AId (bound as :VAR_ID) with the
@@ -332,6 +339,7 @@ inline QString Referenced()
     return QStringLiteral("Запись не может быть удалена, пока на нее ссылаются другие записи в базе данных");
 }
 inline QString SaveQuestion() { return QStringLiteral("Cохранить изменения в карточке?"); }
+inline QString ChangedByOther() { return QStringLiteral("Запись была изменена другим пользователем. Перезаписать?"); }
 inline QString ReadOnlyMark() { return QStringLiteral(" (только просмотр)"); }
 QString NotFound(quint32 ADBId, quint32 AId);
 // The same for a local record, which has no DBID.

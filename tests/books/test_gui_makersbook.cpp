@@ -539,6 +539,41 @@ private slots:
                  QStringLiteral("ABC"));
     }
 
+    void savingOverAnotherSeatsChangeAsks()
+    {
+        TBook b;
+        TfrmMakerEdit *card = b.Card(1011, 1);
+        card->NameEdit()->setText(QStringLiteral("Mine"));
+        // Another seat changes the record after the card read it.
+        KVConnTest::Execute(b.File, {QStringLiteral("UPDATE T_MAKER SET S_NAME = 'Other', U_TIMESTAMP = "
+                                                    "'2026-01-02 03:04:05' WHERE DBID = 1011 AND ID = 1")});
+        const auto storedName = [&b] {
+            return KVConnTest::Scalar(b.File, QStringLiteral("SELECT S_NAME FROM T_MAKER WHERE DBID = 1011 AND ID = 1"))
+                .toString();
+        };
+        const int before = b.C.Messages.Count();
+        b.C.Messages.QueueAnswer(mbNo);
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(b.C.Messages.Count(), before + 1);
+        QCOMPARE(b.C.Messages.Last().Text, QStringLiteral("Запись была изменена другим пользователем. Перезаписать?"));
+        QCOMPARE(b.C.Messages.Last().Type, mtConfirmation);
+        // Refused: the other seat's record stays, and so do the card's changes.
+        QCOMPARE(storedName(), QStringLiteral("Other"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Mine"));
+        QVERIFY(card->ModifedData());
+
+        b.C.Messages.QueueAnswer(mbYes);
+        QVERIFY(card->SaveItem());
+        QCOMPARE(storedName(), QStringLiteral("Mine"));
+        // The card now knows the record as it saved it: no question.
+        card->NameEdit()->setText(QStringLiteral("Mine again"));
+        const int asked = b.C.Messages.Count();
+        QVERIFY(card->SaveItem());
+        QCOMPARE(b.C.Messages.Count(), asked);
+        QCOMPARE(storedName(), QStringLiteral("Mine again"));
+        card->ForciblyCloseItem();
+    }
+
     void typingLimitsDoNotCutLoadedValues()
     {
         TBook b;

@@ -3,7 +3,9 @@
 #include "core/KVMessageService.h"
 
 #include <QList>
+#include <QPair>
 #include <QQueue>
+#include <QStringList>
 #include <QString>
 
 // A message service for tests: records every message and answers from a
@@ -29,6 +31,21 @@ public:
     QString GetSaveFileName(const QString &ACaption, const QString &ADirectory, const QString &AFilter) override;
     // Answers from the queue of file names too.
     QString GetExistingDirectory(const QString &ACaption, const QString &ADirectory) override;
+    // Answers the next queued login, or cancels when none is queued; the
+    // servers asked about are kept.
+    bool GetLogin(const QString &AServer, QString &AUserName, QString &APassword) override
+    {
+        FLoginRequests.append(AServer + QLatin1Char('|') + AUserName);
+        if (FLogins.isEmpty())
+            return false;
+        const auto login = FLogins.dequeue();
+        AUserName = login.first;
+        APassword = login.second;
+        return true;
+    }
+    void QueueLogin(const QString &AUserName, const QString &APassword) { FLogins.enqueue({AUserName, APassword}); }
+    // "server|offered user name" per request.
+    const QStringList &LoginRequests() const { return FLoginRequests; }
 
     // A file dialog that was asked for, as asked.
     struct TFileRequest
@@ -56,4 +73,6 @@ private:
     QQueue<QString> FFileNames;
     QList<TFileRequest> FFileRequests;
     int FDefaultAnswer = -1;
+    QQueue<QPair<QString, QString>> FLogins;
+    QStringList FLoginRequests;
 };
