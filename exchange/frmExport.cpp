@@ -6,6 +6,7 @@
 #include "core/KVProgress.h"
 #include "core/SafeFile.h"
 #include "core/dmMain.h"
+#include "widgets/KVBarProgress.h"
 #include "widgets/frmHelp.h"
 
 #include <QAction>
@@ -65,29 +66,6 @@ private:
     TfrmExport &FWindow;
 };
 
-class TfrmExport::TWindowProgress final : public IKVProgress
-{
-public:
-    explicit TWindowProgress(QProgressBar &ABar) : FBar(ABar) {}
-    void InitProgress(int AMin, int AMax, TProgressInfoType, int APos) override
-    {
-        FBar.setRange(AMin, std::max(AMin, AMax));
-        FBar.setValue(APos);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void ChangeProgress(int APos) override
-    {
-        FBar.setValue(APos);
-        // The bar is redrawn now and then, not for every row.
-        if (APos % 50 == 0 || APos == FBar.maximum())
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void ShowProgress() override {}
-    void HideProgress() override { FBar.setValue(FBar.minimum()); }
-
-private:
-    QProgressBar &FBar;
-};
 
 TfrmExport::TfrmExport(TKVBookHost &AHost, QWidget *AParent) : QDialog(AParent), FHost(AHost)
 {
@@ -300,7 +278,7 @@ bool TfrmExport::ExportData()
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TWindowLog log(*this);
-    TWindowProgress progress(*FProgress);
+    TKVBarProgress progress(*FProgress, 50);
     TKVPackageExport exporter(dm.MainWork(), dm.DataBase(), dm.ExchangeIBDatabase(), QStringLiteral("SYSDBA"),
                               &progress, &log);
     exporter.OnStage = [this](const QString &ACaption) {

@@ -53,7 +53,6 @@ public:
 
 private:
     class TWindowLog;
-    class TWindowProgress;
     void UpdateButtons();
     void AddLogLine(const QString &ALine);
 

@@ -8,6 +8,7 @@
 #include "core/dmMain.h"
 #include "exchange/core/KVPackageImport.h"
 #include "exchange/frmPackageInfo.h"
+#include "widgets/KVBarProgress.h"
 #include "widgets/frmHelp.h"
 
 #include <QAction>
@@ -40,29 +41,6 @@ private:
     TfrmImport &FWindow;
 };
 
-class TfrmImport::TWindowProgress final : public IKVProgress
-{
-public:
-    explicit TWindowProgress(QProgressBar &ABar) : FBar(ABar) {}
-    void InitProgress(int AMin, int AMax, TProgressInfoType, int APos) override
-    {
-        FBar.setRange(AMin, std::max(AMin, AMax));
-        FBar.setValue(APos);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void ChangeProgress(int APos) override
-    {
-        FBar.setValue(APos);
-        // The bar is redrawn now and then, not for every row.
-        if (APos % 200 == 0 || APos == FBar.maximum())
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void ShowProgress() override {}
-    void HideProgress() override { FBar.setValue(FBar.minimum()); }
-
-private:
-    QProgressBar &FBar;
-};
 
 TfrmImport::TfrmImport(TKVBookHost &AHost, QWidget *AParent) : QDialog(AParent), FHost(AHost)
 {
@@ -222,7 +200,7 @@ void TfrmImport::Import(bool ATestImport)
     FLog->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TWindowLog log(*this);
-    TWindowProgress progress(*FProgress);
+    TKVBarProgress progress(*FProgress, 200);
     // A real import can be undone by restoring the backup made first.
     if (!ATestImport) {
         const TKVAutoBackup backup = KVBackupBeforeChange(dm, &progress);

@@ -49,7 +49,6 @@ public:
 
 private:
     class TWindowLog;
-    class TWindowProgress;
     void SetPackageFile(const QString &AFileName);
     void UpdateButtons();
 
