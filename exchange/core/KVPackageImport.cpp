@@ -35,7 +35,7 @@ void TKVVirtualImportedList::Clear()
 
 // ------------------------------------------------------------ table texts
 
-struct TKVPackageImport::TTableSpec
+struct TKVPackageImport::TTableMerge
 {
     QString Table;
     TKVItemType Kind;
@@ -294,28 +294,28 @@ bool TKVPackageImport::CheckPrerequisites()
     return met;
 }
 
-bool TKVPackageImport::MergeRows(TKVWork &AMain, const TTableSpec &ASpec, TRowList &ARows, quint32 AGenerator,
+bool TKVPackageImport::MergeRows(TKVWork &AMain, const TTableMerge &AMerge, TRowList &ARows, quint32 AGenerator,
                                  bool *AFlag, TRowList *ADeferred, int &ACount, int &AProgress)
 {
     const quint32 ownDBId = FDataBase.DBId();
-    const bool isClass = ASpec.Kind == itClass;
-    const QString &table = ASpec.Table;
+    const bool isClass = AMerge.Kind == itClass;
+    const QString &table = AMerge.Table;
     TKVQuery &lookup = AMain.Query(QStringLiteral(
         "SELECT FIRST 1 SKIP 0 C_TIMESTAMP, U_TIMESTAMP FROM %1 WHERE DBID = :VAR_DBID AND ID = :VAR_ID;").arg(table));
-    const TRowWriter writer(table, ASpec.Columns);
+    const TRowWriter writer(table, AMerge.Columns);
     TKVQuery *insert = FTest ? nullptr : &AMain.Query(writer.Insert);
     TKVQuery *update = FTest ? nullptr : &AMain.Query(writer.Update);
     TKVQuery *parentExists = isClass ? &AMain.Query(QStringLiteral(
         "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT ID FROM T_CLASS WHERE DBID = :VAR_DBID AND ID = :VAR_ID)"))
                                      : nullptr;
-    const int cIndex = int(ASpec.Columns.indexOf(QStringLiteral("C_TIMESTAMP")));
-    const int uIndex = int(ASpec.Columns.indexOf(QStringLiteral("U_TIMESTAMP")));
+    const int cIndex = int(AMerge.Columns.indexOf(QStringLiteral("C_TIMESTAMP")));
+    const int uIndex = int(AMerge.Columns.indexOf(QStringLiteral("U_TIMESTAMP")));
     std::vector<std::pair<int, int>> required;
-    for (const QString &prefix : ASpec.Required)
-        required.push_back({int(ASpec.Columns.indexOf(prefix + QLatin1String("DBID"))),
-                            int(ASpec.Columns.indexOf(prefix + QLatin1String("ID")))});
-    const int parentDBId = isClass ? int(ASpec.Columns.indexOf(QStringLiteral("PARENTDBID"))) : -1;
-    const int parentId = isClass ? int(ASpec.Columns.indexOf(QStringLiteral("PARENTID"))) : -1;
+    for (const QString &prefix : AMerge.Required)
+        required.push_back({int(AMerge.Columns.indexOf(prefix + QLatin1String("DBID"))),
+                            int(AMerge.Columns.indexOf(prefix + QLatin1String("ID")))});
+    const int parentDBId = isClass ? int(AMerge.Columns.indexOf(QStringLiteral("PARENTDBID"))) : -1;
+    const int parentId = isClass ? int(AMerge.Columns.indexOf(QStringLiteral("PARENTID"))) : -1;
     const QDateTime now = Now();
     bool progressed = false;
 
@@ -338,7 +338,7 @@ bool TKVPackageImport::MergeRows(TKVWork &AMain, const TTableSpec &ASpec, TRowLi
         // A record of this database's own DBID beyond the numbers it handed
         // out would collide with the keys it hands out next.
         if (dbId == ownDBId && id > AGenerator) {
-            fail(KeyText(ASpec.CannotLine, dbId, id));
+            fail(KeyText(AMerge.CannotLine, dbId, id));
             continue;
         }
 
@@ -396,7 +396,7 @@ bool TKVPackageImport::MergeRows(TKVWork &AMain, const TTableSpec &ASpec, TRowLi
 
         if (!present || newer) {
             if (FTest) {
-                FVirtual.AddVirtualItem(ASpec.Kind, dbId, id);
+                FVirtual.AddVirtualItem(AMerge.Kind, dbId, id);
             } else {
                 TKVQuery &statement = present ? *update : *insert;
                 writer.Bind(statement, v, now);
@@ -405,16 +405,16 @@ bool TKVPackageImport::MergeRows(TKVWork &AMain, const TTableSpec &ASpec, TRowLi
             ++ACount;
             progressed = true;
         } else {
-            Log(KeyText(ASpec.PresentLine, dbId, id));
+            Log(KeyText(AMerge.PresentLine, dbId, id));
         }
     }
     return progressed;
 }
 
-bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
+bool TKVPackageImport::MergeStage(const TTableMerge &AMerge, bool *AFlag)
 {
     if (OnStage)
-        OnStage(ASpec.Label);
+        OnStage(AMerge.Label);
     int count = 0;
     const TKVWorkMode mode = FTest ? TKVWorkMode::ReadOnly : TKVWorkMode::ReadWrite;
     const TKVWorkErrorFunc onError = [this](const EKVError &e) { LogError(e.Message(), e.Kind()); };
@@ -427,7 +427,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
         TKVWorkMode::ReadOnly,
         [&](TKVWork &AW) {
             TKVQuery &query = AW.Query(
-                QStringLiteral("SELECT GEN_ID(GEN_%1_ID, 0) FROM RDB$DATABASE;").arg(ASpec.Table));
+                QStringLiteral("SELECT GEN_ID(GEN_%1_ID, 0) FROM RDB$DATABASE;").arg(AMerge.Table));
             query.Open();
             generator = query.Eof() ? 0 : quint32(query.Value(0).toLongLong());
             query.Close();
@@ -437,7 +437,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
                    TKVWorkMode::ReadOnly,
                    [&](TKVWork &AP) {
                        TKVQuery &query = AP.Query(
-                           QStringLiteral("SELECT COUNT(ID) FROM %1 WHERE DBID = :VAR_DBID;").arg(ASpec.Table));
+                           QStringLiteral("SELECT COUNT(ID) FROM %1 WHERE DBID = :VAR_DBID;").arg(AMerge.Table));
                        query.SetInt(QStringLiteral("VAR_DBID"), packageDBId);
                        query.Open();
                        total = query.Eof() ? 0 : query.Value(0).toLongLong();
@@ -450,7 +450,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
         packageWork.ClearStatements();
         return false;
     }
-    Log(ASpec.CountLine.arg(total));
+    Log(AMerge.CountLine.arg(total));
     if (FProgress)
         FProgress->InitProgress(0, int(total), witCreating, 0);
     if (total <= 0) {
@@ -467,10 +467,10 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
         TKVWorkMode::ReadOnly,
         [&](TKVWork &AP) {
             TKVQuery &rows = AP.Query(QStringLiteral("SELECT %1 FROM %2 WHERE DBID = :VAR_DBID%3;")
-                                          .arg(ASpec.Columns.join(QStringLiteral(", ")), ASpec.Table, ASpec.OrderBy));
+                                          .arg(AMerge.Columns.join(QStringLiteral(", ")), AMerge.Table, AMerge.OrderBy));
             rows.SetInt(QStringLiteral("VAR_DBID"), packageDBId);
             std::vector<TKVField> fields;
-            for (const QString &column : ASpec.Columns)
+            for (const QString &column : AMerge.Columns)
                 fields.push_back(rows.Field(column));
             rows.Open();
             auto readBlock = [&](TRowList &ABlock) {
@@ -485,7 +485,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
                 }
             };
             TRowList block;
-            if (ASpec.Blocked) {
+            if (AMerge.Blocked) {
                 // Blocks 0 .. total div limit, each its own transaction.
                 const qint64 blocks = total / limit;
                 for (qint64 number = 0; number <= blocks || !rows.Eof(); ++number) {
@@ -493,7 +493,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
                     bool blockOk = FMainWork.Run(
                         mode,
                         [&](TKVWork &AM) {
-                            MergeRows(AM, ASpec, block, generator, AFlag, nullptr, count, progress);
+                            MergeRows(AM, AMerge, block, generator, AFlag, nullptr, count, progress);
                         },
                         onError);
                     if (!blockOk)
@@ -510,7 +510,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
                     TRowList deferred;
                     while (!rows.Eof()) {
                         readBlock(block);
-                        MergeRows(AM, ASpec, block, generator, AFlag, ASpec.Kind == itClass ? &deferred : nullptr,
+                        MergeRows(AM, AMerge, block, generator, AFlag, AMerge.Kind == itClass ? &deferred : nullptr,
                                   count, progress);
                     }
                     // Classes whose parent was missing go again as long as
@@ -519,11 +519,11 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
                     while (!deferred.empty()) {
                         TRowList pass;
                         pass.swap(deferred);
-                        const bool progressed = MergeRows(AM, ASpec, pass, generator, AFlag, &deferred, count, progress);
+                        const bool progressed = MergeRows(AM, AMerge, pass, generator, AFlag, &deferred, count, progress);
                         if (!progressed && !deferred.empty()) {
                             TRowList last;
                             last.swap(deferred);
-                            MergeRows(AM, ASpec, last, generator, AFlag, nullptr, count, progress);
+                            MergeRows(AM, AMerge, last, generator, AFlag, nullptr, count, progress);
                             break;
                         }
                     }
@@ -542,7 +542,7 @@ bool TKVPackageImport::MergeStage(const TTableSpec &ASpec, bool *AFlag)
         if (AFlag)
             *AFlag = false;
     }
-    Log(ASpec.TotalLine.arg(count));
+    Log(AMerge.TotalLine.arg(count));
     FTotal += count;
     return ok;
 }
@@ -712,10 +712,10 @@ bool TKVPackageImport::ImportData(const QString &AFileName, bool ATestImport)
     FStartMoment = Now();
     Log(QStringLiteral("[%1] Импорт данных начат...").arg(KVPackageDateTimeText(FStartMoment)));
 
-    const auto spec = [](const char *ATable, TKVItemType AKind, const char *ALabel, const char *AWhat,
+    const auto merge = [](const char *ATable, TKVItemType AKind, const char *ALabel, const char *AWhat,
                          const char *ATotalWhat, const char *APresent, const char *ACannot, const char *AColumns,
                          const char *ARequired, bool ABlocked, const char *AOrderBy = "") {
-        TTableSpec s;
+        TTableMerge s;
         s.Table = QLatin1String(ATable);
         s.Kind = AKind;
         s.Label = QString::fromUtf8(ALabel);
@@ -731,39 +731,39 @@ bool TKVPackageImport::ImportData(const QString &AFileName, bool ATestImport)
         return s;
     };
     const char *const imported = "не может быть импортирован";
-    const TTableSpec classes = spec("T_CLASS", itClass, "Импорт классов...", "Классов", "Классов", "Класс", imported,
+    const TTableMerge classes = merge("T_CLASS", itClass, "Импорт классов...", "Классов", "Классов", "Класс", imported,
                                     "DBID ID PARENTDBID PARENTID S_NAME S_DESCRIPTION ICONID V_FLAG C_TIMESTAMP U_TIMESTAMP",
                                     "", false, " ORDER BY PARENTDBID, PARENTID");
-    const TTableSpec cases = spec("T_CASE", itCase, "Импорт корпусов...", "Корпусов", "Корпусов", "Корпус", imported,
+    const TTableMerge cases = merge("T_CASE", itCase, "Импорт корпусов...", "Корпусов", "Корпусов", "Корпус", imported,
                                   "DBID ID S_TYPENAME S_DESCRIPTION V_PINCOUNT V_MOUNTTYPE B_IMAGE V_FLAG C_TIMESTAMP U_TIMESTAMP",
                                   "", false);
-    const TTableSpec makers = spec("T_MAKER", itMaker, "Импорт производителей...", "Производителей", "Производителей",
+    const TTableMerge makers = merge("T_MAKER", itMaker, "Импорт производителей...", "Производителей", "Производителей",
                                    "Производитель", imported,
                                    "DBID ID S_NAME S_URL S_DESCRIPTION V_FLAG C_TIMESTAMP U_TIMESTAMP", "", false);
-    const TTableSpec units = spec("T_UNIT", itUnit, "Импорт единиц измерения...", "Единиц измерения",
+    const TTableMerge units = merge("T_UNIT", itUnit, "Импорт единиц измерения...", "Единиц измерения",
                                   "Единиц измерения", "Единица измерения", "не может быть импортирована",
                                   "DBID ID S_PREFIX S_NAMEDEF S_NAME S_DESCRIPTION V_FLAG C_TIMESTAMP U_TIMESTAMP", "", false);
-    const TTableSpec baseParams = spec("T_BASE_PARAM", itBaseParam, "Импорт базовых параметров...", "Базовых параметров",
+    const TTableMerge baseParams = merge("T_BASE_PARAM", itBaseParam, "Импорт базовых параметров...", "Базовых параметров",
                                        "Базовых параметров", "Базовый параметр", imported,
                                        "DBID ID CLASSDBID CLASSID UNITDBID UNITID S_NAME S_DESCRIPTION V_SELVALTYPE UPID "
                                        "V_FLAG C_TIMESTAMP U_TIMESTAMP",
                                        "CLASS", false);
-    const TTableSpec elementTypes = spec("T_ELEMENT_TYPE", itElementType, "Импорт типов элементов...", "Типов элементов",
+    const TTableMerge elementTypes = merge("T_ELEMENT_TYPE", itElementType, "Импорт типов элементов...", "Типов элементов",
                                          "Типов элементов", "Тип элемента", imported,
                                          "DBID ID CLASSDBID CLASSID CASEDBID CASEID MAKERDBID MAKERID S_TYPENAME S_MARKING "
                                          "S_DESCRIPTION B_IMAGE S_DATASHEET V_FLAG C_TIMESTAMP U_TIMESTAMP",
                                          "CLASS", true);
-    const TTableSpec params = spec("T_PARAM", itParam, "Импорт параметров...", "Параметров", "Параметров", "Параметр",
+    const TTableMerge params = merge("T_PARAM", itParam, "Импорт параметров...", "Параметров", "Параметров", "Параметр",
                                    imported,
                                    "DBID ID ELEMENTTYPEDBID ELEMENTTYPEID BASEPARAMDBID BASEPARAMID UNITDBID UNITID S_NAME "
                                    "S_DESCRIPTION V_MINVAL V_TYPEVAL V_MAXVAL S_STRVAL V_BOOLVAL S_TESTCOND UPID V_FLAG "
                                    "C_TIMESTAMP U_TIMESTAMP",
                                    "ELEMENTTYPE", true);
-    const TTableSpec pins = spec("T_PIN", itPin, "Импорт выводов...", "Выводов", "Выводов", "Вывод", imported,
+    const TTableMerge pins = merge("T_PIN", itPin, "Импорт выводов...", "Выводов", "Выводов", "Вывод", imported,
                                  "DBID ID ELEMENTTYPEDBID ELEMENTTYPEID V_NUM S_NAME S_DESCRIPTION V_ASSIGN V_FLAG "
                                  "C_TIMESTAMP U_TIMESTAMP",
                                  "ELEMENTTYPE", false);
-    const TTableSpec analogs = spec("T_ELEMENT_ANALOG", itElementAnalog, "Импорт аналогов элементов...",
+    const TTableMerge analogs = merge("T_ELEMENT_ANALOG", itElementAnalog, "Импорт аналогов элементов...",
                                     "Аналогов элементов", "Аналогов элементов", "Аналог элемента", imported,
                                     "DBID ID PELEMENTTYPEDBID PELEMENTTYPEID AELEMENTTYPEDBID AELEMENTTYPEID V_FUNCTIONAL "
                                     "V_FEATURES V_CASE V_PINOUT S_TEXT V_FLAG C_TIMESTAMP U_TIMESTAMP",

@@ -86,7 +86,7 @@ public:
     const QDateTime &StartMoment() const { return FStartMoment; }
 
 private:
-    struct TTableSpec;
+    struct TTableMerge;
     struct TRow;
     using TRowList = std::vector<TRow>;
 
@@ -95,8 +95,8 @@ private:
     bool Guard(const std::function<void()> &ABody);
     bool CheckPackage();
     bool CheckPrerequisites();
-    bool MergeStage(const TTableSpec &ASpec, bool *AFlag);
-    bool MergeRows(TKVWork &AMain, const TTableSpec &ASpec, TRowList &ARows, quint32 AGenerator, bool *AFlag,
+    bool MergeStage(const TTableMerge &AMerge, bool *AFlag);
+    bool MergeRows(TKVWork &AMain, const TTableMerge &AMerge, TRowList &ARows, quint32 AGenerator, bool *AFlag,
                    TRowList *ADeferred, int &ACount, int &AProgress);
     bool ReferenceCheck(const QString &ASql, const QString &ATable, TKVItemType AKind, const QString &ALine,
                         bool *AFlag);
