@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -158,6 +160,12 @@ private slots:
         FMain->show();
         FMessages.QueueLogin(QStringLiteral("SYSDBA"), KVServerTest::SysdbaPassword());
         QVERIFY2(FMain->ConnectToFile(FDataBase), qPrintable(FMessages.Texts().join(u'\n')));
+        // The status bar names the server beside the file, all of it readable.
+        auto *filePanel = FMain->findChild<QLabel *>(QStringLiteral("FilePanel"));
+        QVERIFY(filePanel);
+        QCOMPARE(filePanel->text(),
+                 QStringLiteral("localhost:%1: %2").arg(KVServerTest::ServerPort()).arg(QFileInfo(file).fileName()));
+        QVERIFY(filePanel->width() > filePanel->fontMetrics().horizontalAdvance(filePanel->text()));
         FMain->Command(QStringLiteral("actMakers"))->trigger();
         const QList<QWidget *> books = FMain->Registry().WindowsOfKind(KVMakerWindowKind());
         QCOMPARE(books.size(), 1);
