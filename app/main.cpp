@@ -210,7 +210,9 @@ int RunWindow(int argc, char *argv[])
         KVRemoveStalePartFiles(window.DM().ProgramFolder());
     QString fileName = FileArgument(QCoreApplication::arguments());
     if (!fileName.isEmpty()) {
-        fileName = QFileInfo(fileName).absoluteFilePath();
+        // A server's name ("host:/path") is the server's, not a file here.
+        if (!KVIsServerDatabase(fileName))
+            fileName = QFileInfo(fileName).absoluteFilePath();
     } else if (!window.DM().AppDriveReadOnly() && !QFileInfo::exists(DemoDataBaseFileName())) {
         // The first run makes the demonstration database, and the
         // connection dialog proposes it.
