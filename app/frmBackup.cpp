@@ -4,6 +4,7 @@
 #include "core/KVMessageService.h"
 #include "core/Options.h"
 #include "core/dmMain.h"
+#include "db/KVDatabaseAddress.h"
 #include "model/Errors.h"
 
 #include <QApplication>
@@ -113,7 +114,8 @@ QString KVBackupCommand(TdmMain &ADm, QWidget *AParent)
     QString backup;
     try {
         TWaitCursor wait;
-        backup = KVBackupDataBase(database, folder, false, &progress, &progress);
+        backup = KVBackupDataBase(database, folder, false, &progress, &progress, QDateTime::currentDateTime(),
+                                  ADm.MainIBDatabase().Login());
     } catch (const EKVError &AError) {
         progress.close();
         messages.Error(AError.Message());
@@ -136,8 +138,12 @@ QString KVRestoreCommand(TdmMain &ADm, QWidget *AParent)
         QStringLiteral("Резервные копии (*.fbk);;Все файлы (*)"));
     if (backup.isEmpty())
         return QString();
-    QString target = messages.GetSaveFileName(QStringLiteral("Новый файл базы данных"),
-                                              start.isEmpty() ? QString() : QFileInfo(start).absolutePath(),
+    // The new file goes beside a local database; a server's folders are not
+    // this computer's.
+    const QString targetFolder = start.isEmpty()              ? QString()
+                                 : KVIsServerDatabase(start) ? QDir::homePath()
+                                                             : QFileInfo(start).absolutePath();
+    QString target = messages.GetSaveFileName(QStringLiteral("Новый файл базы данных"), targetFolder,
                                               QStringLiteral("Базы данных (*.fdb);;Все файлы (*)"));
     if (target.isEmpty())
         return QString();

@@ -33,9 +33,9 @@ private:
 };
 
 // "Резервная копия базы данных...": asks for the folder (the one of the
-// options, or "Backup" beside the database file, preselected; the choice is
-// remembered in the options) and writes a backup of the open database
-// there. Answers the backup written; empty when cancelled or failed (the
+// options, or the default one of KVDefaultBackupFolder, preselected; the
+// choice is remembered in the options) and writes a backup of the open
+// database there; a server database's backup is streamed from its server. Answers the backup written; empty when cancelled or failed (the
 // failure told to the user).
 QString KVBackupCommand(TdmMain &ADm, QWidget *AParent = nullptr);
 

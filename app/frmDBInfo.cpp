@@ -3,6 +3,7 @@
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
+#include "db/KVDatabaseAddress.h"
 #include "widgets/frmButtonRow.h"
 #include "widgets/frmMessage.h"
 #include "model/RecordHelpers.h"
@@ -162,7 +163,14 @@ void TfrmDBInfo::LoadGeneral()
         return;
     const quint32 dbId = FDM.GetCurrentDBId();
     const bool readOnly = FDM.GetCurrentDBReadOnly();
-    AddGeneralRow(QStringLiteral("Файл БД"), QFileInfo(FDM.GetCurrentDataBaseFileName()).fileName());
+    // A database on a server is named by the server and its path there;
+    // its file is the server's, and nothing here looks at it.
+    const TKVDatabaseAddress address = KVParseDatabaseAddress(FDM.GetCurrentDataBaseFileName());
+    AddGeneralRow(QStringLiteral("Файл БД"), QFileInfo(address.Path).fileName());
+    if (address.IsServer()) {
+        AddGeneralRow(QStringLiteral("Сервер"), address.ServerText());
+        AddGeneralRow(QStringLiteral("Путь на сервере"), address.Path);
+    }
     AddGeneralRow(QStringLiteral("Версия БД"), FDM.GetCurrentDBVersionStr());
     AddGeneralRow(QStringLiteral("DBID"), QString::number(dbId));
     AddGeneralRow(QStringLiteral("Описание БД"), FDM.GetCurrentDBDescription());

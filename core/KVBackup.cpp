@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +28,7 @@ const QString SAutoMark = QStringLiteral("_auto_");
 
 QString BaseName(const QString &ADataBaseFile)
 {
-    const QString base = QFileInfo(ADataBaseFile).completeBaseName();
+    const QString base = QFileInfo(KVParseDatabaseAddress(ADataBaseFile).Path).completeBaseName();
     return base.isEmpty() ? QStringLiteral("kovrin") : base;
 }
 
@@ -120,6 +122,10 @@ public:
     {
         if (FLog)
             FLog->AddLogLine(ALine);
+        Step();
+    }
+    void Step()
+    {
         if (FProgress)
             FProgress->ChangeProgress(++FLines);
     }
@@ -140,10 +146,80 @@ bool SameFile(const QString &AFirst, const QString &ASecond)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The file of a database that this computer sees: a local file, or the file
+// of a database on this computer's own server; empty otherwise.
+QString FileOnThisComputer(const QString &ADataBaseFile)
+{
+    const TKVDatabaseAddress address = KVParseDatabaseAddress(ADataBaseFile);
+    if (!address.IsServer())
+        return ADataBaseFile;
+    const QString host = address.Host.toLower();
+    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("[::1]")
+                          || host.startsWith(QLatin1String("127."));
+    return loopback ? address.Path : QString();
+}
+
+// Streams the backup of a server database from its server into the new
+// file ATarget (which must not exist).
+void BackupFromServer(const QString &ADataBaseFile, const QString &ATarget, const TKVServerLogin &ALogin,
+                      IKVProgress *AProgress, IKVLog *ALog)
+{
+    const QString failed = QStringLiteral("Не удалось сделать резервную копию базы данных \"%1\".\n%2");
+    const QString temporary = TemporaryName(ATarget);
+    RemoveFile(temporary);
+    TServiceOutput output(AProgress, ALog);
+    if (ALog)
+        ALog->AddLogLine(QStringLiteral("Резервная копия делается сервером %1 и передаётся на этот компьютер")
+                             .arg(KVParseDatabaseAddress(ADataBaseFile).ServerText()));
+    // The blocks go through a safe file under the hidden name, which the
+    // backup takes only when whole, as a local one does.
+    TKVSafeFile file(temporary);
+    if (!file.Open())
+        throw EFileError(failed.arg(Shown(ADataBaseFile), file.ErrorText()));
+    qint64 bytes = 0;
+    try {
+        KVServiceBackupStream(ADataBaseFile, ALogin, [&](const char *AData, qsizetype ASize) {
+            if (!file.Write(QByteArray::fromRawData(AData, ASize)))
+                return false;
+            bytes += ASize;
+            output.Step();
+            return true;
+        });
+    } catch (const EKVError &AError) {
+        file.Cancel();
+        throw EFileError(failed.arg(Shown(ADataBaseFile), EngineDetail(AError)));
+    }
+    if (!file.ErrorText().isEmpty() || bytes == 0 || !file.Commit()) {
+        const QString reason = bytes == 0 && file.ErrorText().isEmpty()
+                                   ? QStringLiteral("Сервер не передал резервную копию.")
+                                   : file.ErrorText();
+        file.Cancel();
+        throw EFileError(failed.arg(Shown(ADataBaseFile), reason));
+    }
+    if (!GiveName(temporary, ATarget)) {
+        const int error = errno;
+        RemoveFile(temporary);
+        throw EFileError(failed.arg(Shown(ADataBaseFile),
+                                    QStringLiteral("Файл \"%1\": %2.").arg(Shown(ATarget), KVSystemErrorText(error))));
+    }
+    if (ALog)
+        ALog->AddLogLine(QStringLiteral("Получено от сервера: %1 КБ").arg((bytes + 1023) / 1024));
+}
+
 } // namespace
 
 QString KVDefaultBackupFolder(const QString &ADataBaseFile)
 {
+    const TKVDatabaseAddress address = KVParseDatabaseAddress(ADataBaseFile);
+    if (address.IsServer()) {
+        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9.\\-]+"));
+        QString server = address.Host;
+        server.replace(unsafe, QStringLiteral("_"));
+        if (address.Port > 0)
+            server += QStringLiteral("_%1").arg(address.Port);
+        const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        return data.filePath(QStringLiteral("kovrin/Backup/") + server);
+    }
     return QFileInfo(ADataBaseFile).absoluteDir().filePath(QStringLiteral("Backup"));
 }
 
@@ -167,24 +243,35 @@ QString KVBackupFileName(const QString &AFolder, const QString &ADataBaseFile, c
 }
 
 QString KVBackupDataBase(const QString &ADataBaseFile, const QString &AFolder, bool AAutomatic,
-                         IKVProgress *AProgress, IKVLog *ALog, const QDateTime &AMoment)
+                         IKVProgress *AProgress, IKVLog *ALog, const QDateTime &AMoment, const TKVServerLogin &ALogin)
 {
     if (!QDir().mkpath(AFolder))
         throw EFileError(QStringLiteral("Не удалось сделать резервную копию базы данных \"%1\".\n%2")
                              .arg(Shown(ADataBaseFile), QStringLiteral("Не удалось создать папку \"%1\".").arg(Shown(AFolder))));
     const QString target = KVBackupFileName(QDir(AFolder).absolutePath(), ADataBaseFile, AMoment, AAutomatic);
-    KVBackupDataBaseTo(ADataBaseFile, target, AProgress, ALog);
+    KVBackupDataBaseTo(ADataBaseFile, target, AProgress, ALog, ALogin);
     return target;
 }
 
 void KVBackupDataBaseTo(const QString &ADataBaseFile, const QString &ABackupFile, IKVProgress *AProgress,
-                        IKVLog *ALog)
+                        IKVLog *ALog, const TKVServerLogin &ALogin)
 {
     const QString failed = QStringLiteral("Не удалось сделать резервную копию базы данных \"%1\".\n%2");
     const QFileInfo info(ABackupFile);
     if (info.exists() || info.isSymLink())
         throw EFileError(failed.arg(Shown(ADataBaseFile),
                                     QStringLiteral("Файл \"%1\" уже существует.").arg(Shown(ABackupFile))));
+    if (KVIsServerDatabase(ABackupFile))
+        throw EFileError(failed.arg(Shown(ADataBaseFile),
+                                    QStringLiteral("Резервная копия записывается в файл на этом компьютере, а "
+                                                   "\"%1\" — имя на сервере.")
+                                        .arg(ABackupFile)));
+    if (KVIsServerDatabase(ADataBaseFile)) {
+        BackupFromServer(ADataBaseFile, info.absoluteFilePath(), ALogin, AProgress, ALog);
+        if (ALog)
+            ALog->AddLogLine(QStringLiteral("Резервная копия записана: %1").arg(Shown(info.absoluteFilePath())));
+        return;
+    }
     if (!QFileInfo::exists(ADataBaseFile))
         throw EFileError(failed.arg(Shown(ADataBaseFile), QStringLiteral("Файл базы данных не найден.")));
     const QString target = info.absoluteFilePath();
@@ -214,12 +301,20 @@ void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, cons
                        IKVProgress *AProgress, IKVLog *ALog)
 {
     const QString failed = QStringLiteral("Не удалось восстановить базу данных из резервной копии \"%1\".\n%2");
+    if (KVIsServerDatabase(ANewFile))
+        throw EFileError(QStringLiteral("Резервная копия восстанавливается только в новый файл на этом компьютере, а "
+                                        "\"%1\" — база данных на сервере.")
+                             .arg(ANewFile));
+    if (KVIsServerDatabase(ABackupFile))
+        throw EFileError(failed.arg(ABackupFile, QStringLiteral("Резервная копия должна быть файлом на этом "
+                                                                "компьютере, а не на сервере.")));
     const QFileInfo backup(ABackupFile);
     if (!backup.exists() || !backup.isFile())
         throw EFileError(failed.arg(Shown(ABackupFile), QStringLiteral("Файл резервной копии не найден.")));
     const QFileInfo target(ANewFile);
     const bool exists = target.exists() || target.isSymLink();
-    if (!AOpenFile.isEmpty() && exists && SameFile(ANewFile, AOpenFile))
+    const QString openFile = FileOnThisComputer(AOpenFile);
+    if (!openFile.isEmpty() && exists && SameFile(ANewFile, openFile))
         throw EFileError(QStringLiteral("Резервную копию нельзя восстановить в открытую базу данных \"%1\". "
                                         "Укажите новый файл.")
                              .arg(Shown(ANewFile)));
@@ -297,7 +392,8 @@ TKVAutoBackup KVBackupBeforeChange(TdmMain &ADm, IKVProgress *AProgress, IKVLog 
     const QString database = ADm.GetCurrentDataBaseFileName();
     const QString folder = KVBackupFolder(ADm.Options(), database);
     try {
-        result.File = KVBackupDataBase(database, folder, true, AProgress, ALog);
+        result.File = KVBackupDataBase(database, folder, true, AProgress, ALog, QDateTime::currentDateTime(),
+                                       ADm.MainIBDatabase().Login());
         KVRotateAutoBackups(folder, database);
     } catch (const EKVError &AError) {
         result.File.clear();

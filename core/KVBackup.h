@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/KVDatabaseAddress.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -18,11 +20,19 @@ struct TKVOptions;
 // "_2", "_3"... go before the extension when the name is taken. It is
 // written under a hidden temporary name in its folder and gets its name only
 // when the service has ended well, so a backup that is there is whole.
+//
+// A database on a Firebird server ("host:/path") is backed up by the
+// server's service manager, with the login its connection used, and the
+// backup file is streamed to this computer: the client keeps the backups of
+// every database it works with. Restores always make a new local file.
 
 // The number of automatic backups kept per database.
 constexpr int KVAutoBackupsKept = 5;
 
-// The folder of the backups: "Backup" beside the database file.
+// The folder of the backups: "Backup" beside the database file; for a
+// database on a server, whose folder this computer may not see,
+// "kovrin/Backup/<server>" in the user's data folder
+// (~/.local/share/kovrin/Backup/lab-server_3050).
 QString KVDefaultBackupFolder(const QString &ADataBaseFile);
 // The folder the options name (BackupFolder), or the default one.
 QString KVBackupFolder(const TKVOptions &AOptions, const QString &ADataBaseFile);
@@ -36,14 +46,16 @@ QString KVBackupFileName(const QString &AFolder, const QString &ADataBaseFile, c
 // AFolder, made when missing; answers the backup's full name. The service's
 // lines go to ALog, and AProgress counts them (witWait). Raises EKVError
 // with a Russian message on failure; nothing is then left in the folder.
+// ALogin is the login of a server database (unused for a local file).
 QString KVBackupDataBase(const QString &ADataBaseFile, const QString &AFolder, bool AAutomatic,
                          IKVProgress *AProgress = nullptr, IKVLog *ALog = nullptr,
-                         const QDateTime &AMoment = QDateTime::currentDateTime());
+                         const QDateTime &AMoment = QDateTime::currentDateTime(),
+                         const TKVServerLogin &ALogin = TKVServerLogin());
 
 // Writes a backup of ADataBaseFile as ABackupFile, which must not exist;
 // otherwise as KVBackupDataBase.
 void KVBackupDataBaseTo(const QString &ADataBaseFile, const QString &ABackupFile, IKVProgress *AProgress = nullptr,
-                        IKVLog *ALog = nullptr);
+                        IKVLog *ALog = nullptr, const TKVServerLogin &ALogin = TKVServerLogin());
 
 // Restores ABackupFile into the new database ANewFile. Refused (EKVError)
 // when ANewFile is AOpenFile, the database open in the program (also
@@ -52,7 +64,9 @@ void KVBackupDataBaseTo(const QString &ADataBaseFile, const QString &ABackupFile
 // hidden temporary name beside ANewFile and takes its name only when
 // complete: an existing file is replaced only by a whole restored one, and
 // a failed restore leaves nothing behind. A file that is no backup or is
-// damaged gives a Russian message saying so.
+// damaged gives a Russian message saying so. Both files are local: a server
+// name for either is refused. AOpenFile may be a server database; on this
+// computer's own server its file counts as the open one.
 void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, const QString &AOpenFile, bool AReplace,
                        IKVProgress *AProgress = nullptr, IKVLog *ALog = nullptr);
 
@@ -71,7 +85,8 @@ struct TKVAutoBackup
 
 // Called before a real package import, a real price-list import and a
 // write-off: when the option AutoBackup is on and a database is open, writes
-// an automatic backup of it into the backup folder and removes the older
+// an automatic backup of it (of a server database through its connection's
+// login) into the backup folder and removes the older
 // automatic ones beyond KVAutoBackupsKept. When the backup fails, the user
 // is asked (through the program's message service) whether to go on
 // without it. Never raises.

@@ -409,6 +409,8 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, c
     provider->release();
     status.Check();
     FFileName = AFileName;
+    if (address.IsServer())
+        FLogin = {AUserName, APassword};
 }
 
 void TKVConnection::Detach()
@@ -423,10 +425,12 @@ void TKVConnection::Detach()
         FAttachment->release();
         FAttachment = nullptr;
         FFileName.clear();
+        FLogin = {};
         status.Raise();
     }
     FAttachment = nullptr;
     FFileName.clear();
+    FLogin = {};
 }
 
 void TKVConnection::ExecuteImmediate(const QString &ASql)
@@ -1276,40 +1280,68 @@ private:
     int FSaved = -1;
 };
 
+// Attaches to a service manager: the embedded engine's own ("service_mgr",
+// as SYSDBA) or a server's ("host[/port]:service_mgr", with the login).
+IService *AttachServiceManager(const QByteArray &AName, const TKVServerLogin *ALogin)
+{
+    TStatus status;
+    IUtil *util = Master()->getUtilInterface();
+    IXpbBuilder *attach = util->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    status.Check();
+    if (ALogin) {
+        attach->insertString(&status, isc_spb_user_name, ALogin->UserName.toUtf8().constData());
+        attach->insertString(&status, isc_spb_password, ALogin->Password.toUtf8().constData());
+        attach->insertString(&status, isc_spb_config, "Providers=Remote");
+    } else {
+        RequireLockFolder();
+        attach->insertString(&status, isc_spb_user_name, "SYSDBA");
+        attach->insertString(&status, isc_spb_config, "Providers=Engine12");
+    }
+    IProvider *provider = Master()->getDispatcher();
+    IService *service = provider->attachServiceManager(&status, AName.constData(), attach->getBufferLength(&status),
+                                                       attach->getBuffer(&status));
+    attach->dispose();
+    provider->release();
+    status.Check();
+    return service;
+}
+
+// Leaves a service manager; a failure to say goodbye only frees the handle.
+void DetachService(IService *&AService)
+{
+    if (!AService)
+        return;
+    TStatus status;
+    AService->detach(&status);
+    if (status.Failed())
+        AService->release();
+    AService = nullptr;
+}
+
+// Starts one action of the service manager, its parameters in ABuild.
+void StartService(IService *AService, const std::function<void(IXpbBuilder *, CheckStatusWrapper *)> &ABuild)
+{
+    TStatus status;
+    IXpbBuilder *start = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0);
+    status.Check();
+    ABuild(start, &status);
+    if (!status.Failed())
+        AService->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
+    start->dispose();
+    status.Check();
+}
+
 // Runs one action of the service manager (its parameters in ABuild) and
 // passes its verbose output on line by line until the service ends.
 void RunService(const std::function<void(IXpbBuilder *, CheckStatusWrapper *)> &ABuild,
                 const std::function<void(const QString &)> &ALine)
 {
-    RequireLockFolder();
     TStatus status;
-    IUtil *util = Master()->getUtilInterface();
-    IXpbBuilder *attach = util->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-    status.Check();
-    attach->insertString(&status, isc_spb_user_name, "SYSDBA");
-    attach->insertString(&status, isc_spb_config, "Providers=Engine12");
-    IProvider *provider = Master()->getDispatcher();
-    IService *service = provider->attachServiceManager(&status, "service_mgr", attach->getBufferLength(&status),
-                                                       attach->getBuffer(&status));
-    attach->dispose();
-    provider->release();
-    status.Check();
+    IService *service = AttachServiceManager(QByteArrayLiteral("service_mgr"), nullptr);
 
-    const auto finish = [&service] {
-        TStatus detachStatus;
-        service->detach(&detachStatus);
-        if (detachStatus.Failed())
-            service->release();
-        service = nullptr;
-    };
+    const auto finish = [&service] { DetachService(service); };
     try {
-        IXpbBuilder *start = util->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0);
-        status.Check();
-        ABuild(start, &status);
-        if (!status.Failed())
-            service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
-        start->dispose();
-        status.Check();
+        StartService(service, ABuild);
 
         const unsigned char items[] = {isc_info_svc_line};
         std::vector<unsigned char> buffer(32768);
@@ -1396,4 +1428,65 @@ void KVServiceRestore(const QString &ABackupFile, const QString &ANewDataBaseFil
     if (!finished)
         throw EDatabaseError(QStringLiteral("The backup file ends before the restore could finish"),
                              isc_gbak_unexp_eof);
+}
+
+void KVServiceBackupStream(const QString &AServerDataBase, const TKVServerLogin &ALogin,
+                           const std::function<bool(const char *, qsizetype)> &AData)
+{
+    TKVDatabaseAddress manager = KVParseDatabaseAddress(AServerDataBase);
+    if (!manager.IsServer())
+        throw EDatabaseError(QStringLiteral("%1 is not a database on a server").arg(AServerDataBase));
+    const QByteArray database = manager.Path.toUtf8();
+    manager.Path = QStringLiteral("service_mgr");
+    IService *service = AttachServiceManager(manager.ConnectionString().toUtf8(), &ALogin);
+    try {
+        // The backup file "stdout" is the channel back to the client: the
+        // server sends the file's blocks as the output of the service,
+        // which therefore cannot be verbose as well.
+        StartService(service, [&](IXpbBuilder *AStart, CheckStatusWrapper *AStatus) {
+            AStart->insertTag(AStatus, isc_action_svc_backup);
+            AStart->insertString(AStatus, isc_spb_dbname, database.constData());
+            AStart->insertString(AStatus, isc_spb_bkp_file, "stdout");
+        });
+
+        TStatus status;
+        const unsigned char items[] = {isc_info_svc_to_eof};
+        std::vector<unsigned char> buffer(65000);
+        for (bool running = true; running;) {
+            service->query(&status, 0, nullptr, sizeof(items), items, unsigned(buffer.size()), buffer.data());
+            status.Check();
+            const unsigned char *p = buffer.data();
+            const unsigned char *end = p + buffer.size();
+            // The output ends with an empty block and nothing pending.
+            running = false;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char tag = *p++;
+                if (tag == isc_info_svc_to_eof) {
+                    if (end - p < 2)
+                        throw EDatabaseError(QStringLiteral("The server's answer to the backup is cut short"));
+                    const unsigned length = unsigned(qFromLittleEndian<quint16>(p));
+                    p += 2;
+                    if (length > unsigned(end - p))
+                        throw EDatabaseError(QStringLiteral("The server's answer to the backup is cut short"));
+                    if (length > 0) {
+                        running = true;
+                        if (!AData(reinterpret_cast<const char *>(p), qsizetype(length))) {
+                            DetachService(service);
+                            return;
+                        }
+                    }
+                    p += length;
+                } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready || tag == isc_info_svc_timeout) {
+                    running = true;
+                } else {
+                    throw EDatabaseError(QStringLiteral("Unexpected item %1 in the server's answer to the backup")
+                                             .arg(int(tag)));
+                }
+            }
+        }
+    } catch (...) {
+        DetachService(service);
+        throw;
+    }
+    DetachService(service);
 }

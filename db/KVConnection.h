@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/KVDatabaseAddress.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -104,6 +106,10 @@ public:
     void Detach();         // rolls back an open transaction first
     bool Connected() const { return FAttachment != nullptr; }
     const QString &FileName() const { return FFileName; }
+    // The login of a server database's connection, kept in memory only
+    // while connected, for the server's services (a backup) that ask for it
+    // again; empty for a local file.
+    const TKVServerLogin &Login() const { return FLogin; }
 
     TKVTransaction &Transaction() { return FTransaction; }
 
@@ -120,6 +126,7 @@ private:
     Firebird::IAttachment *FAttachment = nullptr;
     TKVTransaction FTransaction;
     QString FFileName;
+    TKVServerLogin FLogin;
 };
 
 // A column of a prepared statement, found by name once (TKVQuery::Field) and
@@ -263,3 +270,14 @@ void KVServiceBackup(const QString &ADataBaseFile, const QString &ABackupFile,
                      const std::function<void(const QString &ALine)> &ALine);
 void KVServiceRestore(const QString &ABackupFile, const QString &ANewDataBaseFile,
                       const std::function<void(const QString &ALine)> &ALine);
+
+// The backup of a database on a Firebird server ("host:/path",
+// "host/port:/path"), made by the server's own service manager
+// ("host[/port]:service_mgr", with ALogin) and streamed to this process:
+// every block of the backup file, in order, goes to AData as it comes, and
+// the client keeps the file. AData answers false to stop (its reason is the
+// caller's); the service is then left at once and nothing more is asked of
+// it. Blocks until the service ends; its failure (no rights, a lost
+// connection) is raised as EDatabaseError with the server's message.
+void KVServiceBackupStream(const QString &AServerDataBase, const TKVServerLogin &ALogin,
+                           const std::function<bool(const char *AData, qsizetype ASize)> &AData);

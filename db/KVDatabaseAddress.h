@@ -22,3 +22,11 @@ struct TKVDatabaseAddress
 
 TKVDatabaseAddress KVParseDatabaseAddress(const QString &AName);
 inline bool KVIsServerDatabase(const QString &AName) { return KVParseDatabaseAddress(AName).IsServer(); }
+
+// The user name and password a server database is reached with, as the user
+// gave them for the connection. Empty for a local file.
+struct TKVServerLogin
+{
+    QString UserName;
+    QString Password;
+};

@@ -71,9 +71,12 @@ QString Usage()
         "       (FIREBIRD_LOCK), 9 - файл исчез или обрезан, 10 - другая ошибка сервера\n"
         "  kovrin-schema backup ФАЙЛ [КОПИЯ.fbk]\n"
         "      записать резервную копию базы данных (по умолчанию в папку Backup рядом\n"
-        "      с файлом, с именем базы данных и моментом: ИМЯ_ГГГГ-ММ-ДД_ЧЧММ.fbk)\n"
+        "      с файлом, с именем базы данных и моментом: ИМЯ_ГГГГ-ММ-ДД_ЧЧММ.fbk);\n"
+        "      база данных на сервере (сервер:/путь, сервер/порт:/путь) копируется\n"
+        "      сервером на этот компьютер (по умолчанию в ~/.local/share/kovrin/Backup),\n"
+        "      имя пользователя и пароль берутся из ISC_USER и ISC_PASSWORD\n"
         "  kovrin-schema restore КОПИЯ.fbk НОВЫЙ_ФАЙЛ\n"
-        "      восстановить базу данных из резервной копии в новый файл\n"
+        "      восстановить базу данных из резервной копии в новый локальный файл\n"
         "  kovrin-schema --help\n"
         "      показать эту справку\n"
         "Существующий файл никогда не перезаписывается. Код завершения create, demo,\n"
@@ -281,12 +284,23 @@ int Backup(const QStringList &AArgs)
     TPrintLog log;
     QElapsedTimer timer;
     timer.start();
+    // A database on a server is backed up by the server with the login the
+    // client library takes from the environment, and streamed here.
+    TKVServerLogin login;
+    if (KVIsServerDatabase(files.at(0))) {
+        login.UserName = qEnvironmentVariable("ISC_USER");
+        login.Password = qEnvironmentVariable("ISC_PASSWORD");
+        if (login.UserName.isEmpty() || login.Password.isEmpty())
+            throw EFileError(QStringLiteral("Для базы данных на сервере укажите имя пользователя и пароль в "
+                                            "переменных окружения ISC_USER и ISC_PASSWORD."));
+    }
     QString target;
     if (files.size() == 2) {
         target = files.at(1);
-        KVBackupDataBaseTo(files.at(0), target, nullptr, &log);
+        KVBackupDataBaseTo(files.at(0), target, nullptr, &log, login);
     } else {
-        target = KVBackupDataBase(files.at(0), KVDefaultBackupFolder(files.at(0)), false, nullptr, &log);
+        target = KVBackupDataBase(files.at(0), KVDefaultBackupFolder(files.at(0)), false, nullptr, &log,
+                                  QDateTime::currentDateTime(), login);
     }
     Print(QStringLiteral("Резервная копия %1 записана за %2 с").arg(target, Seconds(timer.elapsed())));
     return 0;
