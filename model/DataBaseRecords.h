@@ -28,7 +28,7 @@ struct TKVDataBaseAlias
 {
     QString Name;
     QString FileName;
-    QString UserName;
+    QString UserName{};
 };
 
 // A system update applied to the database; the version is kept as its two
