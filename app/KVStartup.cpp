@@ -2,6 +2,7 @@
 
 #include "app/KVProgramInfo.h"
 #include "db/KVConnection.h"
+#include "db/KVDatabaseAddress.h"
 #include "app/frmMain.h"
 #include "widgets/frmMessage.h"
 
@@ -61,6 +62,13 @@ QString KVMissingClientLibrary()
 QString KVMissingLibraryMessage(const QString &AFileName)
 {
     return QStringLiteral("File %1 not found. Pleace, reinstall this program.").arg(AFileName);
+}
+
+QString KVStartUpDatabaseName(const QString &AArgument)
+{
+    if (KVIsServerDatabase(AArgument.trimmed()))
+        return AArgument.trimmed();
+    return QFileInfo(AArgument).absoluteFilePath();
 }
 
 bool KVInstallRussian(QApplication &AApplication)

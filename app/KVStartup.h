@@ -17,6 +17,11 @@ QString KVMissingLibraryMessage(const QString &AFileName);
 // installed. Answers whether the translation was loaded.
 bool KVInstallRussian(QApplication &AApplication);
 
+// The database named on the command line as the program connects to it: a
+// local file by its absolute name (a relative one is taken from the current
+// folder), a server's database ("host:/path", "host/port:/path") as given.
+QString KVStartUpDatabaseName(const QString &AArgument);
+
 // The application's name, title and icon.
 void KVSetApplicationLook(QApplication &AApplication);
 

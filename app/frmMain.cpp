@@ -352,10 +352,15 @@ void TfrmMain::UpdateStatusPanels()
         const QString file = QFileInfo(address.Path).fileName();
         FFileLabel->setText(address.IsServer() ? address.ServerText() + QStringLiteral(": ") + file : file);
         FFileLabel->setToolTip(FDM->GetCurrentDataBaseFileName());
+        // The panel of a local file keeps its width; the server's name is
+        // added room so that the file name stays readable beside it.
+        const int serverWidth = FFileLabel->fontMetrics().horizontalAdvance(FFileLabel->text()) + 16;
+        FFileLabel->setFixedWidth(address.IsServer() ? std::clamp(serverWidth, 160, 420) : 160);
         FDBIdLabel->setText(QStringLiteral("DBID: %1").arg(FDM->GetCurrentDBId()));
     } else {
         FFileLabel->clear();
         FFileLabel->setToolTip(QString());
+        FFileLabel->setFixedWidth(160);
         FDBIdLabel->clear();
     }
     FModeLabel->setText(GetModeStr());

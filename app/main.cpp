@@ -210,7 +210,7 @@ int RunWindow(int argc, char *argv[])
         KVRemoveStalePartFiles(window.DM().ProgramFolder());
     QString fileName = FileArgument(QCoreApplication::arguments());
     if (!fileName.isEmpty()) {
-        fileName = QFileInfo(fileName).absoluteFilePath();
+        fileName = KVStartUpDatabaseName(fileName);
     } else if (!window.DM().AppDriveReadOnly() && !QFileInfo::exists(DemoDataBaseFileName())) {
         // The first run makes the demonstration database, and the
         // connection dialog proposes it.

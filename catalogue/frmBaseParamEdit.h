@@ -54,6 +54,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardBaseParam"); }
     QString NewCardName() const override { return NewBaseParamName(); }
+    QString RecordTable() const override { return QStringLiteral("T_BASE_PARAM"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FBaseParam->Name(); }

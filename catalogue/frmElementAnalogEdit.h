@@ -73,6 +73,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardElementAnalog"); }
     QString NewCardName() const override { return NewElementAnalogName(); }
+    QString RecordTable() const override { return QStringLiteral("T_ELEMENT_ANALOG"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FElementAnalog->PrimaryElementTypeName(); }

@@ -95,6 +95,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardElementType"); }
     QString NewCardName() const override { return NewElementTypeName(); }
+    QString RecordTable() const override { return QStringLiteral("T_ELEMENT_TYPE"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FElementType->TypeName(); }

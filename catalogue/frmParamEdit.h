@@ -106,6 +106,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardParam"); }
     QString NewCardName() const override { return KVParamText::NewParamName(); }
+    QString RecordTable() const override { return QStringLiteral("T_PARAM"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FParam->Name(); }

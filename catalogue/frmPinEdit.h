@@ -49,6 +49,7 @@ protected:
     QString CardKind() const override;
     QString CardHelpTopic() const override { return QStringLiteral("CardPin"); }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_PIN"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     // "<element type> - Вывод <number>".

@@ -86,6 +86,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardElementAvail"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_ELEMENT_AVAIL"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FElementAvail->ElementTypeName(); }

@@ -68,6 +68,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardProject"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override { return NewProjectName(); }
+    QString RecordTable() const override { return QStringLiteral("T_PROJECT"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FProject->Name(); }

@@ -73,6 +73,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardProjectItem"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_PROJECT_ITEM"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override;

@@ -76,6 +76,7 @@ protected:
     QString CardHelpTopic() const override { return QStringLiteral("CardElementSupplier"); }
     TKVBookKeyKind KeyKind() const override { return bkkLocal; }
     QString NewCardName() const override;
+    QString RecordTable() const override { return QStringLiteral("T_ELEMENT_SUPPLIER"); }
     void NewRecord(quint32 ADBId, quint32 AId) override;
     TKVBookResult LoadRecord(quint32 ADBId, quint32 AId) override;
     QString RecordCardName() const override { return FElementSupplier->ElementTypeName(); }

@@ -23,6 +23,26 @@ private slots:
                  QStringLiteral("File libfbclient.so.2 not found. Pleace, reinstall this program."));
     }
 
+    void databaseOnTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("relative file") << QStringLiteral("base/kovrin.fdb")
+                                       << QDir::current().filePath(QStringLiteral("base/kovrin.fdb"));
+        QTest::newRow("absolute file") << QStringLiteral("/data/../data/kovrin.fdb") << QStringLiteral("/data/kovrin.fdb");
+        QTest::newRow("server") << QStringLiteral("lab:/var/lib/kovrin.fdb") << QStringLiteral("lab:/var/lib/kovrin.fdb");
+        QTest::newRow("server and port") << QStringLiteral("localhost/3051:/srv/k.fdb")
+                                         << QStringLiteral("localhost/3051:/srv/k.fdb");
+    }
+    void databaseOnTheCommandLine()
+    {
+        // A server's database is not a file of this machine: it stays as
+        // the client names it.
+        QFETCH(QString, argument);
+        QFETCH(QString, name);
+        QCOMPARE(KVStartUpDatabaseName(argument), name);
+    }
+
     void qtSpeaksRussian()
     {
         if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))

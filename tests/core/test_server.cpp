@@ -8,6 +8,7 @@
 #include "db/KVDatabaseAddress.h"
 #include "tests/core/ConnectionTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServerSupport.h"
 #include "core/KVSecretStore.h"
 #include "tests/support/SecretServiceTestSupport.h"
 
@@ -26,24 +27,10 @@ using namespace KVConnTest;
 
 namespace {
 
-const QString SysdbaPassword = QStringLiteral("kovrin-sysdba");
+using KVServerTest::OnServer;
+using KVServerTest::ServerPort;
 
-QString ServerScript()
-{
-    return QDir::cleanPath(QStringLiteral(KOVRIN_TEST_DATA "/../server/kovrin-test-server.sh"));
-}
-
-int ServerPort()
-{
-    const int port = qEnvironmentVariableIntValue("KOVRIN_TEST_SERVER_PORT");
-    return port > 0 ? port : 30555;
-}
-
-// The name of a local file as the server's clients give it.
-QString OnServer(const QString &AFile)
-{
-    return QStringLiteral("localhost/%1:%2").arg(ServerPort()).arg(AFile);
-}
+const QString SysdbaPassword = KVServerTest::SysdbaPassword();
 
 struct TConnected
 {
@@ -70,18 +57,9 @@ class TestServer : public QObject
 {
     Q_OBJECT
 
+    KVServerTest::TTestServer FServer;
     QString FServerFolder;
     QString FProgramFolder;
-
-    bool RunScript(const QStringList &AArguments, QByteArray &AOutput)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("bash"), QStringList{ServerScript()} + AArguments);
-        const bool finished = process.waitForFinished(60000);
-        AOutput = process.readAll();
-        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
 
 private slots:
     void initTestCase()
@@ -89,10 +67,7 @@ private slots:
         KVPrepareEmbeddedEngine();
         QVERIFY(QFileInfo::exists(TemplateDatabase()));
         FServerFolder = NewFolder(QStringLiteral("server"));
-        QByteArray output;
-        // A missing server fails the test: the set-up script installs it.
-        QVERIFY2(RunScript({QStringLiteral("start"), FServerFolder, QString::number(ServerPort())}, output),
-                 output.constData());
+        QVERIFY2(FServer.Start(FServerFolder), FServer.Output().constData());
         FProgramFolder = NewFolder(QStringLiteral("prog"));
         KVSetProgramFolderOverride(FProgramFolder);
     }
@@ -100,10 +75,7 @@ private slots:
     void cleanupTestCase()
     {
         KVSetProgramFolderOverride(QString());
-        if (!FServerFolder.isEmpty()) {
-            QByteArray output;
-            QVERIFY2(RunScript({QStringLiteral("stop"), FServerFolder}, output), output.constData());
-        }
+        QVERIFY2(FServer.Stop(), FServer.Output().constData());
     }
 
     void loginAndPassword()
