@@ -49,8 +49,10 @@ TfrmConnect::TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString 
     FDataBaseEdit->setObjectName(QStringLiteral("DataBaseEdit"));
     FBrowseButton->setObjectName(QStringLiteral("BrowseButton"));
 
-    for (const TKVDataBaseAlias &alias : AAliases)
+    for (const TKVDataBaseAlias &alias : AAliases) {
         FAliasComboBox->addItem(alias.Name, alias.FileName);
+        FAliasComboBox->setItemData(FAliasComboBox->count() - 1, alias.UserName, Qt::UserRole + 1);
+    }
     FAliasComboBox->setCurrentIndex(-1);
     FAliasComboBox->setMaxVisibleItems(20);
     FDataBaseEdit->setText(ALastConnectDataBase);
@@ -99,9 +101,12 @@ bool TfrmConnect::Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent)
     // file can still be typed.
     TKVConsoleMessageService console;
     TKVMessageService &messages = ADM.MessageService() ? *ADM.MessageService() : console;
-    if (!Execute(ADM.DataBase(), ADM.LastDataBaseFileName(), messages, AFileName, AParent))
+    TfrmConnect dialog(ADM.DataBase().Aliases(), ADM.LastDataBaseFileName(), messages, AParent);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    AFileName = dialog.FileName();
     ADM.SetDialogDataBaseFileName(AFileName);
+    ADM.SetDialogServerUserName(dialog.ServerUserName());
     return true;
 }
 
@@ -129,5 +134,9 @@ void TfrmConnect::OkButtonClick()
         return;
     }
     FFileName = fileName;
+    const int alias = FAliasComboBox->currentIndex();
+    FServerUserName = alias >= 0 && FAliasComboBox->itemData(alias).toString().trimmed() == fileName
+                          ? FAliasComboBox->itemData(alias, Qt::UserRole + 1).toString()
+                          : QString();
     accept();
 }

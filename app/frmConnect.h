@@ -35,11 +35,15 @@ public:
     // The same with the accounts, the last file and the message service of
     // the data module. The confirmed file is also handed to the
     // data module, which stores it as LastConnectDataBase after the next
-    // successful connection.
+    // successful connection, and so is the user of the account chosen for
+    // it, which a server database then logs in as.
     static bool Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent = nullptr);
 
     // The file name confirmed by the last OK of this dialog.
     const QString &FileName() const { return FFileName; }
+    // The user of the account chosen, when the file confirmed is still the
+    // account's; else empty.
+    const QString &ServerUserName() const { return FServerUserName; }
 
 public slots:
     void AliasComboBoxActivated(int AIndex);
@@ -53,6 +57,7 @@ private:
     QToolButton *FBrowseButton;
     T_frmOkCancel *FButtons;
     QString FFileName;
+    QString FServerUserName;
 };
 
 // The file-open dialog of the connection dialogs: the chosen file, or an

@@ -385,7 +385,7 @@ void TfrmSetup::LoadOptions()
     LocalConfigToggled(options.LocalConfig);
 
     for (const TKVDataBaseAlias &alias : FDM.DataBase().Aliases())
-        AddAliasRow(alias.Name, alias.FileName);
+        AddAliasRow(alias);
     AliasSelectionChanged();
 
     // The settings kept in the database, only while one is open.
@@ -431,11 +431,19 @@ void TfrmSetup::showEvent(QShowEvent *AEvent)
 
 // ---------------------------------------------------------------- accounts
 
-void TfrmSetup::AddAliasRow(const QString &AName, const QString &AFileName)
+// The user of a server alias rides along in the row, unseen.
+QTreeWidgetItem *TfrmSetup::AddAliasRow(const TKVDataBaseAlias &AAlias)
 {
     auto *row = new QTreeWidgetItem(FAliasList);
-    row->setText(acName, AName);
-    row->setText(acFileName, AFileName);
+    row->setText(acName, AAlias.Name);
+    row->setText(acFileName, AAlias.FileName);
+    row->setData(acName, Qt::UserRole, AAlias.UserName);
+    return row;
+}
+
+TKVDataBaseAlias TfrmSetup::AliasOfRow(const QTreeWidgetItem *ARow) const
+{
+    return TKVDataBaseAlias{ARow->text(acName), ARow->text(acFileName), ARow->data(acName, Qt::UserRole).toString()};
 }
 
 void TfrmSetup::AliasSelectionChanged()
@@ -449,11 +457,11 @@ void TfrmSetup::AddAliasClick()
 {
     if (FAppReadOnly)
         return;
-    QString name = QStringLiteral("NewAlias");
-    QString fileName;
-    if (!TfrmAliasEdit::Execute(name, fileName, FHost.Messages(), this))
+    TKVDataBaseAlias alias{QStringLiteral("NewAlias"), QString(), QString()};
+    TKVAliasPassword password;
+    if (!TfrmAliasEdit::Execute(alias, password, FDM.SecretStore(), FHost.Messages(), this))
         return;
-    AddAliasRow(name, fileName);
+    FAliasPasswords.insert(AddAliasRow(alias), password);
     FAliasModifed = true;
 }
 
@@ -463,12 +471,17 @@ void TfrmSetup::EditAliasClick()
     if (FAppReadOnly || selected.isEmpty())
         return;
     QTreeWidgetItem *row = selected.constFirst();
-    QString name = row->text(acName);
-    QString fileName = row->text(acFileName);
-    if (!TfrmAliasEdit::Execute(name, fileName, FHost.Messages(), this))
+    TKVDataBaseAlias alias = AliasOfRow(row);
+    TKVAliasPassword password;
+    if (!TfrmAliasEdit::Execute(alias, password, FDM.SecretStore(), FHost.Messages(), this))
         return;
-    row->setText(acName, name);
-    row->setText(acFileName, fileName);
+    row->setText(acName, alias.Name);
+    row->setText(acFileName, alias.FileName);
+    row->setData(acName, Qt::UserRole, alias.UserName);
+    // A later edit of the same alias decides anew, unless it left the
+    // password alone.
+    if (password.Action != TKVAliasPassword::apKeep || !FAliasPasswords.contains(row))
+        FAliasPasswords.insert(row, password);
     FAliasModifed = true;
 }
 
@@ -481,6 +494,7 @@ void TfrmSetup::DeleteAliasClick()
                                      TKVButtons(mbYes) | mbNo)
         != mbYes)
         return;
+    FAliasPasswords.remove(selected.constFirst());
     delete selected.constFirst();
     FAliasList->clearSelection();
     FAliasList->setCurrentItem(nullptr);
@@ -558,8 +572,13 @@ void TfrmSetup::ApplyClick()
         dataBase.AliasClear();
         for (int i = 0; i < FAliasList->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *row = FAliasList->topLevelItem(i);
-            if (!row->text(acFileName).isEmpty())
-                dataBase.AddAlias(row->text(acName), row->text(acFileName));
+            if (row->text(acFileName).isEmpty())
+                continue;
+            const TKVDataBaseAlias alias = AliasOfRow(row);
+            dataBase.AddAlias(alias.Name, alias.FileName, alias.UserName);
+            // A remembered password is the desktop's to keep, not the
+            // options file's.
+            FAliasPasswords.value(row).Apply(FDM.SecretStore(), alias);
         }
     }
 

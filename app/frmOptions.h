@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/frmAliasEdit.h"
+#include "model/DataBaseRecords.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -86,7 +89,8 @@ private:
     void LoadOptions();
     void LocalConfigToggled(bool AChecked);
     void AliasSelectionChanged();
-    void AddAliasRow(const QString &AName, const QString &AFileName);
+    QTreeWidgetItem *AddAliasRow(const TKVDataBaseAlias &AAlias);
+    TKVDataBaseAlias AliasOfRow(const QTreeWidgetItem *ARow) const;
     // Whether the settings kept in the open database may be changed here.
     bool DataBaseEditable() const;
 
@@ -95,6 +99,9 @@ private:
     bool FAppReadOnly;
     bool FAppRestart = false;
     bool FAliasModifed = false;
+    // The decisions of the alias editor about remembered passwords, carried
+    // out when the dialog is accepted.
+    QHash<const QTreeWidgetItem *, TKVAliasPassword> FAliasPasswords;
     quint32 FtmpStorageForEmptyId = 0;
     bool FWarned = false;
 

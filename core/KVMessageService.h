@@ -40,6 +40,20 @@ enum TKVButton : int {
 Q_DECLARE_FLAGS(TKVButtons, TKVButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TKVButtons)
 
+// A login asked for a database server.
+struct TKVLogin
+{
+    QString Server;           // "host" or "host:port", as the dialog shows it
+    QString UserName;         // on entry the name to offer; on return the name typed
+    QString Password;         // on return the password typed
+    // Whether the password can be remembered (the desktop's secret store is
+    // there); without it the choice "Запомнить пароль" is not offered.
+    bool CanRemember = false;
+    // On entry the choice to show, on return the choice made; always false
+    // on return when the password cannot be remembered.
+    bool Remember = false;
+};
+
 class TKVMessageService
 {
 public:
@@ -86,12 +100,11 @@ public:
         return GetSaveFileName(ACaption, ADirectory, AFilter);
     }
 
-    // The user name and password for a database server (AServer names it
-    // as "host" or "host:port"). AUserName holds on entry the name to offer;
-    // false when the user cancelled. A service that cannot ask answers false.
-    virtual bool GetLogin(const QString &AServer, QString &AUserName, QString &APassword)
+    // The user name and password for a database server: false when the
+    // user cancelled. A service that cannot ask answers false.
+    virtual bool GetLogin(TKVLogin &ALogin)
     {
-        Q_UNUSED(AServer) Q_UNUSED(AUserName) Q_UNUSED(APassword)
+        Q_UNUSED(ALogin)
         return false;
     }
 

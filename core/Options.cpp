@@ -40,18 +40,24 @@ QString AliasNumber(const QString &AKey, const QString &APrefix, QString *ADigit
 
 const QString KName = QStringLiteral("Name");
 const QString KFile = QStringLiteral("File");
+// The user to log in as for an alias of a server database: a key of this
+// program beside the alias's own two, which readers that do not know it
+// pass over.
+const QString KUser = QStringLiteral("User");
 
-// The keys of section Aliases that the program writes: "Name" or "File"
-// followed by a number. Any other line of the section is the user's.
+// The keys of section Aliases that the program writes: "Name", "File" or
+// "User" followed by a number. Any other line of the section is the user's.
 bool IsAliasKey(const QString &AKey)
 {
     QString digits;
-    return !AliasNumber(AKey, KName, &digits).isEmpty() || !AliasNumber(AKey, KFile, &digits).isEmpty();
+    return !AliasNumber(AKey, KName, &digits).isEmpty() || !AliasNumber(AKey, KFile, &digits).isEmpty()
+           || !AliasNumber(AKey, KUser, &digits).isEmpty();
 }
 
 // The aliases of one copy of section Aliases: its "Name" keys in the order
-// of their numbers, each with the "File" key of the same number in the same
-// copy (the n-th "Name5" with the n-th "File5" when a number repeats).
+// of their numbers, each with the "File" and "User" keys of the same number
+// in the same copy (the n-th "Name5" with the n-th "File5" when a number
+// repeats).
 void ReadAliasCopy(const TKVIniFile::TEntry *ABegin, const TKVIniFile::TEntry *AEnd, QList<TKVDataBaseAlias> &AAliases)
 {
     struct TKey
@@ -63,6 +69,7 @@ void ReadAliasCopy(const TKVIniFile::TEntry *ABegin, const TKVIniFile::TEntry *A
     };
     QList<TKey> keys;
     QHash<QString, QStringList> files;
+    QHash<QString, QStringList> users;
     QHash<QString, int> repeats;
     for (const TKVIniFile::TEntry *entry = ABegin; entry != AEnd; ++entry) {
         QString digits;
@@ -71,6 +78,8 @@ void ReadAliasCopy(const TKVIniFile::TEntry *ABegin, const TKVIniFile::TEntry *A
             keys.append(TKey{number, digits, repeats[digits]++, entry->Value});
         else if (!AliasNumber(entry->Key, KFile, &digits).isEmpty())
             files[digits].append(entry->Value);
+        else if (!AliasNumber(entry->Key, KUser, &digits).isEmpty())
+            users[digits].append(entry->Value);
     }
     // Numbers of any length are ordered without converting them.
     std::stable_sort(keys.begin(), keys.end(), [](const TKey &A, const TKey &B) {
@@ -81,8 +90,8 @@ void ReadAliasCopy(const TKVIniFile::TEntry *ABegin, const TKVIniFile::TEntry *A
     for (const TKey &key : std::as_const(keys)) {
         if (key.Name.isEmpty())
             continue;
-        const QStringList &fileNames = files[key.Digits];
-        AAliases.append(TKVDataBaseAlias{KVName(key.Name), fileNames.value(key.Repeat)});
+        AAliases.append(TKVDataBaseAlias{KVName(key.Name), files.value(key.Digits).value(key.Repeat),
+                                         users.value(key.Digits).value(key.Repeat).trimmed()});
     }
 }
 
@@ -230,6 +239,8 @@ void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions)
         const QString number = QString::number(i);
         aliases.append({KName + number, o.Aliases.at(i).Name});
         aliases.append({KFile + number, o.Aliases.at(i).FileName});
+        if (!o.Aliases.at(i).UserName.isEmpty())
+            aliases.append({KUser + number, o.Aliases.at(i).UserName});
     }
     AIni.ReplaceKeys(SAliases, IsAliasKey, aliases);
 }

@@ -92,7 +92,8 @@ TKVOptions KVLoadOptions(const QString &AProgramDir);
 // Writes the options that the program keeps into AIni: every key except
 // DebugMode, TDBAMode, TDBADir, RBOMode and WN_024, which keep whatever the
 // file has. The alias keys of section Aliases ("Name" and "File" followed by
-// a number) are written anew, numbered from 0; comments and other keys of
+// a number, and "User" for an alias that names a user of a server) are
+// written anew, numbered from 0; comments and other keys of
 // the section stay, and a second copy of the section is merged into the
 // first.
 void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions);

@@ -3,6 +3,7 @@
 
 #include "core/DriveInfo.h"
 #include "core/KVMessageService.h"
+#include "core/KVSecretStore.h"
 #include "db/KVDatabaseFile.h"
 #include "db/KVEngineErrors.h"
 #include "schema/KVSchema.h"
@@ -147,7 +148,7 @@ void TdmMain::LoadOptions()
     // The aliases live in the descriptor while the program runs.
     FDataBase.AliasClear();
     for (const TKVDataBaseAlias &alias : std::as_const(FOptions.Aliases))
-        FDataBase.AddAlias(alias.Name, alias.FileName);
+        FDataBase.AddAlias(alias.Name, alias.FileName, alias.UserName);
     FOptions.Aliases.clear();
 }
 
@@ -245,21 +246,86 @@ int TdmMain::DataBaseConnect(const QString &ADataBaseFile, const QString &AUserN
 int TdmMain::ServerDataBaseConnect(const TKVDatabaseAddress &AAddress)
 {
     // The server keeps its own locks and checks its own users: no lock file
-    // and no drive of ours apply, and the password is asked for every time.
+    // and no drive of ours apply. The password is asked for unless one is
+    // remembered for this database and user.
     FDataBaseDriveReadOnly = false;
-    QString userName = FOptions.ServerUserName;
-    QString password;
-    if (!FMessages || !FMessages->GetLogin(AAddress.ServerText(), userName, password))
-        return kvcrOk; // cancelled: not connected, nothing more to say
     const QString fileName = AAddress.ConnectionString();
+    TKVLogin login;
+    login.Server = AAddress.ServerText();
+    login.UserName = ServerUserNameFor(fileName);
+    TKVSecretStore *store = SecretStore();
+
+    if (store && !login.UserName.isEmpty()) {
+        QString password;
+        if (store->Lookup(fileName, login.UserName, password)) {
+            try {
+                FMainIBDatabase.Attach(fileName, login.UserName, password);
+                FOptions.ServerUserName = login.UserName;
+                return FinishConnect(fileName);
+            } catch (const EKVError &e) {
+                const auto *engineError = dynamic_cast<const EDatabaseError *>(&e);
+                ShowError(e);
+                // An unreachable server says nothing about the password.
+                if (!engineError || KVClassifyEngineError(*engineError) != TKVEngineErrorKind::Login)
+                    return kvcrOk;
+                // Refused: it is forgotten, and the user is asked for the
+                // right one, to be remembered in its place.
+                store->Forget(fileName, login.UserName);
+                login.Remember = true;
+            }
+        }
+    }
+
+    login.CanRemember = store && store->Available();
+    if (!login.CanRemember)
+        login.Remember = false;
+    if (!FMessages || !FMessages->GetLogin(login))
+        return kvcrOk; // cancelled: not connected, nothing more to say
     try {
-        FMainIBDatabase.Attach(fileName, userName, password);
+        FMainIBDatabase.Attach(fileName, login.UserName, login.Password);
     } catch (const EKVError &e) {
         ShowError(e);
         return kvcrOk;
     }
-    FOptions.ServerUserName = userName;
+    FOptions.ServerUserName = login.UserName;
+    if (login.CanRemember) {
+        // The server took the password: it is remembered as the user chose,
+        // and a choice not to remember it forgets an older one.
+        if (login.Remember)
+            store->Store(fileName, login.UserName, login.Password);
+        else
+            store->Forget(fileName, login.UserName);
+    }
     return FinishConnect(fileName);
+}
+
+QString TdmMain::ServerUserNameFor(const QString &AConnectionString)
+{
+    QString userName;
+    userName.swap(FDialogServerUserName);
+    if (!userName.isEmpty())
+        return userName;
+    for (const TKVDataBaseAlias &alias : FDataBase.Aliases()) {
+        if (!alias.UserName.isEmpty()
+            && KVParseDatabaseAddress(alias.FileName.trimmed()).ConnectionString() == AConnectionString)
+            return alias.UserName;
+    }
+    return FOptions.ServerUserName;
+}
+
+TKVSecretStore *TdmMain::SecretStore()
+{
+    if (!FSecretStoreMade) {
+        FSecretStore = KVNewDesktopSecretStore();
+        FSecretStoreMade = true;
+    }
+    return FSecretStore.get();
+}
+
+void TdmMain::SetSecretStore(std::unique_ptr<TKVSecretStore> AStore)
+{
+    FSecretStore = std::move(AStore);
+    FSecretStoreMade = true;
 }
 
 int TdmMain::FinishConnect(const QString &AFileName)

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 class TKVMessageService;
+class TKVSecretStore;
 struct TKVDatabaseAddress;
 
 // Result codes of DataBaseConnect and DataBaseDisconnect.
@@ -86,6 +89,19 @@ public:
     // connection made without that dialog (thematic mode, the command line)
     // leaves the option as it was.
     void SetDialogDataBaseFileName(const QString &AFileName);
+    // The user of the alias chosen in the connection dialog, offered (and
+    // its remembered password tried) by the next connection to a server
+    // database, which then forgets it. Empty: the user of the first alias
+    // with that server name, else the user last accepted by a server.
+    void SetDialogServerUserName(const QString &AUserName) { FDialogServerUserName = AUserName; }
+
+    // ---- remembered server passwords
+    // The store of remembered passwords: the desktop's secret store, made
+    // at its first use. nullptr when none is used: then nothing is
+    // remembered.
+    TKVSecretStore *SecretStore();
+    // Puts another store in place of the desktop's (nullptr: none).
+    void SetSecretStore(std::unique_ptr<TKVSecretStore> AStore);
 
     // ---- the shared image lists, filled at start from the program's icon
     // sheets (empty in a program built without them)
@@ -156,8 +172,10 @@ private:
     int Disconnect(int &AErrorCode, bool AReportErrors);
     // LoadDBSysVar with the error handed to AOnError (shown when it is empty).
     bool ReadDBSysVar(const TKVWorkErrorFunc &AOnError);
-    // Closes and removes the lock file; answers 0 or errno.
     int ServerDataBaseConnect(const TKVDatabaseAddress &AAddress);
+    // The user offered for a server database (see SetDialogServerUserName).
+    QString ServerUserNameFor(const QString &AConnectionString);
+    // Closes and removes the lock file; answers 0 or errno.
     int FinishConnect(const QString &AFileName);
     int ReleaseLockFile();
 
@@ -183,4 +201,7 @@ private:
     bool FDialogUsed = false;
     quint32 FStorageForEmptyId = 0;
     QString FStorageForEmptyName;
+    QString FDialogServerUserName;
+    std::unique_ptr<TKVSecretStore> FSecretStore;
+    bool FSecretStoreMade = false;
 };

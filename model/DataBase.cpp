@@ -181,9 +181,9 @@ bool TKVDataBase::SetSysVarByName(const QString &ASysVarName, qint32 AIntVal, do
     return true;
 }
 
-void TKVDataBase::AddAlias(const QString &AName, const QString &AFileName)
+void TKVDataBase::AddAlias(const QString &AName, const QString &AFileName, const QString &AUserName)
 {
-    FAliasList.Add(TKVDataBaseAlias{KVName(AName), AFileName});
+    FAliasList.Add(TKVDataBaseAlias{KVName(AName), AFileName, AUserName});
 }
 
 void TKVDataBase::DeleteAlias(int AIndex)
@@ -192,13 +192,15 @@ void TKVDataBase::DeleteAlias(int AIndex)
         FAliasList.Delete(AIndex);
 }
 
-bool TKVDataBase::UpdateAliasData(int AIndex, const QString &AName, const QString &AFileName)
+bool TKVDataBase::UpdateAliasData(int AIndex, const QString &AName, const QString &AFileName,
+                                  const QString &AUserName)
 {
     if (AIndex < 0 || AIndex >= FAliasList.Count())
         return false;
     TKVDataBaseAlias *record = FAliasList.Items(AIndex);
     record->Name = KVName(AName);
     record->FileName = AFileName;
+    record->UserName = AUserName;
     return true;
 }
 

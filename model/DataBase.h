@@ -84,11 +84,12 @@ public:
     QList<TKVDataBaseSysVar> SysVars() const { return FSysVarList.ToList(); }
 
     // --- aliases ---
-    void AddAlias(const QString &AName, const QString &AFileName);
+    void AddAlias(const QString &AName, const QString &AFileName, const QString &AUserName = QString());
     // An index outside the list is ignored.
     void DeleteAlias(int AIndex);
     // Answers whether the index existed.
-    bool UpdateAliasData(int AIndex, const QString &AName, const QString &AFileName);
+    bool UpdateAliasData(int AIndex, const QString &AName, const QString &AFileName,
+                         const QString &AUserName = QString());
     void AliasFirst() { FAliasList.First(); }
     void AliasNext() { FAliasList.Next(); }
     std::optional<TKVDataBaseAlias> AliasGetRecord() const { return FAliasList.GetRecord(); }

@@ -22,10 +22,13 @@ struct TKVDataBaseSysVar
 };
 
 // A database alias of the options file: a name the user gave to a file.
+// For a file on a database server it may name the user to log in as (its
+// password is never kept here).
 struct TKVDataBaseAlias
 {
     QString Name;
     QString FileName;
+    QString UserName{};
 };
 
 // A system update applied to the database; the version is kept as its two

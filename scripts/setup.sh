@@ -16,6 +16,9 @@ packages=(
   libfreexl-dev libzip-dev libxlsxwriter-dev
   # QR codes on labels, and reading them back in the tests
   libqrencode-dev zbar-tools
+  # remembered server passwords: the desktop's secret store through libsecret;
+  # the tests run a private keyring on a private session bus
+  libsecret-1-dev pkg-config gnome-keyring dbus-daemon
   # looking at the program under a virtual display
   xvfb xauth x11-utils
 )

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -314,33 +315,43 @@ int TKVDialogMessageService::ShowMessage(const QString &AText, TKVMessageType AT
     return answer;
 }
 
-bool TKVDialogMessageService::GetLogin(const QString &AServer, QString &AUserName, QString &APassword)
+bool TKVDialogMessageService::GetLogin(TKVLogin &ALogin)
 {
     if (KVTerminationRequested())
         return false;
     QDialog dialog(DialogParent());
     dialog.setObjectName(QStringLiteral("frmServerLogin"));
     dialog.setWindowTitle(QStringLiteral("Вход на сервер базы данных"));
-    auto *user = new QLineEdit(AUserName, &dialog);
+    auto *user = new QLineEdit(ALogin.UserName, &dialog);
     user->setObjectName(QStringLiteral("UserNameEdit"));
     auto *password = new QLineEdit(&dialog);
     password->setObjectName(QStringLiteral("PasswordEdit"));
     password->setEchoMode(QLineEdit::Password);
+    user->setMinimumWidth(220);
+    auto *remember = new QCheckBox(QStringLiteral("Запомнить пароль"), &dialog);
+    remember->setObjectName(QStringLiteral("RememberCheckBox"));
+    remember->setEnabled(ALogin.CanRemember);
+    remember->setChecked(ALogin.CanRemember && ALogin.Remember);
+    if (!ALogin.CanRemember)
+        remember->setToolTip(QStringLiteral("Хранилище паролей рабочего стола недоступно"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
     auto *layout = new QFormLayout(&dialog);
-    layout->addRow(QStringLiteral("Сервер"), new QLabel(AServer, &dialog));
+    layout->addRow(QStringLiteral("Сервер"), new QLabel(ALogin.Server, &dialog));
     layout->addRow(QStringLiteral("Пользователь"), user);
     layout->addRow(QStringLiteral("Пароль"), password);
+    layout->addRow(QString(), remember);
     layout->addRow(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    (AUserName.isEmpty() ? user : password)->setFocus();
+    (ALogin.UserName.isEmpty() ? user : password)->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    AUserName = user->text().trimmed();
-    APassword = password->text();
+    ALogin.UserName = user->text().trimmed();
+    ALogin.Password = password->text();
+    ALogin.Remember = ALogin.CanRemember && remember->isChecked();
     return true;
 }
 

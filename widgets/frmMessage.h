@@ -107,7 +107,7 @@ public:
     QString GetExistingDirectory(const QString &ACaption, const QString &ADirectory) override;
     QString GetSaveFileNameAndFilter(const QString &ACaption, const QString &ADirectory,
                                      const QString &AFilter, QString &ASelectedFilter) override;
-    bool GetLogin(const QString &AServer, QString &AUserName, QString &APassword) override;
+    bool GetLogin(TKVLogin &ALogin) override;
 
     // The window the next message or file dialog is shown over.
     QWidget *DialogParent() const;

@@ -206,6 +206,49 @@ private slots:
         QCOMPARE(AliasNames(KVLoadOptions(dir)), AliasNames(o));
     }
 
+    // The user of a server alias is a key of its own beside the alias
+    // ("User" and the alias's number) and is renumbered with it; a user
+    // whose alias is gone goes too. The alias keys are written exactly as
+    // without users, so a reader that does not know the key reads the same
+    // aliases.
+    void aliasUsersRideBesideTheirAliases()
+    {
+        const QString dir = KVTest::NewFolder(QStringLiteral("prog"));
+        const QByteArray withUsers = QStringLiteral("[Aliases]\nName0=Лаборатория\nFile0=lab/3050:/srv/lab.fdb\n"
+                                                    "User0=KVTEST\nName1=Дом\nFile1=/data/дом.fdb\n"
+                                                    "Name3=Склад\nFile3=lab:/srv/склад.fdb\nUser3= ivanov \n"
+                                                    "User7=NOBODY\n")
+                                         .toUtf8();
+        auto dropUsers = [](const QByteArray &AText) {
+            QByteArray kept;
+            for (const QByteArray &line : AText.split('\n'))
+                if (!line.startsWith("User"))
+                    kept += line + '\n';
+            kept.chop(1);
+            return kept;
+        };
+        QVERIFY(WriteBytes(IniPath(dir), withUsers));
+        const TKVOptions o = KVLoadOptions(dir);
+        QStringList users;
+        for (const TKVDataBaseAlias &alias : std::as_const(o.Aliases))
+            users.append(alias.UserName);
+        QCOMPARE(users, (QStringList{u"KVTEST"_s, QString(), u"ivanov"_s}));
+
+        QVERIFY(KVSaveOptions(dir, o, false));
+        TKVIniFile saved;
+        QVERIFY(saved.Load(IniPath(dir)));
+        QCOMPARE(saved.ReadSection(QStringLiteral("Aliases")),
+                 (QStringList{u"Name0"_s, u"File0"_s, u"User0"_s, u"Name1"_s, u"File1"_s, u"Name2"_s, u"File2"_s,
+                              u"User2"_s}));
+        QCOMPARE(saved.ReadString(QStringLiteral("Aliases"), QStringLiteral("User2"), QString()), u"ivanov"_s);
+
+        // The same file without the users, read and written by the program.
+        const QString plainDir = KVTest::NewFolder(QStringLiteral("prog"));
+        QVERIFY(WriteBytes(IniPath(plainDir), dropUsers(withUsers)));
+        QVERIFY(KVSaveOptions(plainDir, KVLoadOptions(plainDir), false));
+        QCOMPARE(dropUsers(ReadBytes(IniPath(dir))), ReadBytes(IniPath(plainDir)));
+    }
+
     // A file put together by hand may hold section Aliases twice, numbered
     // from 0 in both; comments and other lines among the aliases are the
     // user's.

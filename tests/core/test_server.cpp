@@ -9,6 +9,13 @@
 #include "tests/core/ConnectionTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServerSupport.h"
+#include "core/KVSecretStore.h"
+#include "tests/support/SecretServiceTestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -183,6 +190,167 @@ private slots:
         QCOMPARE(Count(second, count), 2);
         first.Detach();
         second.Detach();
+    }
+
+    // ---- remembered passwords, in a keyring private to the test
+
+    // Ticked in the login dialog and taken by the server: the next
+    // connection does not ask. The password is in the keyring, never in
+    // Kovrin.ini.
+    void rememberedPasswordUsedWithoutAsking()
+    {
+        QString error;
+        QVERIFY2(FSecrets.StartKeyring(error), qPrintable(error));
+        const QString name = OnServer(NewDatabase(FServerFolder));
+        {
+            TConnected c;
+            c.Dm->SetDialogServerUserName(Sysdba);
+            c.Messages.QueueLogin(Sysdba, SysdbaPassword, true);
+            QCOMPARE(c.Connect(name), int(kvcrOk));
+            QVERIFY2(c.Dm->GetDBConnected(), qPrintable(c.Messages.Texts().join(u'\n')));
+            QVERIFY(c.Messages.LoginsAsked().constLast().CanRemember);
+            c.Dm->DataBaseDisconnect(c.ErrorCode);
+
+            QCOMPARE(c.Connect(name), int(kvcrOk));
+            QVERIFY(c.Dm->GetDBConnected());
+            QCOMPARE(c.Messages.LoginsAsked().size(), 1);
+            QCOMPARE(c.Messages.Count(), 0);
+            c.Dm->DataBaseDisconnect(c.ErrorCode);
+        }
+        QString password;
+        QVERIFY(KVNewDesktopSecretStore()->Lookup(name, Sysdba, password));
+        QCOMPARE(password, SysdbaPassword);
+        const QByteArray ini = KVTest::ReadBytes(QDir(FProgramFolder).filePath(QStringLiteral("Kovrin.ini")));
+        QVERIFY(!ini.contains(SysdbaPassword.toUtf8()));
+    }
+
+    // A remembered password the server refuses is forgotten: the refusal
+    // is told, the login asked with remembering ticked, and the new
+    // password remembered in its place; cancelled, nothing stays.
+    void refusedRememberedPasswordForgotten()
+    {
+        QString error;
+        QVERIFY2(FSecrets.StartKeyring(error), qPrintable(error));
+        const QString name = OnServer(NewDatabase(FServerFolder));
+        const auto store = KVNewDesktopSecretStore();
+        QVERIFY(store->Store(name, Sysdba, QStringLiteral("stale")));
+        QString password;
+        {
+            TConnected c;
+            c.Dm->SetDialogServerUserName(Sysdba);
+            c.Messages.QueueLogin(Sysdba, SysdbaPassword, true);
+            QCOMPARE(c.Connect(name), int(kvcrOk));
+            QVERIFY2(c.Dm->GetDBConnected(), qPrintable(c.Messages.Texts().join(u'\n')));
+            QCOMPARE(c.Messages.Count(), 1);
+            QVERIFY2(c.Messages.Last().Text.startsWith(QStringLiteral("Сервер базы данных не принял")),
+                     qPrintable(c.Messages.Last().Text));
+            QCOMPARE(c.Messages.LoginsAsked().size(), 1);
+            QCOMPARE(c.Messages.LoginsAsked().constLast().UserName, Sysdba);
+            QVERIFY(c.Messages.LoginsAsked().constLast().Remember);
+        }
+        QVERIFY(store->Lookup(name, Sysdba, password));
+        QCOMPARE(password, SysdbaPassword);
+
+        QVERIFY(store->Store(name, Sysdba, QStringLiteral("stale")));
+        {
+            TConnected c;
+            c.Dm->SetDialogServerUserName(Sysdba);
+            QCOMPARE(c.Connect(name), int(kvcrOk)); // the login is cancelled
+            QVERIFY(!c.Dm->GetDBConnected());
+            QCOMPARE(c.Messages.Count(), 1);
+        }
+        QVERIFY(!store->Lookup(name, Sysdba, password));
+    }
+
+    // A server that cannot be reached says nothing about the password: it
+    // stays remembered, and no login is asked.
+    void unreachableServerKeepsPassword()
+    {
+        QString error;
+        QVERIFY2(FSecrets.StartKeyring(error), qPrintable(error));
+        const QString name = QStringLiteral("localhost/%1:/nowhere/lab.fdb").arg(UnusedPort());
+        const auto store = KVNewDesktopSecretStore();
+        QVERIFY(store->Store(name, Sysdba, SysdbaPassword));
+        TConnected c;
+        c.Dm->SetDialogServerUserName(Sysdba);
+        QCOMPARE(c.Connect(name), int(kvcrOk));
+        QVERIFY(!c.Dm->GetDBConnected());
+        QCOMPARE(c.Messages.Count(), 1);
+        QVERIFY(c.Messages.LoginsAsked().isEmpty());
+        QString password;
+        QVERIFY(store->Lookup(name, Sysdba, password));
+    }
+
+    // Without a store the login is asked every time, remembering is not
+    // offered, nothing is kept and nothing more is said.
+    void withoutStoreNothingRemembered()
+    {
+        QString error;
+        QVERIFY2(FSecrets.StartKeyring(error), qPrintable(error));
+        const QString name = OnServer(NewDatabase(FServerFolder));
+        TConnected c;
+        c.Dm->SetSecretStore(nullptr);
+        for (int i = 0; i < 2; ++i) {
+            c.Messages.QueueLogin(Sysdba, SysdbaPassword, true);
+            QCOMPARE(c.Connect(name), int(kvcrOk));
+            QVERIFY(c.Dm->GetDBConnected());
+            QVERIFY(!c.Messages.LoginsAsked().constLast().CanRemember);
+            c.Dm->DataBaseDisconnect(c.ErrorCode);
+        }
+        QCOMPARE(c.Messages.LoginsAsked().size(), 2);
+        QCOMPARE(c.Messages.Count(), 0);
+        QString password;
+        QVERIFY(!KVNewDesktopSecretStore()->Lookup(name, Sysdba, password));
+    }
+
+    // An alias of a server database with a user: written and read back
+    // with its user (never a password), and connecting through it logs in
+    // as that user with the remembered password, without asking.
+    void aliasWithUserAndRememberedPassword()
+    {
+        QString error;
+        QVERIFY2(FSecrets.StartKeyring(error), qPrintable(error));
+        const QString name = OnServer(NewDatabase(FServerFolder));
+        QVERIFY(KVNewDesktopSecretStore()->Store(name, Sysdba, SysdbaPassword));
+        {
+            TdmMain dm;
+            // The user comes from the alias, not from the last login.
+            dm.Options().ServerUserName = QStringLiteral("SYSDBA");
+            dm.DataBase().AddAlias(QStringLiteral("Склад лаборатории"), name, Sysdba);
+            QVERIFY(dm.SaveOptions());
+        }
+        const QByteArray ini = KVTest::ReadBytes(QDir(FProgramFolder).filePath(QStringLiteral("Kovrin.ini")));
+        QVERIFY(ini.contains("User0=SYSDBA"));
+        QVERIFY(!ini.contains(SysdbaPassword.toUtf8()));
+        {
+            TConnected c;
+            QCOMPARE(c.Dm->DataBase().Aliases().constLast().UserName, Sysdba);
+            QCOMPARE(c.Connect(name), int(kvcrOk));
+            QVERIFY2(c.Dm->GetDBConnected(), qPrintable(c.Messages.Texts().join(u'\n')));
+            QVERIFY(c.Messages.LoginsAsked().isEmpty());
+            c.Dm->DataBaseDisconnect(c.ErrorCode);
+            c.Dm->DataBase().AliasClear();
+        }
+    }
+
+private:
+    const QString Sysdba = QStringLiteral("SYSDBA");
+    KVTest::TPrivateSecretService FSecrets;
+
+    // A port of localhost on which nothing listens.
+    static int UnusedPort()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        int port = 0;
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        ::close(fd);
+        return port;
     }
 };
 

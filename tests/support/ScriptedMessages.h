@@ -32,20 +32,28 @@ public:
     // Answers from the queue of file names too.
     QString GetExistingDirectory(const QString &ACaption, const QString &ADirectory) override;
     // Answers the next queued login, or cancels when none is queued; the
-    // servers asked about are kept.
-    bool GetLogin(const QString &AServer, QString &AUserName, QString &APassword) override
+    // logins asked for are kept as they were asked.
+    bool GetLogin(TKVLogin &ALogin) override
     {
-        FLoginRequests.append(AServer + QLatin1Char('|') + AUserName);
+        FLoginRequests.append(ALogin.Server + QLatin1Char('|') + ALogin.UserName);
+        FLoginsAsked.append(ALogin);
         if (FLogins.isEmpty())
             return false;
-        const auto login = FLogins.dequeue();
-        AUserName = login.first;
-        APassword = login.second;
+        const TQueuedLogin login = FLogins.dequeue();
+        ALogin.UserName = login.UserName;
+        ALogin.Password = login.Password;
+        ALogin.Remember = login.Remember && ALogin.CanRemember;
         return true;
     }
-    void QueueLogin(const QString &AUserName, const QString &APassword) { FLogins.enqueue({AUserName, APassword}); }
+    // ARemember ticks "Запомнить пароль" where the dialog offers it.
+    void QueueLogin(const QString &AUserName, const QString &APassword, bool ARemember = false)
+    {
+        FLogins.enqueue({AUserName, APassword, ARemember});
+    }
     // "server|offered user name" per request.
     const QStringList &LoginRequests() const { return FLoginRequests; }
+    // The requests as asked (what was offered and whether remembering was).
+    const QList<TKVLogin> &LoginsAsked() const { return FLoginsAsked; }
 
     // A file dialog that was asked for, as asked.
     struct TFileRequest
@@ -73,6 +81,13 @@ private:
     QQueue<QString> FFileNames;
     QList<TFileRequest> FFileRequests;
     int FDefaultAnswer = -1;
-    QQueue<QPair<QString, QString>> FLogins;
+    struct TQueuedLogin
+    {
+        QString UserName;
+        QString Password;
+        bool Remember = false;
+    };
+    QQueue<TQueuedLogin> FLogins;
     QStringList FLoginRequests;
+    QList<TKVLogin> FLoginsAsked;
 };

@@ -3,6 +3,8 @@
 #include "model/Errors.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
@@ -363,6 +365,69 @@ private slots:
         bool ran = false;
         QVERIFY(KVGuardHandler(&service, [&ran] { ran = true; }));
         QVERIFY(ran);
+    }
+
+    // The login of a database server: what is typed comes back, the name
+    // trimmed; "Запомнить пароль" is offered only where the password can be
+    // remembered, and is never answered ticked where it cannot.
+    void serverLogin_data()
+    {
+        QTest::addColumn<bool>("canRemember");
+        QTest::addColumn<bool>("shownTicked");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("remembered on request") << true << false << true << true;
+        QTest::newRow("offered ticked, unticked") << true << true << false << true;
+        QTest::newRow("no store") << false << true << true << true;
+        QTest::newRow("cancelled") << true << false << true << false;
+    }
+    void serverLogin()
+    {
+        QFETCH(bool, canRemember);
+        QFETCH(bool, shownTicked);
+        QFETCH(bool, tick);
+        QFETCH(bool, accept);
+        TKVDialogMessageService service;
+        TKVLogin login;
+        login.Server = QStringLiteral("lab:3050");
+        login.UserName = QStringLiteral("KVTEST");
+        login.CanRemember = canRemember;
+        login.Remember = shownTicked;
+        bool seen = false;
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            seen = true;
+            auto *remember = dialog->findChild<QCheckBox *>(QStringLiteral("RememberCheckBox"));
+            auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("UserNameEdit"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmServerLogin"));
+            QCOMPARE(user->text(), QStringLiteral("KVTEST"));
+            QCOMPARE(remember->isEnabled(), canRemember);
+            QCOMPARE(remember->isChecked(), canRemember && shownTicked);
+            // The password field has the focus: the name is offered.
+            QCOMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("PasswordEdit")));
+            user->setText(QStringLiteral(" SYSDBA "));
+            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordEdit"))->setText(QStringLiteral("пароль 1"));
+            if (remember->isEnabled())
+                remember->setChecked(tick);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        poll->start();
+        QCOMPARE(service.GetLogin(login), accept);
+        QVERIFY(seen);
+        if (!accept)
+            return;
+        QCOMPARE(login.UserName, QStringLiteral("SYSDBA"));
+        QCOMPARE(login.Password, QStringLiteral("пароль 1"));
+        QCOMPARE(login.Remember, canRemember && tick);
     }
 
     // Without a font that has Cyrillic, every caption would be drawn as a
