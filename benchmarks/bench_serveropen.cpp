@@ -57,10 +57,11 @@ void FillMakers(const QString &AFile, int ACount)
 class TBenchMessages : public TKVConsoleMessageService
 {
 public:
-    bool GetLogin(const QString &, QString &AUserName, QString &APassword) override
+    bool GetLogin(TKVLogin &ALogin) override
     {
-        AUserName = QStringLiteral("SYSDBA");
-        APassword = SysdbaPassword;
+        ALogin.UserName = QStringLiteral("SYSDBA");
+        ALogin.Password = SysdbaPassword;
+        ALogin.Remember = false;
         return true;
     }
 };
