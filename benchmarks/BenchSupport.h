@@ -11,6 +11,7 @@
 #include "core/DriveInfo.h"
 #include "core/IniFile.h"
 #include "core/dmMain.h"
+#include "db/KVConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -278,6 +279,30 @@ inline Firebird::ITransaction *BareReadTransaction(Firebird::ThrowStatusWrapper 
 {
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
     return AAttachment->startTransaction(&AStatus, sizeof(tpb), tpb);
+}
+
+// Writes ACount makers with names in no particular order into the makers
+// book of AFile (DBID 1011, keys from 1).
+inline void FillMakers(const QString &AFile, int ACount)
+{
+    TKVConnection db;
+    db.Attach(AFile);
+    db.Transaction().Start();
+    TKVQuery insert(db, QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME, S_URL, S_DESCRIPTION, V_FLAG, "
+                                       "C_TIMESTAMP) VALUES (1011, :VAR_ID, :VAR_S_NAME, :VAR_S_URL, "
+                                       ":VAR_S_DESCRIPTION, 0, CURRENT_TIMESTAMP)"));
+    for (int i = 1; i <= ACount; ++i) {
+        // Names in no particular order, so that sorting has work to do.
+        const quint32 mixed = (quint32(i) * 2654435761u) % 1000003u;
+        insert.SetInt(QStringLiteral("VAR_ID"), i);
+        insert.SetText(QStringLiteral("VAR_S_NAME"), QStringLiteral("Maker %1 Завод").arg(mixed));
+        insert.SetText(QStringLiteral("VAR_S_URL"), QStringLiteral("www.maker%1.example").arg(i));
+        insert.SetText(QStringLiteral("VAR_S_DESCRIPTION"), QStringLiteral("Описание производителя %1").arg(i));
+        insert.Execute();
+        insert.Close();
+    }
+    db.Transaction().Commit();
+    db.Detach();
 }
 
 // Prints "WHAT failed: <the engine's message>".

@@ -29,28 +29,6 @@ namespace {
 const char KSelectMakers[] = "SELECT DBID, ID, S_NAME, S_DESCRIPTION, S_URL, C_TIMESTAMP, U_TIMESTAMP, "
                              "R_TIMESTAMP FROM T_MAKER";
 
-void FillMakers(const QString &AFile, int ACount)
-{
-    TKVConnection db;
-    db.Attach(AFile);
-    db.Transaction().Start();
-    TKVQuery insert(db, QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME, S_URL, S_DESCRIPTION, V_FLAG, "
-                                       "C_TIMESTAMP) VALUES (1011, :VAR_ID, :VAR_S_NAME, :VAR_S_URL, "
-                                       ":VAR_S_DESCRIPTION, 0, CURRENT_TIMESTAMP)"));
-    for (int i = 1; i <= ACount; ++i) {
-        // Names in no particular order, so that sorting has work to do.
-        const quint32 mixed = (quint32(i) * 2654435761u) % 1000003u;
-        insert.SetInt(QStringLiteral("VAR_ID"), i);
-        insert.SetText(QStringLiteral("VAR_S_NAME"), QStringLiteral("Maker %1 Завод").arg(mixed));
-        insert.SetText(QStringLiteral("VAR_S_URL"), QStringLiteral("www.maker%1.example").arg(i));
-        insert.SetText(QStringLiteral("VAR_S_DESCRIPTION"), QStringLiteral("Описание производителя %1").arg(i));
-        insert.Execute();
-        insert.Close();
-    }
-    db.Transaction().Commit();
-    db.Detach();
-}
-
 // ---------------------------------------------------------------- bare fetch
 
 // One row as the bare fetch keeps it: the texts as strings, the rest as the

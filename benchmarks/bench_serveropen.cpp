@@ -32,27 +32,6 @@ namespace {
 
 const QString SysdbaPassword = QStringLiteral("kovrin-sysdba");
 
-void FillMakers(const QString &AFile, int ACount)
-{
-    TKVConnection db;
-    db.Attach(AFile);
-    db.Transaction().Start();
-    TKVQuery insert(db, QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME, S_URL, S_DESCRIPTION, V_FLAG, "
-                                       "C_TIMESTAMP) VALUES (1011, :VAR_ID, :VAR_S_NAME, :VAR_S_URL, "
-                                       ":VAR_S_DESCRIPTION, 0, CURRENT_TIMESTAMP)"));
-    for (int i = 1; i <= ACount; ++i) {
-        const quint32 mixed = (quint32(i) * 2654435761u) % 1000003u;
-        insert.SetInt(QStringLiteral("VAR_ID"), i);
-        insert.SetText(QStringLiteral("VAR_S_NAME"), QStringLiteral("Maker %1 Завод").arg(mixed));
-        insert.SetText(QStringLiteral("VAR_S_URL"), QStringLiteral("www.maker%1.example").arg(i));
-        insert.SetText(QStringLiteral("VAR_S_DESCRIPTION"), QStringLiteral("Описание производителя %1").arg(i));
-        insert.Execute();
-        insert.Close();
-    }
-    db.Transaction().Commit();
-    db.Detach();
-}
-
 // Answers the login of the server with the tests' SYSDBA.
 class TBenchMessages : public TKVConsoleMessageService
 {
