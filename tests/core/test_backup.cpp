@@ -21,23 +21,6 @@ public:
     void AddLogLine(const QString &ALine) override { Lines << ALine; }
 };
 
-// Every table's row count, by table.
-QMap<QString, qint64> RowCounts(const QString &AFileName)
-{
-    QMap<QString, qint64> counts;
-    TKVConnection connection;
-    connection.Attach(AFileName);
-    connection.Transaction().Start(true);
-    for (const QString &table : connection.UserTableNames()) {
-        TKVQuery count(connection, QStringLiteral("SELECT COUNT(*) AS N FROM \"%1\"").arg(table));
-        count.Open();
-        counts.insert(table, count.AsInt(QStringLiteral("N")));
-    }
-    connection.Transaction().Commit();
-    connection.Detach();
-    return counts;
-}
-
 QStringList Names(const QString &AFolder)
 {
     return QDir(AFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -68,7 +51,7 @@ private slots:
     void backupRestoresEveryRow()
     {
         const QString database = KVCatalogueTest::NewDemoDatabase();
-        const QMap<QString, qint64> before = RowCounts(database);
+        const QMap<QString, qint64> before = KVCatalogueTest::RowCounts(database);
         QVERIFY(before.value(QStringLiteral("T_ELEMENT_TYPE")) > 0);
         KVBookTest::TConnectedDm c(database);
         QVERIFY(c.Dm->GetDBConnected());
@@ -90,7 +73,7 @@ private slots:
 
         const QString restored = QFileInfo(database).dir().filePath(QStringLiteral("restored.fdb"));
         KVRestoreDataBase(backup, restored, database, false, &progress, &log);
-        QCOMPARE(RowCounts(restored), before);
+        QCOMPARE(KVCatalogueTest::RowCounts(restored), before);
         QCOMPARE(KVInspectDatabaseFile(restored).Result, kvdcOk);
         QVERIFY(!Names(QFileInfo(restored).absolutePath()).join(u' ').contains(QStringLiteral(".part")));
     }

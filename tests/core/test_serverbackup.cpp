@@ -28,26 +28,6 @@ public:
     void AddLogLine(const QString &ALine) override { Lines << ALine; }
 };
 
-// Every table's row count, by table, read through AConnection's own login.
-QMap<QString, qint64> RowCounts(const QString &AFileName, const TKVServerLogin &ALogin = {})
-{
-    QMap<QString, qint64> counts;
-    TKVConnection connection;
-    if (ALogin.UserName.isEmpty())
-        connection.Attach(AFileName);
-    else
-        connection.Attach(AFileName, ALogin.UserName, ALogin.Password);
-    connection.Transaction().Start(true);
-    for (const QString &table : connection.UserTableNames()) {
-        TKVQuery count(connection, QStringLiteral("SELECT COUNT(*) AS N FROM \"%1\"").arg(table));
-        count.Open();
-        counts.insert(table, count.AsInt(QStringLiteral("N")));
-    }
-    connection.Transaction().Commit();
-    connection.Detach();
-    return counts;
-}
-
 // The data module connected to a database on the server as SYSDBA.
 struct TServerDm
 {
@@ -117,7 +97,7 @@ private slots:
     void backupStreamedAndRestored()
     {
         const QString file = KVCatalogueTest::NewDemoDatabase();
-        const QMap<QString, qint64> before = RowCounts(file);
+        const QMap<QString, qint64> before = KVCatalogueTest::RowCounts(file);
         QVERIFY(before.value(QStringLiteral("T_ELEMENT_TYPE")) > 0);
         const QString name = OnServer(file);
 
@@ -142,7 +122,7 @@ private slots:
         // Restored here while the server still has the database open.
         const QString restored = QDir(KVTest::NewFolder(QStringLiteral("restored"))).filePath(QStringLiteral("copy.fdb"));
         KVRestoreDataBase(backup, restored, name, false);
-        QCOMPARE(RowCounts(restored), before);
+        QCOMPARE(KVCatalogueTest::RowCounts(restored), before);
 
         // Before a change: an automatic backup of the server database, and
         // nothing asked.
