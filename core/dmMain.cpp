@@ -386,7 +386,9 @@ int TdmMain::DataBaseDisconnect(int &AErrorCode)
 int TdmMain::Disconnect(int &AErrorCode, bool AReportErrors)
 {
     AErrorCode = 0;
-    if (!FMainIBDatabase.Connected() && FhLockFile < 0)
+    // A lost connection is closed all the same: its descriptor and its
+    // login are still held.
+    if (!FMainIBDatabase.Connected() && !FMainIBDatabase.Lost() && FhLockFile < 0)
         return kvcrOk;
 
     FMainWork.ClearStatements();
