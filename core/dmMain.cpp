@@ -279,13 +279,21 @@ int TdmMain::ServerDataBaseConnect(const TKVDatabaseAddress &AAddress)
     login.CanRemember = store && store->Available();
     if (!login.CanRemember)
         login.Remember = false;
-    if (!FMessages || !FMessages->GetLogin(login))
-        return kvcrOk; // cancelled: not connected, nothing more to say
-    try {
-        FMainIBDatabase.Attach(fileName, login.UserName, login.Password);
-    } catch (const EKVError &e) {
-        ShowError(e);
-        return kvcrOk;
+    // A refused name or password is told and asked again, as typed but
+    // for the password, until the server takes it or the user cancels.
+    for (;;) {
+        if (!FMessages || !FMessages->GetLogin(login))
+            return kvcrOk; // cancelled: not connected, nothing more to say
+        try {
+            FMainIBDatabase.Attach(fileName, login.UserName, login.Password);
+            break;
+        } catch (const EKVError &e) {
+            ShowError(e);
+            const auto *engineError = dynamic_cast<const EDatabaseError *>(&e);
+            if (!engineError || KVClassifyEngineError(*engineError) != TKVEngineErrorKind::Login)
+                return kvcrOk;
+            login.Password.clear();
+        }
     }
     FOptions.ServerUserName = login.UserName;
     if (login.CanRemember) {

@@ -142,6 +142,24 @@ private slots:
         QVERIFY(c.Messages.Last().Text.startsWith(QStringLiteral("Сервер базы данных не принял")));
     }
 
+    // A refused password is told and the login asked again, offering the
+    // name typed; the right password then connects in the same attempt.
+    void wrongPasswordAskedAgain()
+    {
+        TConnected c;
+        c.Dm->SetSecretStore(nullptr);
+        c.Messages.QueueLogin(QStringLiteral("KVTEST"), QStringLiteral("wrong"));
+        c.Messages.QueueLogin(QStringLiteral("SYSDBA"), SysdbaPassword);
+        QCOMPARE(c.Connect(OnServer(NewDatabase(FServerFolder))), int(kvcrOk));
+        QVERIFY2(c.Dm->GetDBConnected(), qPrintable(c.Messages.Texts().join(u'\n')));
+        QCOMPARE(c.Messages.Count(), 1);
+        QVERIFY(c.Messages.Last().Text.startsWith(QStringLiteral("Сервер базы данных не принял")));
+        QCOMPARE(c.Messages.LoginsAsked().size(), 2);
+        QCOMPARE(c.Messages.LoginsAsked().at(1).UserName, QStringLiteral("KVTEST"));
+        QVERIFY(c.Messages.LoginsAsked().at(1).Password.isEmpty());
+        c.Dm->DataBaseDisconnect(c.ErrorCode);
+    }
+
     // Which engine errors mean that an open connection is gone.
     void lostConnectionErrors_data()
     {
