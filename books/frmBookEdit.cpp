@@ -217,8 +217,13 @@ bool TfrmBookEdit::ConfirmOverwrite()
     if (!FStoredUpdatedKnown)
         return true;
     QDateTime updated;
-    // A record deleted meanwhile is left to the save, which says so.
-    if (KVReadRecordUpdated(FHost.Dm(), KeyKind(), RecordTable(), DBId(), Id(), updated) != brDone)
+    // A record deleted meanwhile is left to the save, which says so; a
+    // failed reading (already shown) stops the save, which could not tell
+    // whether it overwrites another's change.
+    const TKVBookResult read = KVReadRecordUpdated(FHost.Dm(), KeyKind(), RecordTable(), DBId(), Id(), updated);
+    if (read == brFailed)
+        return false;
+    if (read != brDone)
         return true;
     if (updated == FStoredUpdated)
         return true;

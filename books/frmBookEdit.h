@@ -122,7 +122,7 @@ private:
     // Remembers the stored record's U_TIMESTAMP as the card knows it.
     void RememberStoredUpdated();
     // False when another seat changed the record meanwhile and the user
-    // would not overwrite it.
+    // would not overwrite it, or when the record could not be read.
     bool ConfirmOverwrite();
 
     TKVBookHost &FHost;

@@ -36,6 +36,9 @@ enum TKVButton : int {
     mbNoToAll = 0x0200,
     mbYesToAll = 0x0400,
     mbClose = 0x0800,
+    // Attaches a lost database connection again (the program's own button;
+    // services that cannot offer it never answer it).
+    mbReconnect = 0x1000,
 };
 Q_DECLARE_FLAGS(TKVButtons, TKVButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TKVButtons)

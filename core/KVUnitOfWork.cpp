@@ -5,7 +5,9 @@
 #include "db/KVEngineErrors.h"
 #include "model/Errors.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMetaObject>
 #include <algorithm>
 #include <exception>
 
@@ -50,6 +52,8 @@ bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork, const TKVWo
         return true;
     }
 
+    if (FConnection.Lost() && !OfferReconnect(AOnError))
+        return false;
     if (!FConnection.Connected())
         return false;
     TKVTransaction &transaction = FConnection.Transaction();
@@ -84,6 +88,11 @@ bool TKVUnitOfWork::Run(TKVWorkMode AMode, const TKVWorkFunc &AWork, const TKVWo
     FDepth = 0;
     try {
         std::rethrow_exception(failure);
+    } catch (const EDatabaseError &e) {
+        if (KVConnectionLost(e))
+            Lose(e, AOnError);
+        else
+            Report(e, AOnError);
     } catch (const EKVError &e) {
         Report(e, AOnError);
     } catch (const std::exception &e) {
@@ -146,4 +155,80 @@ void TKVUnitOfWork::Report(const EKVError &AError, const TKVWorkErrorFunc &AOnEr
         FMessages->ShowMessage(KVErrorText(AError), mtError, mbOK, AError.Kind());
     else
         qWarning().noquote() << AError.Kind() << KVErrorText(AError);
+}
+
+void TKVUnitOfWork::Lose(const EDatabaseError &AError, const TKVWorkErrorFunc &AOnError)
+{
+    // Statements go before the attachment they were prepared on.
+    ClearStatements();
+    FConnection.Abandon();
+    FLostError = std::make_unique<EDatabaseError>(AError);
+    // The work that failed is not repeated (its commit may have reached the
+    // server before the connection broke): a reconnection serves the next.
+    OfferReconnect(AOnError);
+}
+
+namespace {
+
+QString LostText(const EKVError &AError)
+{
+    QString sentence;
+    if (const auto *engine = dynamic_cast<const EDatabaseError *>(&AError))
+        sentence = KVEngineErrorSentence(KVClassifyEngineError(*engine));
+    if (sentence.isEmpty())
+        sentence = KVEngineErrorSentence(TKVEngineErrorKind::ConnectionLost);
+    return sentence
+           + QStringLiteral(".\nНесохранённые изменения остаются в открытых окнах: после переподключения "
+                            "их можно сохранить снова.\n\n")
+           + AError.Message();
+}
+
+} // namespace
+
+bool TKVUnitOfWork::OfferReconnect(const TKVWorkErrorFunc &AOnError)
+{
+    const EDatabaseError lost = FLostError ? *FLostError : EDatabaseError(QStringLiteral("Database connection is lost"));
+    if (AOnError) {
+        AOnError(lost);
+        return false;
+    }
+    if (FQuiet)
+        return false;
+    if (!FMessages) {
+        qWarning().noquote() << lost.Kind() << KVErrorText(lost);
+        QuietUntilIdle();
+        return false;
+    }
+    QString text = LostText(lost);
+    QString caption = lost.Kind();
+    for (;;) {
+        if (FMessages->ShowMessage(text, mtError, TKVButtons(mbReconnect) | mbCancel, caption) != mbReconnect) {
+            QuietUntilIdle();
+            return false;
+        }
+        try {
+            FConnection.Reattach();
+            FLostError.reset();
+            return true;
+        } catch (const EKVError &e) {
+            text = LostText(e);
+            caption = e.Kind();
+        }
+    }
+}
+
+void TKVUnitOfWork::QuietUntilIdle()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    FQuiet = true;
+    const std::weak_ptr<int> alive = FAlive;
+    QMetaObject::invokeMethod(
+        application,
+        [this, alive] {
+            if (alive.lock())
+                FQuiet = false;
+        },
+        Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class EKVError;
+class EDatabaseError;
 class TKVConnection;
 class TKVQuery;
 class TKVMessageService;
@@ -56,6 +57,19 @@ using TKVWorkErrorFunc = std::function<void(const EKVError &)>;
 // case, KVErrorText), and the unit of work answers false; the caller then
 // leaves its data in memory as it was.
 //
+// A connection that breaks under a unit of work (the server stopped, the
+// network failed: KVConnectionLost) is let go, its statements freed, and
+// the failure told once, in Russian with the engine's text under it, by a
+// message that offers "Переподключиться": that attaches again to the same
+// database with the login kept in memory (TKVConnection::Reattach). The
+// work that failed is not repeated; nothing the program holds in memory
+// (open cards and their edits) is touched, so the user can save again. A
+// unit of work started while the connection is lost offers the same before
+// it runs, and runs on the new connection when the user took the offer.
+// Once the offer is declined, the other units of work of the same user
+// action (until the event loop runs again) fail without a word. A caller
+// with its own error handler gets the loss there and no offer.
+//
 // Work that only reads runs in a read-only transaction, which costs a
 // fraction of a read-write one. A unit of work started inside another one
 // joins the outer transaction and neither commits nor reports: its errors
@@ -101,6 +115,13 @@ private:
     TKVQuery &Take(TKVWork &AWork, const QString &ASql);
     void Release(TKVWork &AWork);
     void Report(const EKVError &AError, const TKVWorkErrorFunc &AOnError);
+    // Lets the broken connection go and tells it (the offer, or AOnError).
+    void Lose(const EDatabaseError &AError, const TKVWorkErrorFunc &AOnError);
+    // Offers to attach the lost connection again until it is attached
+    // (true) or the user declines (false).
+    bool OfferReconnect(const TKVWorkErrorFunc &AOnError);
+    // No further offer until the event loop has run.
+    void QuietUntilIdle();
 
     TKVConnection &FConnection;
     TKVMessageService *FMessages;
@@ -108,4 +129,7 @@ private:
     QMultiHash<QString, int> FSlotsBySql;
     int FDepth = 0;
     TKVWorkMode FOuterMode = TKVWorkMode::ReadOnly;
+    std::unique_ptr<EDatabaseError> FLostError; // the failure that broke the connection
+    bool FQuiet = false;
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0); // outlived by the queued end of FQuiet
 };

@@ -279,13 +279,21 @@ int TdmMain::ServerDataBaseConnect(const TKVDatabaseAddress &AAddress)
     login.CanRemember = store && store->Available();
     if (!login.CanRemember)
         login.Remember = false;
-    if (!FMessages || !FMessages->GetLogin(login))
-        return kvcrOk; // cancelled: not connected, nothing more to say
-    try {
-        FMainIBDatabase.Attach(fileName, login.UserName, login.Password);
-    } catch (const EKVError &e) {
-        ShowError(e);
-        return kvcrOk;
+    // A refused name or password is told and asked again, as typed but
+    // for the password, until the server takes it or the user cancels.
+    for (;;) {
+        if (!FMessages || !FMessages->GetLogin(login))
+            return kvcrOk; // cancelled: not connected, nothing more to say
+        try {
+            FMainIBDatabase.Attach(fileName, login.UserName, login.Password);
+            break;
+        } catch (const EKVError &e) {
+            ShowError(e);
+            const auto *engineError = dynamic_cast<const EDatabaseError *>(&e);
+            if (!engineError || KVClassifyEngineError(*engineError) != TKVEngineErrorKind::Login)
+                return kvcrOk;
+            login.Password.clear();
+        }
     }
     FOptions.ServerUserName = login.UserName;
     if (login.CanRemember) {
@@ -386,7 +394,9 @@ int TdmMain::DataBaseDisconnect(int &AErrorCode)
 int TdmMain::Disconnect(int &AErrorCode, bool AReportErrors)
 {
     AErrorCode = 0;
-    if (!FMainIBDatabase.Connected() && FhLockFile < 0)
+    // A lost connection is closed all the same: its descriptor and its
+    // login are still held.
+    if (!FMainIBDatabase.Connected() && !FMainIBDatabase.Lost() && FhLockFile < 0)
         return kvcrOk;
 
     FMainWork.ClearStatements();

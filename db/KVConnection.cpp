@@ -409,12 +409,17 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, c
     provider->release();
     status.Check();
     FFileName = AFileName;
-    if (address.IsServer())
-        FLogin = {AUserName, APassword};
+    FLogin = address.IsServer() ? TKVServerLogin{AUserName, APassword} : TKVServerLogin{};
+    FLost = false;
 }
 
 void TKVConnection::Detach()
 {
+    if (FLost) {
+        FLost = false;
+        FFileName.clear();
+        FLogin = {};
+    }
     if (!FAttachment)
         return;
     FTransaction.Rollback();
@@ -431,6 +436,30 @@ void TKVConnection::Detach()
     FAttachment = nullptr;
     FFileName.clear();
     FLogin = {};
+}
+
+void TKVConnection::Abandon()
+{
+    if (!FAttachment)
+        return;
+    FTransaction.Rollback();
+    TStatus status;
+    FAttachment->detach(&status);
+    if (status.Failed())
+        FAttachment->release();
+    FAttachment = nullptr;
+    FLost = true;
+}
+
+void TKVConnection::Reattach()
+{
+    if (!FLost)
+        throw EDatabaseError(QStringLiteral("Database connection is not lost"));
+    const QString fileName = FFileName;
+    const TKVServerLogin login = FLogin;
+    // Attach() refuses a connection that is still attached, not a lost one.
+    Attach(fileName, login.UserName.isEmpty() ? QStringLiteral("SYSDBA") : login.UserName, login.Password);
+    FLost = false;
 }
 
 void TKVConnection::ExecuteImmediate(const QString &ASql)

@@ -103,8 +103,20 @@ public:
     // name and password on it.
     void Attach(const QString &AFileName, const QString &AUserName = QStringLiteral("SYSDBA"),
                 const QString &APassword = QString());
-    void Detach();         // rolls back an open transaction first
+    void Detach();         // rolls back an open transaction first; forgets a lost connection
     bool Connected() const { return FAttachment != nullptr; }
+
+    // A connection broken under the program (KVConnectionLost) is let go
+    // without a word to the server: the transaction and the attachment are
+    // released, and the connection is no longer Connected(). Its file name
+    // and login are kept in memory, so that Reattach() attaches to the same
+    // database as the same user; Detach() forgets them. Statements prepared
+    // on it must be freed first.
+    void Abandon();
+    bool Lost() const { return FLost; }
+    // Attaches a lost connection again; raises as Attach does, and the
+    // connection then stays lost.
+    void Reattach();
     const QString &FileName() const { return FFileName; }
     // The login of a server database's connection, kept in memory only
     // while connected, for the server's services (a backup) that ask for it
@@ -127,6 +139,7 @@ private:
     TKVTransaction FTransaction;
     QString FFileName;
     TKVServerLogin FLogin;
+    bool FLost = false;
 };
 
 // A column of a prepared statement, found by name once (TKVQuery::Field) and

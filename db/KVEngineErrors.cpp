@@ -53,6 +53,11 @@ TKVEngineErrorKind KVClassifyEngineError(const EDatabaseError &AError)
         return TKVEngineErrorKind::LockFolder;
     if (AError.HasGdsCode(isc_login))
         return TKVEngineErrorKind::Login;
+    for (long code : {isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
+                      isc_shutdown, isc_net_server_shutdown}) {
+        if (AError.HasGdsCode(code))
+            return TKVEngineErrorKind::ConnectionLost;
+    }
     if (AError.HasGdsCode(isc_network_error))
         return TKVEngineErrorKind::NoServer;
     if (AError.HasGdsCode(isc_already_opened))
@@ -120,8 +125,19 @@ QString KVEngineErrorSentence(TKVEngineErrorKind AKind)
         return QStringLiteral("Сервер базы данных не принял имя пользователя или пароль");
     case TKVEngineErrorKind::NoServer:
         return QStringLiteral("Нет связи с сервером базы данных");
+    case TKVEngineErrorKind::ConnectionLost:
+        return QStringLiteral("Соединение с базой данных потеряно");
     }
     return QString();
+}
+
+bool KVConnectionLost(const EKVError &AError)
+{
+    const auto *engine = dynamic_cast<const EDatabaseError *>(&AError);
+    if (!engine)
+        return false;
+    const TKVEngineErrorKind kind = KVClassifyEngineError(*engine);
+    return kind == TKVEngineErrorKind::ConnectionLost || kind == TKVEngineErrorKind::NoServer;
 }
 
 QString KVErrorText(const EKVError &AError)

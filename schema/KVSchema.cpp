@@ -176,6 +176,7 @@ int CheckResultOf(const EDatabaseError &AError)
         return kvdcLockFolder;
     case TKVEngineErrorKind::Login:
     case TKVEngineErrorKind::NoServer:
+    case TKVEngineErrorKind::ConnectionLost:
     case TKVEngineErrorKind::Other:
         break;
     }

@@ -29,6 +29,7 @@ constexpr int Margin = 8;        // around the text, right of the last button
 constexpr int ButtonGap = 8;     // between neighbouring buttons
 constexpr int ButtonWidth = 57;
 constexpr int WideButtonWidth = 81;
+constexpr int ReconnectButtonWidth = 121;
 constexpr int ButtonHeight = 25;
 constexpr int DefaultMinClientWidth = 258;
 constexpr int ButtonPadding = 10; // the least room beside a caption inside its button
@@ -58,6 +59,8 @@ TKVMessageButtonInfo ButtonInfo(TKVButton AButton)
         return {mbNoToAll, QStringLiteral("Н&ет для всех"), WideButtonWidth};
     case mbClose:
         return {mbClose, QStringLiteral("Закр&ыть"), ButtonWidth};
+    case mbReconnect:
+        return {mbReconnect, QStringLiteral("&Переподключиться"), ReconnectButtonWidth};
     case mbNone:
     case mbAll:
         break;
@@ -85,6 +88,7 @@ const QList<TRowRule> &RowRules()
         {{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel}, mbCancel, 381},
         {{mbAbort, mbIgnore}, mbIgnore, DefaultMinClientWidth},
         {{mbAbort, mbRetry, mbIgnore}, mbRetry, DefaultMinClientWidth},
+        {{mbReconnect, mbCancel}, mbCancel, DefaultMinClientWidth},
     };
     return rules;
 }
@@ -121,7 +125,7 @@ int FittedButtonWidth(int ANominalWidth, const QFont &AFont)
     const QFontMetrics metrics(AFont);
     int width = ANominalWidth;
     for (TKVButton button : {mbOK, mbCancel, mbYes, mbNo, mbHelp, mbAbort, mbRetry, mbIgnore, mbYesToAll,
-                             mbNoToAll, mbClose}) {
+                             mbNoToAll, mbClose, mbReconnect}) {
         const TKVMessageButtonInfo info = ButtonInfo(button);
         if (info.Width == ANominalWidth)
             width = qMax(width, metrics.horizontalAdvance(QString(info.Caption).remove(u'&')) + ButtonPadding);

@@ -3,7 +3,9 @@
 // this program started again with --seat, connected through the database
 // layer as the server's user KVTEST. Each seat sees what the other wrote once
 // it reads again, and a card whose record the other seat changed after the
-// card read it asks before overwriting.
+// card read it asks before overwriting. A server that dies under an edited
+// card costs the card nothing: once it is back, a reconnection lets the card
+// save.
 
 #include "app/MainBookHost.h"
 #include "app/frmMain.h"
@@ -255,6 +257,53 @@ private slots:
         QCOMPARE(Seat({QStringLiteral("has-type"), QStringLiteral("КР142ЕН5А")}), 0);
         QCOMPARE(Seat({QStringLiteral("has-type"), QStringLiteral("КР142ЕН5Б")}), 1);
         card->ForciblyCloseItem();
+    }
+
+    // Runs last: the server is killed under an edited card. The save tells
+    // the loss once, in Russian with the engine's text under it, and offers
+    // reconnecting; while the server is down that fails and is offered
+    // again. Declined, the card keeps its edit and the rest of the action is
+    // quiet. With the server back, the next save reconnects and stores the
+    // edit; what was committed before stays.
+    void cardOutlivesLostServer()
+    {
+        FMakers->SelectRecord(1011, 2);
+        MakersAction("OpenAction")->trigger();
+        QPointer<TfrmMakerEdit> card = MakerCard();
+        QVERIFY(card);
+        card->NameEdit()->setText(QStringLiteral("После сбоя"));
+        QVERIFY(FServer.Kill());
+
+        FMessages.Clear();
+        FMessages.QueueAnswer(mbReconnect);
+        FMessages.QueueAnswer(mbCancel);
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(FMessages.Count(), 2);
+        const TKVScriptedMessages::TMessage lost = FMessages.Messages().at(0);
+        QCOMPARE(lost.Buttons, TKVButtons(mbReconnect) | mbCancel);
+        QVERIFY2(lost.Text.startsWith(QStringLiteral("Соединение с базой данных потеряно.\n")), qPrintable(lost.Text));
+        // The engine's own words stand under the sentence.
+        QVERIFY2(!lost.Text.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty(), qPrintable(lost.Text));
+        QVERIFY2(FMessages.Messages().at(1).Text.startsWith(QStringLiteral("Нет связи с сервером базы данных")),
+                 qPrintable(FMessages.Messages().at(1).Text));
+        QCOMPARE(FMessages.Messages().at(1).Buttons, TKVButtons(mbReconnect) | mbCancel);
+        QVERIFY(card && card->isVisible() && card->ModifedData());
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("После сбоя"));
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(FMessages.Count(), 2);
+
+        QVERIFY2(FServer.Start(FServer.Folder()), FServer.Output().constData());
+        QCoreApplication::processEvents();
+        FMessages.QueueAnswer(mbReconnect);
+        QVERIFY2(card->SaveItem(), qPrintable(FMessages.Texts().join(u'\n')));
+        QCOMPARE(FMessages.Count(), 3);
+        QVERIFY(!card->ModifedData());
+        QCOMPARE(Seat({QStringLiteral("has-maker"), QStringLiteral("После сбоя")}), 0);
+        QCOMPARE(Seat({QStringLiteral("has-maker"), QStringLiteral("Первое место")}), 0);
+        card->ForciblyCloseItem();
+        MakersAction("RefreshAction")->trigger();
+        QVERIFY(Captions(*FMakers).contains(QStringLiteral("После сбоя")));
+        QCOMPARE(FMessages.Count(), 3);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/dmMain.h"
 #include "db/KVDatabaseAddress.h"
+#include "db/KVEngineErrors.h"
 #include "tests/core/ConnectionTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServerSupport.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <ibase.h>
 #include <memory>
 
 using namespace KVConnTest;
@@ -138,6 +140,55 @@ private slots:
         QVERIFY(!c.Dm->GetDBConnected());
         QCOMPARE(c.Messages.Count(), 1);
         QVERIFY(c.Messages.Last().Text.startsWith(QStringLiteral("Сервер базы данных не принял")));
+    }
+
+    // A refused password is told and the login asked again, offering the
+    // name typed; the right password then connects in the same attempt.
+    void wrongPasswordAskedAgain()
+    {
+        TConnected c;
+        c.Dm->SetSecretStore(nullptr);
+        c.Messages.QueueLogin(QStringLiteral("KVTEST"), QStringLiteral("wrong"));
+        c.Messages.QueueLogin(QStringLiteral("SYSDBA"), SysdbaPassword);
+        QCOMPARE(c.Connect(OnServer(NewDatabase(FServerFolder))), int(kvcrOk));
+        QVERIFY2(c.Dm->GetDBConnected(), qPrintable(c.Messages.Texts().join(u'\n')));
+        QCOMPARE(c.Messages.Count(), 1);
+        QVERIFY(c.Messages.Last().Text.startsWith(QStringLiteral("Сервер базы данных не принял")));
+        QCOMPARE(c.Messages.LoginsAsked().size(), 2);
+        QCOMPARE(c.Messages.LoginsAsked().at(1).UserName, QStringLiteral("KVTEST"));
+        QVERIFY(c.Messages.LoginsAsked().at(1).Password.isEmpty());
+        c.Dm->DataBaseDisconnect(c.ErrorCode);
+    }
+
+    // Which engine errors mean that an open connection is gone.
+    void lostConnectionErrors_data()
+    {
+        QTest::addColumn<QList<long>>("codes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("lost");
+        const int lostKind = int(TKVEngineErrorKind::ConnectionLost);
+        QTest::newRow("read") << QList<long>{isc_network_error, isc_net_read_err} << lostKind << true;
+        QTest::newRow("write") << QList<long>{isc_net_write_err} << lostKind << true;
+        QTest::newRow("lost") << QList<long>{isc_lost_db_connection} << lostKind << true;
+        QTest::newRow("conn lost") << QList<long>{isc_conn_lost} << lostKind << true;
+        QTest::newRow("attachment shut down") << QList<long>{isc_att_shutdown} << lostKind << true;
+        QTest::newRow("database shut down") << QList<long>{isc_shutdown} << lostKind << true;
+        QTest::newRow("server shut down") << QList<long>{isc_net_server_shutdown} << lostKind << true;
+        QTest::newRow("unreachable") << QList<long>{isc_network_error} << int(TKVEngineErrorKind::NoServer) << true;
+        QTest::newRow("login") << QList<long>{isc_login} << int(TKVEngineErrorKind::Login) << false;
+        QTest::newRow("deadlock") << QList<long>{isc_deadlock} << int(TKVEngineErrorKind::Other) << false;
+    }
+    void lostConnectionErrors()
+    {
+        QFETCH(QList<long>, codes);
+        QFETCH(int, kind);
+        QFETCH(bool, lost);
+        const EDatabaseError error(QStringLiteral("Error reading data from the connection."), codes, {}, 0);
+        QCOMPARE(int(KVClassifyEngineError(error)), kind);
+        QCOMPARE(KVConnectionLost(error), lost);
+        if (kind == int(TKVEngineErrorKind::ConnectionLost))
+            QCOMPARE(KVErrorText(error), QStringLiteral("Соединение с базой данных потеряно\n\n"
+                                                        "Error reading data from the connection."));
     }
 
     void refusedFiles_data()

@@ -8,9 +8,18 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace KVServerTest {
 
@@ -80,10 +89,41 @@ public:
         return RunServerScript({QStringLiteral("stop"), FFolder}, FOutput);
     }
 
+    // Ends the server at once (SIGKILL), as a crash would, and waits until
+    // its port no longer answers; Start() on the same folder brings it back
+    // with its databases and users.
+    bool Kill()
+    {
+        QFile pidFile(QDir(FFolder).filePath(QStringLiteral("server.pid")));
+        if (!FStarted || !pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
+        if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+            return false;
+        for (int i = 0; i < 600; ++i) {
+            if (!PortAnswers())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
     const QString &Folder() const { return FFolder; }
     const QByteArray &Output() const { return FOutput; }
 
 private:
+    static bool PortAnswers()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(quint16(ServerPort()));
+        const bool answers = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        return answers;
+    }
+
     QString FFolder;
     QByteArray FOutput;
     bool FStarted = false;

@@ -117,6 +117,8 @@ private slots:
             << int(Set({mbAbort, mbRetry, mbIgnore})) << QStringList{abort, retry, ignore} << retry << 258;
         QTest::newRow("Abort, Retry, Ignore, Yes, No")
             << int(Set({mbAbort, mbRetry, mbIgnore, mbYes, mbNo})) << QStringList{abort, retry, ignore} << retry << 258;
+        QTest::newRow("Reconnect, Cancel") << int(Set({mbReconnect, mbCancel}))
+                                           << QStringList{QStringLiteral("&Переподключиться"), cancel} << cancel << 258;
         QTest::newRow("Cancel alone shows nothing") << int(mbCancel) << QStringList{} << QString() << 258;
         QTest::newRow("Retry alone shows nothing") << int(mbRetry) << QStringList{} << QString() << 258;
         QTest::newRow("empty set") << int(mbNone) << QStringList{} << QString() << 258;
@@ -160,20 +162,22 @@ private slots:
             }
             const QFontMetrics metrics(dialog.font());
             int right = client.width() - 8;
-            QHash<bool, int> widthOfKind;
+            QHash<int, int> widthOfKind;
             for (int i = int(dialog.Buttons().size()) - 1; i >= 0; --i) {
                 const QPushButton *button = dialog.Buttons().at(i);
                 const QRect place = button->geometry();
                 QCOMPARE(place.x() + place.width(), right);
                 QCOMPARE(place.y(), text.bottom() + 1 + 8);
                 QCOMPARE(place.bottom() + 1 + 8, client.height());
-                const bool wide = button->text().contains(QStringLiteral("всех"));
+                const int kind = button->text().contains(QStringLiteral("всех"))              ? 81
+                                 : button->text().contains(QStringLiteral("Переподключиться")) ? 121
+                                                                                               : 57;
                 QVERIFY(metrics.horizontalAdvance(QString(button->text()).remove(u'&')) < place.width());
                 if (nominal)
-                    QCOMPARE(place.width(), wide ? 81 : 57);
-                QVERIFY(place.width() >= (wide ? 81 : 57));
-                QCOMPARE(widthOfKind.value(wide, place.width()), place.width());
-                widthOfKind[wide] = place.width();
+                    QCOMPARE(place.width(), kind);
+                QVERIFY(place.width() >= kind);
+                QCOMPARE(widthOfKind.value(kind, place.width()), place.width());
+                widthOfKind[kind] = place.width();
                 right = place.x() - 8;
             }
             if (nominal)
@@ -198,6 +202,8 @@ private slots:
         QTest::newRow("Escape presses Help") << int(Set({mbOK, mbHelp})) << QStringLiteral("escape") << int(mbHelp);
         QTest::newRow("Help clicked") << int(Set({mbOK, mbHelp})) << QStringLiteral("&Справка") << int(mbHelp);
         QTest::newRow("Escape presses Close") << int(mbClose) << QStringLiteral("escape") << int(mbClose);
+        QTest::newRow("Reconnect clicked") << int(Set({mbReconnect, mbCancel})) << QStringLiteral("&Переподключиться")
+                                           << int(mbReconnect);
         QTest::newRow("Yes to all") << int(Set({mbYesToAll, mbNoToAll, mbCancel}))
                                     << QStringLiteral("Да для &всех") << int(mbYesToAll);
         QTest::newRow("No to all") << int(Set({mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel}))
