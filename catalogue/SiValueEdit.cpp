@@ -1,6 +1,9 @@
 #include "catalogue/SiValueEdit.h"
 
 #include "catalogue/core/ParamValueText.h"
+#include "core/KVMessageService.h"
+
+#include <cmath>
 
 TKVSiValueEdit::TKVSiValueEdit(QWidget *AParent) : QLineEdit(AParent)
 {
@@ -14,19 +17,37 @@ TKVSiValueEdit::TKVSiValueEdit(QWidget *AParent) : QLineEdit(AParent)
 
 void TKVSiValueEdit::SetValue(double AValue)
 {
+    SetValue(AValue, KVGeneralNumberText(AValue));
+}
+
+void TKVSiValueEdit::SetValue(double AValue, const QString &AShownText)
+{
     FShownValue = AValue;
-    FShownText = KVGeneralNumberText(AValue);
+    FShownText = AShownText;
     setText(FShownText);
     setCursorPosition(0);
 }
 
 TKVSiValue TKVSiValueEdit::Value() const
 {
-    if (!FShownText.isEmpty() && text() == FShownText) {
+    if (!FShownText.isEmpty() && text() == FShownText && std::isfinite(FShownValue)) {
         TKVSiValue value;
         value.Ok = true;
         value.Value = FShownValue;
         return value;
     }
-    return KVParseSiValue(text(), FUnitSymbol);
+    return KVReadNumberInput(text(), FRule);
+}
+
+bool TKVSiValueEdit::ReadValue(TKVMessageService &AMessages, double &AValue)
+{
+    const TKVSiValue value = Value();
+    if (!value.Ok) {
+        AMessages.ShowMessage(value.Error, mtError, mbOK);
+        setFocus();
+        selectAll();
+        return false;
+    }
+    AValue = value.Value;
+    return true;
 }

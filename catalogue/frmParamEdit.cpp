@@ -116,6 +116,9 @@ TfrmParamEdit::TfrmParamEdit(TKVBookHost &AHost, std::unique_ptr<TKVParam> ATemp
     form->addRow(QStringLiteral("Описание:"), FDescriptionEdit);
     // The three values: the check box in the label column, its box on the
     // right next to the number, so that the boxes line up.
+    FMinEdit->SetRule(KVValueRule(QStringLiteral("Минимальное значение")));
+    FTypeEdit->SetRule(KVValueRule(QStringLiteral("Типовое значение")));
+    FMaxEdit->SetRule(KVValueRule(QStringLiteral("Максимальное значение")));
     for (const auto &[check, edit] : {std::pair<QCheckBox *, TKVSiValueEdit *>{FMinCheck, FMinEdit},
                                       {FTypeCheck, FTypeEdit},
                                       {FMaxCheck, FMaxEdit}}) {
@@ -492,21 +495,13 @@ bool TfrmParamEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
     return TfrmBookEdit::eventFilter(AWatched, AEvent);
 }
 
-bool TfrmParamEdit::ReadValue(QCheckBox *ACheck, TKVSiValueEdit *AEdit, const QString &ALabel, double &AValue)
+bool TfrmParamEdit::ReadValue(QCheckBox *ACheck, TKVSiValueEdit *AEdit, double &AValue)
 {
     AValue = 0;
     // An unchecked input that is empty is simply not used.
     if (!ACheck->isChecked() && AEdit->text().trimmed().isEmpty())
         return true;
-    const TKVSiValue value = AEdit->Value();
-    if (!value.Ok) {
-        Host().Messages().ShowMessage(QStringLiteral("%1: %2").arg(ALabel, value.Error), mtError, mbOK);
-        AEdit->setFocus();
-        AEdit->selectAll();
-        return false;
-    }
-    AValue = value.Value;
-    return true;
+    return AEdit->ReadValue(Host().Messages(), AValue);
 }
 
 bool TfrmParamEdit::CheckInputs()
@@ -518,9 +513,8 @@ bool TfrmParamEdit::CheckInputs()
     double minValue = 0;
     double typeValue = 0;
     double maxValue = 0;
-    if (!ReadValue(FMinCheck, FMinEdit, QStringLiteral("Минимальное значение"), minValue)
-        || !ReadValue(FTypeCheck, FTypeEdit, QStringLiteral("Типовое значение"), typeValue)
-        || !ReadValue(FMaxCheck, FMaxEdit, QStringLiteral("Максимальное значение"), maxValue))
+    if (!ReadValue(FMinCheck, FMinEdit, minValue) || !ReadValue(FTypeCheck, FTypeEdit, typeValue)
+        || !ReadValue(FMaxCheck, FMaxEdit, maxValue))
         return false;
     FMinValue = FMinCheck->isChecked() ? TKVOptionalNumber(minValue) : std::nullopt;
     FTypeValue = FTypeCheck->isChecked() ? TKVOptionalNumber(typeValue) : std::nullopt;

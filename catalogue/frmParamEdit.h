@@ -132,7 +132,7 @@ private:
     void UpperCaseUPId(const QString &AText);
     // Reads a value input that is checked or holds text; false (the reason
     // shown, the input focused) when it does not read as a number.
-    bool ReadValue(QCheckBox *ACheck, TKVSiValueEdit *AEdit, const QString &ALabel, double &AValue);
+    bool ReadValue(QCheckBox *ACheck, TKVSiValueEdit *AEdit, double &AValue);
 
     // The new record the card starts from: the element type's names and,
     // when based on a base parameter, its link, name, description, UPID and

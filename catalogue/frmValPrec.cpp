@@ -20,6 +20,8 @@
 namespace {
 const QString SPercent = QStringLiteral("%");
 const QString SHelpTopic = QStringLiteral("ValuePrecission");
+const QString SLowerName = QStringLiteral("Отклонение в меньшую сторону");
+const QString SUpperName = QStringLiteral("Отклонение в большую сторону");
 } // namespace
 
 TfrmValPrec::TfrmValPrec(TKVMessageService &AMessages, bool AUseMin, bool AUseMax, TKVValPrecMode AMode,
@@ -27,9 +29,9 @@ TfrmValPrec::TfrmValPrec(TKVMessageService &AMessages, bool AUseMin, bool AUseMa
                          QWidget *AParent)
     : QDialog(AParent),
       FMessages(AMessages),
-      FLowerEdit(new QLineEdit(this)),
+      FLowerEdit(new TKVSiValueEdit(this)),
       FTypeEdit(new TKVSiValueEdit(this)),
-      FUpperEdit(new QLineEdit(this)),
+      FUpperEdit(new TKVSiValueEdit(this)),
       FModeBox(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Точность параметра"));
@@ -40,7 +42,9 @@ TfrmValPrec::TfrmValPrec(TKVMessageService &AMessages, bool AUseMin, bool AUseMa
     FModeBox->setObjectName(QStringLiteral("ModeBox"));
     FModeBox->addItems({QStringLiteral("Значение/диапазон"), QStringLiteral("Набор значений"),
                         QStringLiteral("Параметр с указанием точности")});
-    FTypeEdit->SetUnitSymbol(AUnitSymbol);
+    FLowerEdit->SetRule(KVValueRule(SLowerName, SPercent));
+    FTypeEdit->SetRule(KVValueRule(QStringLiteral("Типовое значение"), AUnitSymbol));
+    FUpperEdit->SetRule(KVValueRule(SUpperName, SPercent));
 
     const auto percent = [this](QLineEdit *AEdit) {
         auto *row = new QHBoxLayout;
@@ -55,9 +59,9 @@ TfrmValPrec::TfrmValPrec(TKVMessageService &AMessages, bool AUseMin, bool AUseMa
     typeRow->addWidget(new QLabel(AUnitSymbol, this));
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("Отклонение в меньшую сторону:"), percent(FLowerEdit));
+    form->addRow(SLowerName + QLatin1Char(':'), percent(FLowerEdit));
     form->addRow(QStringLiteral("Типовое значение:"), typeRow);
-    form->addRow(QStringLiteral("Отклонение в большую сторону:"), percent(FUpperEdit));
+    form->addRow(SUpperName + QLatin1Char(':'), percent(FUpperEdit));
     form->addRow(QStringLiteral("Формат отображения:"), FModeBox);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -75,7 +79,7 @@ TfrmValPrec::TfrmValPrec(TKVMessageService &AMessages, bool AUseMin, bool AUseMa
     layout->addWidget(buttons);
 
     // A deviation is a magnitude: a sign typed in goes when the field is left.
-    for (QLineEdit *edit : {FLowerEdit, FUpperEdit})
+    for (TKVSiValueEdit *edit : {FLowerEdit, FUpperEdit})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { ShowMagnitude(edit); });
 
     const TKVValPrecShown shown = KVValPrecShow(AUseMin, AMinVal, ATypeVal, AUseMax, AMaxVal);
@@ -88,41 +92,49 @@ TfrmValPrec::TfrmValPrec(TKVMessageService &AMessages, bool AUseMin, bool AUseMa
     setMinimumWidth(420);
 }
 
-void TfrmValPrec::ShowMagnitude(QLineEdit *AEdit)
+void TfrmValPrec::ShowMagnitude(TKVSiValueEdit *AEdit)
 {
-    const TKVSiValue value = KVParseSiValue(AEdit->text(), SPercent);
+    const TKVSiValue value = AEdit->Value();
     if (value.Ok && value.Value < 0)
         AEdit->setText(KVGeneralNumberText(std::fabs(value.Value)));
 }
 
-bool TfrmValPrec::ReadDeviation(QLineEdit *AEdit, std::optional<double> &AValue)
+bool TfrmValPrec::ReadDeviation(TKVSiValueEdit *AEdit, std::optional<double> &AValue)
 {
     AValue.reset();
     if (AEdit->text().trimmed().isEmpty())
         return true;
-    const TKVSiValue value = KVParseSiValue(AEdit->text(), SPercent);
-    if (!value.Ok) {
-        FMessages.ShowMessage(value.Error, mtError, mbOK);
-        AEdit->setFocus();
+    double value = 0;
+    if (!AEdit->ReadValue(FMessages, value))
         return false;
-    }
-    AValue = std::fabs(value.Value);
+    AValue = std::fabs(value);
     return true;
 }
 
 bool TfrmValPrec::TakeInputs()
 {
-    const TKVSiValue typeVal = FTypeEdit->Value();
-    if (!typeVal.Ok) {
-        FMessages.ShowMessage(typeVal.Error, mtError, mbOK);
-        FTypeEdit->setFocus();
+    double typeVal = 0;
+    if (!FTypeEdit->ReadValue(FMessages, typeVal))
         return false;
-    }
     std::optional<double> lower;
     std::optional<double> upper;
     if (!ReadDeviation(FLowerEdit, lower) || !ReadDeviation(FUpperEdit, upper))
         return false;
-    FResult = KVValPrecApply(typeVal.Value, lower, upper);
+    const TKVValPrecResult result = KVValPrecApply(typeVal, lower, upper);
+    // The bounds a deviation gives must be values the card can store: a
+    // huge typical value with a huge deviation overflows.
+    for (const auto &[bound, edit] : {std::pair{result.MinVal, FLowerEdit}, std::pair{result.MaxVal, FUpperEdit}}) {
+        if (!bound)
+            continue;
+        const TKVSiValue checked = KVCheckNumberInput(*bound, KVValueRule(edit->Rule().Name));
+        if (!checked.Ok) {
+            FMessages.ShowMessage(checked.Error, mtError, mbOK);
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
+    FResult = result;
     FMode = TKVValPrecMode(qBound(0, FModeBox->currentIndex(), 2));
     return true;
 }

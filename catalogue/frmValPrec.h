@@ -13,7 +13,8 @@ class TKVSiValueEdit;
 // value with its deviations below and above in percent, and the display
 // format. It opens on the card's values (KVValPrecShow) and answers on OK
 // what the card takes (KVValPrecApply) and the chosen mode. A text that
-// does not read as a number keeps it open with the reason.
+// does not read as a number of its field, or bounds the card could not
+// store, keep it open with the reason.
 class TfrmValPrec : public QDialog
 {
     Q_OBJECT
@@ -25,9 +26,9 @@ public:
     const TKVValPrecResult &Result() const { return FResult; }
     TKVValPrecMode Mode() const { return FMode; }
 
-    QLineEdit *LowerEdit() const { return FLowerEdit; }
+    TKVSiValueEdit *LowerEdit() const { return FLowerEdit; }
     TKVSiValueEdit *TypeEdit() const { return FTypeEdit; }
-    QLineEdit *UpperEdit() const { return FUpperEdit; }
+    TKVSiValueEdit *UpperEdit() const { return FUpperEdit; }
     QComboBox *ModeBox() const { return FModeBox; }
 
     // Reads the inputs into Result and Mode; false (the reason shown, the
@@ -38,14 +39,14 @@ public:
 
 private:
     // A deviation field: empty, or a non-negative percentage.
-    bool ReadDeviation(QLineEdit *AEdit, std::optional<double> &AValue);
-    void ShowMagnitude(QLineEdit *AEdit);
+    bool ReadDeviation(TKVSiValueEdit *AEdit, std::optional<double> &AValue);
+    void ShowMagnitude(TKVSiValueEdit *AEdit);
 
     TKVMessageService &FMessages;
     TKVValPrecResult FResult;
     TKVValPrecMode FMode = vpmValueOrRange;
-    QLineEdit *FLowerEdit;
+    TKVSiValueEdit *FLowerEdit;
     TKVSiValueEdit *FTypeEdit;
-    QLineEdit *FUpperEdit;
+    TKVSiValueEdit *FUpperEdit;
     QComboBox *FModeBox;
 };

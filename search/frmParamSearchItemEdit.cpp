@@ -82,6 +82,9 @@ TfrmParamSearchItemEdit::TfrmParamSearchItemEdit(TKVBookHost &AHost, QWidget *AP
     FValueEdit->setObjectName(QStringLiteral("ValueEdit"));
     FFromEdit->setObjectName(QStringLiteral("FromEdit"));
     FToEdit->setObjectName(QStringLiteral("ToEdit"));
+    FValueEdit->SetRule(KVValueRule(QStringLiteral("Значение")));
+    FFromEdit->SetRule(KVValueRule(QStringLiteral("Значение от")));
+    FToEdit->SetRule(KVValueRule(QStringLiteral("Значение до")));
     FTextEdit->setObjectName(QStringLiteral("TextEdit"));
     FTextEdit->setMaxLength(128);
     FLogicBox->setObjectName(QStringLiteral("LogicBox"));

@@ -16,7 +16,8 @@ TfrmChangeCount::TfrmChangeCount(TKVMessageService &AMessages, double *ADoubleVa
 {
     FValueEdit = new TKVSiValueEdit(this);
     FValueEdit->setObjectName(QStringLiteral("ValueEdit"));
-    FValueEdit->SetUnitSymbol(AUnitText);
+    // The caption names the number, so it names the field in a refusal.
+    FValueEdit->SetRule(KVCountRule(ACaption, AUnitText));
     FValueEdit->SetValue(PDoubleValue ? *PDoubleValue : 0.0);
     Build(FValueEdit, ACaption, AUnitText);
     FValueEdit->selectAll();
@@ -72,15 +73,11 @@ bool TfrmChangeCount::TakeValue()
             *PIntegerValue = FIntegerEdit->value();
         return true;
     }
-    const TKVSiValue value = FValueEdit->Value();
-    if (!value.Ok) {
-        FMessages.ShowMessage(value.Error, mtError, mbOK);
-        FValueEdit->setFocus();
-        FValueEdit->selectAll();
+    double value = 0;
+    if (!FValueEdit->ReadValue(FMessages, value))
         return false;
-    }
     if (PDoubleValue)
-        *PDoubleValue = value.Value;
+        *PDoubleValue = value;
     return true;
 }
 

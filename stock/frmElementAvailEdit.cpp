@@ -72,10 +72,12 @@ TfrmElementAvailEdit::TfrmElementAvailEdit(TKVBookHost &AHost, quint32 AElementT
     FCountEdit = new TKVSiValueEdit(this);
     FCountEdit->setObjectName(QStringLiteral("CountEdit"));
     FCountEdit->setToolTip(QStringLiteral("Количество; можно отрицательное"));
+    FCountEdit->SetRule(KVCountRule(QStringLiteral("Количество элементов")));
     FNominalCheck = new QCheckBox(QStringLiteral("Указать номинал"), this);
     FNominalCheck->setObjectName(QStringLiteral("NominalCheck"));
     FNominalEdit = new TKVSiValueEdit(this);
     FNominalEdit->setObjectName(QStringLiteral("NominalEdit"));
+    FNominalEdit->SetRule(KVValueRule(QStringLiteral("Номинал")));
     FCellBox = new QComboBox(this);
     FCellBox->setObjectName(QStringLiteral("CellBox"));
     FCellBox->setEditable(true);
@@ -422,19 +424,6 @@ bool TfrmElementAvailEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 // ---------------------------------------------------------------- checking and saving
 
-bool TfrmElementAvailEdit::ReadNumber(TKVSiValueEdit *AEdit, const QString &ALabel, double &AValue)
-{
-    const TKVSiValue value = AEdit->Value();
-    if (!value.Ok) {
-        Host().Messages().ShowMessage(QStringLiteral("%1: %2").arg(ALabel, value.Error), mtError, mbOK);
-        AEdit->setFocus();
-        AEdit->selectAll();
-        return false;
-    }
-    AValue = value.Value;
-    return true;
-}
-
 bool TfrmElementAvailEdit::CheckInputs()
 {
     if (FNameEdit->text().trimmed().isEmpty()) {
@@ -456,10 +445,10 @@ bool TfrmElementAvailEdit::CheckInputs()
         return false;
     }
     // A number that does not read is said so; nothing typed is lost.
-    if (!ReadNumber(FCountEdit, QStringLiteral("Количество элементов"), FCheckedCount))
+    if (!FCountEdit->ReadValue(Host().Messages(), FCheckedCount))
         return false;
     FCheckedNominal = 0;
-    if (FNominalCheck->isChecked() && !ReadNumber(FNominalEdit, QStringLiteral("Номинал"), FCheckedNominal))
+    if (FNominalCheck->isChecked() && !FNominalEdit->ReadValue(Host().Messages(), FCheckedNominal))
         return false;
     return true;
 }

@@ -110,7 +110,6 @@ private:
     void ApplyNominalDefault();
     // The emptied item rule before a save: the record may change its place.
     void MoveIfEmptied();
-    bool ReadNumber(TKVSiValueEdit *AEdit, const QString &ALabel, double &AValue);
 
     std::unique_ptr<TKVElementAvail> FElementAvail;
     QString FStorageCellList;

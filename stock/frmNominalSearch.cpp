@@ -2,13 +2,13 @@
 
 #include "books/BookHost.h"
 #include "books/frmUnit.h"
+#include "catalogue/SiValueEdit.h"
 #include "core/dmMain.h"
 #include "stock/StockInputs.h"
 #include "stock/frmElementAvail.h"
 #include "widgets/frmButtonRow.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,15 +18,19 @@
 
 namespace {
 
-QLineEdit *NewValueEdit(QWidget *AParent, const QString &AName)
+TKVSiValueEdit *NewValueEdit(QWidget *AParent, const QString &AName, const QString &AFieldName)
 {
-    auto *edit = new QLineEdit(QStringLiteral("0"), AParent);
+    auto *edit = new TKVSiValueEdit(AParent);
     edit->setObjectName(AName);
-    auto *validator = new QDoubleValidator(edit);
-    validator->setLocale(KVBookLocale());
-    validator->setNotation(QDoubleValidator::ScientificNotation);
-    edit->setValidator(validator);
+    edit->SetRule(KVValueRule(AFieldName));
+    edit->setText(QStringLiteral("0"));
     return edit;
+}
+
+double ValueOf(const TKVSiValueEdit *AEdit)
+{
+    const TKVSiValue value = AEdit->Value();
+    return value.Ok ? value.Value : 0.0;
 }
 
 } // namespace
@@ -42,16 +46,6 @@ TKVElementAvailNominalSearchType KVNominalSearchTypeOfIndex(int AIndex)
     return eanstEqual;
 }
 
-double KVReadRealInput(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    bool ok = false;
-    double value = KVBookLocale().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(QString(text).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    return ok ? value : 0.0;
-}
-
 TfrmNominalSearch::TfrmNominalSearch(TKVBookHost &AHost, QWidget *AParent) : QDialog(AParent), FHost(AHost)
 {
     setObjectName(QStringLiteral("frmNominalSearch"));
@@ -65,12 +59,12 @@ TfrmNominalSearch::TfrmNominalSearch(TKVBookHost &AHost, QWidget *AParent) : QDi
 
     // The value area: one input, or the two inputs of a range.
     FValues = new QStackedWidget(this);
-    FValue = NewValueEdit(FValues, QStringLiteral("Value"));
+    FValue = NewValueEdit(FValues, QStringLiteral("Value"), QStringLiteral("Значение"));
     auto *range = new QWidget(FValues);
     auto *rangeLayout = new QHBoxLayout(range);
     rangeLayout->setContentsMargins(0, 0, 0, 0);
-    FFrom = NewValueEdit(range, QStringLiteral("ValueFrom"));
-    FTo = NewValueEdit(range, QStringLiteral("ValueTo"));
+    FFrom = NewValueEdit(range, QStringLiteral("ValueFrom"), QStringLiteral("Значение от"));
+    FTo = NewValueEdit(range, QStringLiteral("ValueTo"), QStringLiteral("Значение до"));
     rangeLayout->addWidget(new QLabel(QStringLiteral("от"), range));
     rangeLayout->addWidget(FFrom, 1);
     rangeLayout->addWidget(new QLabel(QStringLiteral("до"), range));
@@ -90,7 +84,7 @@ TfrmNominalSearch::TfrmNominalSearch(TKVBookHost &AHost, QWidget *AParent) : QDi
     form->addRow(QStringLiteral("Единица измерения"), unit.Row);
 
     FButtons = new T_frmButtonRow(QStringLiteral("Поиск"), this);
-    connect(FButtons, &T_frmButtonRow::AcceptClicked, this, &QDialog::accept);
+    connect(FButtons, &T_frmButtonRow::AcceptClicked, this, &TfrmNominalSearch::accept);
     connect(FButtons, &T_frmButtonRow::CancelClicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -132,12 +126,12 @@ TKVElementAvailNominalSearchType TfrmNominalSearch::SearchType() const
 
 double TfrmNominalSearch::Value1() const
 {
-    return KVReadRealInput(SearchType() == eanstInRange ? FFrom->text() : FValue->text());
+    return ValueOf(SearchType() == eanstInRange ? FFrom : FValue);
 }
 
 double TfrmNominalSearch::Value2() const
 {
-    return SearchType() == eanstInRange ? KVReadRealInput(FTo->text()) : 0.0;
+    return SearchType() == eanstInRange ? ValueOf(FTo) : 0.0;
 }
 
 void TfrmNominalSearch::SetUnit(quint32 ADBId, quint32 AId, const QString &APrefix)
@@ -145,6 +139,21 @@ void TfrmNominalSearch::SetUnit(quint32 ADBId, quint32 AId, const QString &APref
     FUnitDBId = AId != 0 ? ADBId : 0;
     FUnitId = AId;
     FUnit->setText(AId != 0 ? APrefix : QString());
+    // The values are read in the unit chosen, as the stock card reads a
+    // nominal in its unit.
+    for (TKVSiValueEdit *edit : {FValue, FFrom, FTo})
+        edit->SetUnitSymbol(FUnit->text());
+}
+
+void TfrmNominalSearch::accept()
+{
+    double value = 0;
+    const bool range = SearchType() == eanstInRange;
+    if (!(range ? FFrom : FValue)->ReadValue(FHost.Messages(), value))
+        return;
+    if (range && !FTo->ReadValue(FHost.Messages(), value))
+        return;
+    QDialog::accept();
 }
 
 void TfrmNominalSearch::SelectUnit()

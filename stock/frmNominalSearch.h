@@ -10,12 +10,13 @@ class QLineEdit;
 class QStackedWidget;
 class T_frmButtonRow;
 class TKVBookHost;
+class TKVSiValueEdit;
 
 // The search of stock items by nominal value: collects the condition, the
 // value or the range and an optional unit; "Поиск" closes the dialog, and
 // the caller opens a new stock window with the criteria (KVNominalSearch).
-// The values are not checked: a range whose "от" exceeds its "до" simply
-// finds nothing.
+// "Поиск" refuses a value that is not a number (the field named, the text
+// kept); a range whose "от" exceeds its "до" simply finds nothing.
 class TfrmNominalSearch : public QDialog
 {
     Q_OBJECT
@@ -31,9 +32,9 @@ public:
 
     // ---- controls, for the tests
     QComboBox *SearchTypeBox() const { return FSearchType; }
-    QLineEdit *ValueEdit() const { return FValue; }
-    QLineEdit *FromEdit() const { return FFrom; }
-    QLineEdit *ToEdit() const { return FTo; }
+    TKVSiValueEdit *ValueEdit() const { return FValue; }
+    TKVSiValueEdit *FromEdit() const { return FFrom; }
+    TKVSiValueEdit *ToEdit() const { return FTo; }
     QLineEdit *UnitEdit() const { return FUnit; }
     T_frmButtonRow *Buttons() const { return FButtons; }
     // Whether the range inputs are the ones shown.
@@ -43,15 +44,18 @@ public:
     void SetUnit(quint32 ADBId, quint32 AId, const QString &APrefix);
     void SelectUnit();
 
+    // Closes with "Поиск" only when the values shown read as numbers.
+    void accept() override;
+
 private:
     void SearchTypeChanged(int AIndex);
 
     TKVBookHost &FHost;
     QComboBox *FSearchType;
     QStackedWidget *FValues;
-    QLineEdit *FValue;
-    QLineEdit *FFrom;
-    QLineEdit *FTo;
+    TKVSiValueEdit *FValue;
+    TKVSiValueEdit *FFrom;
+    TKVSiValueEdit *FTo;
     QLineEdit *FUnit;
     T_frmButtonRow *FButtons;
     quint32 FUnitDBId = 0;
@@ -61,9 +65,6 @@ private:
 
 // An index of the condition list as a search type; outside 0..3 eanstEqual.
 TKVElementAvailNominalSearchType KVNominalSearchTypeOfIndex(int AIndex);
-
-// A real number as typed: decimal comma or point; unreadable reads 0.
-double KVReadRealInput(const QString &AText);
 
 // Runs the dialog; on "Поиск" opens the stock window of the criteria.
 // Answers whether the dialog closed with "Поиск".

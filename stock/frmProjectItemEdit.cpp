@@ -2,6 +2,7 @@
 
 #include "books/BookInputs.h"
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/SiValueEdit.h"
 #include "catalogue/core/ElementTypeBook.h"
 #include "core/dmMain.h"
 #include "stock/core/ElementAvailBook.h"
@@ -14,21 +15,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace {
-
-// Reads a quantity typed with the comma of the regional settings or with a
-// point; false when the text is no number.
-bool ParseCount(const QString &AText, double &AValue)
-{
-    const QString text = AText.trimmed();
-    bool ok = false;
-    AValue = KVBookLocale().toDouble(text, &ok);
-    if (!ok)
-        AValue = QLocale::c().toDouble(QString(text).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    return ok;
-}
-
-} // namespace
+#include <algorithm>
 
 QString KVProjectItemInfoText(const TKVProjectItem &ALine)
 {
@@ -47,7 +34,7 @@ TfrmProjectItemEdit::TfrmProjectItemEdit(TKVBookHost &AHost, quint32 AProjectId,
       FProjectId(AProjectId),
       FProjectItem(std::make_unique<TKVProjectItem>(0, AProjectId)),
       FProjectEdit(new QLineEdit(this)),
-      FCountEdit(new QLineEdit(this)),
+      FCountEdit(new TKVSiValueEdit(this)),
       FCountUnitLabel(new QLabel(this)),
       FInfoLabel(new QLabel(this)),
       FTextEdit(new QLineEdit(this))
@@ -65,6 +52,7 @@ TfrmProjectItemEdit::TfrmProjectItemEdit(TKVBookHost &AHost, quint32 AProjectId,
     FProjectEdit->setFocusPolicy(Qt::ClickFocus);
     FCountEdit->setObjectName(QStringLiteral("CountEdit"));
     FCountEdit->setToolTip(QStringLiteral("Количество на одно устройство"));
+    FCountEdit->SetRule(KVCountRule(QStringLiteral("Требуемое количество")));
     FCountUnitLabel->setObjectName(QStringLiteral("CountUnitLabel"));
     FCountUnitLabel->setMinimumWidth(40);
     FInfoLabel->setObjectName(QStringLiteral("InfoLabel"));
@@ -97,9 +85,9 @@ TfrmProjectItemEdit::TfrmProjectItemEdit(TKVBookHost &AHost, quint32 AProjectId,
     connect(FTextEdit, &QLineEdit::textEdited, this, &TfrmProjectItemEdit::Changed);
     // A quantity below 0 goes back to 0 as soon as the input is left.
     connect(FCountEdit, &QLineEdit::editingFinished, this, [this] {
-        double value = 0;
-        if (ParseCount(FCountEdit->text(), value) && value < 0)
-            FCountEdit->setText(KVElementAvailNumberText(0));
+        const TKVSiValue value = FCountEdit->Value();
+        if (value.Ok && value.Value < 0)
+            ShowCount(0);
     });
     resize(460, 250);
     setMinimumSize(380, 230);
@@ -167,6 +155,7 @@ void TfrmProjectItemEdit::ShowChoice()
     FElementTypeField.Edit->setText(typed ? line.ElementTypeName() : QString());
     FElementAvailField.Edit->setText(stocked ? line.ElementTypeName() : QString());
     FCountUnitLabel->setText(stocked ? line.UnitCountPrefix() : QString());
+    FCountEdit->SetUnitSymbol(stocked ? line.UnitCountPrefix() : QString());
     FInfoLabel->setText(KVProjectItemInfoText(line));
 }
 
@@ -175,7 +164,7 @@ void TfrmProjectItemEdit::ShowRecord()
     FShowing = true;
     FProjectEdit->setText(FProjectItem->ProjectName());
     ShowChoice();
-    FCountEdit->setText(KVElementAvailNumberText(FProjectItem->Count()));
+    ShowCount(FProjectItem->Count());
     FTextEdit->setText(FProjectItem->Text());
     FShowing = false;
 }
@@ -201,12 +190,9 @@ void TfrmProjectItemEdit::Changed()
         InputChanged();
 }
 
-double TfrmProjectItemEdit::InputCount() const
+void TfrmProjectItemEdit::ShowCount(double ACount)
 {
-    double value = 0;
-    if (!ParseCount(FCountEdit->text(), value) || value < 0)
-        return 0;
-    return value;
+    FCountEdit->SetValue(ACount, KVElementAvailNumberText(ACount));
 }
 
 // ---------------------------------------------------------------- choosing
@@ -335,24 +321,28 @@ bool TfrmProjectItemEdit::CheckInputs()
     FProjectItem->UpdateProjectData(FProjectItem->ProjectName(), inProgress);
     if (!open)
         return false;
-    if (ElementAvailId() != 0)
-        return true;
-    if (PIClassId() == 0) {
-        FClassField.Edit->setFocus();
-        return false;
+    if (ElementAvailId() == 0) {
+        if (PIClassId() == 0) {
+            FClassField.Edit->setFocus();
+            return false;
+        }
+        if (ElementTypeId() == 0) {
+            FElementTypeField.Edit->setFocus();
+            return false;
+        }
     }
-    if (ElementTypeId() == 0) {
-        FElementTypeField.Edit->setFocus();
+    // A quantity below 0 counts as 0, as the input shows once it is left.
+    if (!FCountEdit->ReadValue(Host().Messages(), FCheckedCount))
         return false;
-    }
+    FCheckedCount = std::max(FCheckedCount, 0.0);
     return true;
 }
 
 void TfrmProjectItemEdit::TakeInputs(const QDateTime &ACreated, const QDateTime &AUpdated)
 {
-    const double count = InputCount();
+    const double count = FCheckedCount;
     FShowing = true;
-    FCountEdit->setText(KVElementAvailNumberText(count));
+    ShowCount(count);
     FShowing = false;
     FProjectItem->UpdateData(count, FTextEdit->text(), ACreated, AUpdated, FProjectItem->CaseTypeName());
 }

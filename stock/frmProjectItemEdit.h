@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class TKVSiValueEdit;
 
 // The card of one line of a project's bill of material. A line names an
 // element type (with its class) or a stock item (which brings its own
@@ -53,14 +54,12 @@ public:
     void ClearElementType();
     void ClearElementAvail();
 
-    // The quantity the input holds (below 0 and unreadable: 0).
-    double InputCount() const;
 
     QLineEdit *ProjectEdit() const { return FProjectEdit; }
     const TKVPickField &ClassField() const { return FClassField; }
     const TKVPickField &ElementTypeField() const { return FElementTypeField; }
     const TKVPickField &ElementAvailField() const { return FElementAvailField; }
-    QLineEdit *CountEdit() const { return FCountEdit; }
+    TKVSiValueEdit *CountEdit() const { return FCountEdit; }
     QLabel *CountUnitLabel() const { return FCountUnitLabel; }
     QLabel *InfoLabel() const { return FInfoLabel; }
     QLineEdit *TextEdit() const { return FTextEdit; }
@@ -93,6 +92,8 @@ private:
     void ShowChoice();
     void ClearElementAvailData();
     void Changed();
+    // The quantity in the input, in the form the card lists numbers in.
+    void ShowCount(double ACount);
 
     quint32 FProjectId;
     std::unique_ptr<TKVProjectItem> FProjectItem;
@@ -101,7 +102,9 @@ private:
     QLineEdit *FProjectEdit;
     TKVPickField FClassField;
     TKVPickField FElementTypeField;
-    QLineEdit *FCountEdit;
+    TKVSiValueEdit *FCountEdit;
+    // The quantity CheckInputs read, for TakeInputs.
+    double FCheckedCount = 0;
     QLabel *FCountUnitLabel;
     TKVPickField FElementAvailField;
     QLabel *FInfoLabel;

@@ -2,6 +2,7 @@
 
 #include "books/BookInputs.h"
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/SiValueEdit.h"
 #include "catalogue/core/ElementTypeBook.h"
 #include "core/dmMain.h"
 #include "stock/StockInputs.h"
@@ -10,7 +11,6 @@
 #include "suppliers/frmSupplier.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,9 +19,14 @@
 
 namespace {
 
-// The largest price the field takes; far beyond any part's price, well
-// inside what the column stores exactly to the kopeck.
-constexpr double KMaxPrice = 999999999.99;
+// A price as the card shows it: two decimals with the regional comma, no
+// group separators (the input reads none).
+QString PriceText(double APrice)
+{
+    QLocale locale = KVBookLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(APrice, 'f', 2);
+}
 
 } // namespace
 
@@ -54,12 +59,10 @@ TfrmElementSupplierEdit::TfrmElementSupplierEdit(TKVBookHost &AHost, quint32 AEl
 
     FPriceCheck = new QCheckBox(QStringLiteral("Указать цену"), this);
     FPriceCheck->setObjectName(QStringLiteral("PriceCheck"));
-    FPriceEdit = new QDoubleSpinBox(this);
+    FPriceEdit = new TKVSiValueEdit(this);
     FPriceEdit->setObjectName(QStringLiteral("PriceEdit"));
-    FPriceEdit->setLocale(KVBookLocale());
-    FPriceEdit->setDecimals(2);
-    FPriceEdit->setRange(0.0, KMaxPrice);
-    FPriceEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    FPriceEdit->SetRule(KVPriceRule(QStringLiteral("Цена")));
+    FPriceEdit->setToolTip(QStringLiteral("Цена, не больше %1").arg(PriceText(KVPriceInputLimit)));
     FPriceEdit->setAlignment(Qt::AlignRight);
     FPriceEdit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
     FCurrencyLabel = new QLabel(Host().Dm().GetCurrencyName(), this);
@@ -88,11 +91,11 @@ TfrmElementSupplierEdit::TfrmElementSupplierEdit(TKVBookHost &AHost, quint32 AEl
     for (QWidget *input : QList<QWidget *>{FClassEdit, FTypeEdit, FSupplierEdit, FPriceCheck, FPriceEdit, FTextEdit})
         WatchInput(input);
     connect(FPriceCheck, &QCheckBox::toggled, this, &TfrmElementSupplierEdit::InputChanged);
-    connect(FPriceEdit, &QDoubleSpinBox::valueChanged, this, [this](double AValue) {
+    connect(FPriceEdit, &QLineEdit::textChanged, this, &TfrmElementSupplierEdit::InputChanged);
+    connect(FPriceEdit, &TKVSiValueEdit::ValueEdited, this, [this](double AValue) {
         // A price above 0 means the price is given.
         if (AValue > 0)
             FPriceCheck->setChecked(true);
-        InputChanged();
     });
     connect(FTextEdit, &QLineEdit::textChanged, this, &TfrmElementSupplierEdit::InputChanged);
     const int height = sizeHint().height();
@@ -161,7 +164,10 @@ void TfrmElementSupplierEdit::ShowRecord()
     FClassEdit->setText(price.ESClassName());
     FTypeEdit->setText(price.ElementTypeName());
     FSupplierEdit->setText(price.SupplierName());
-    FPriceEdit->setValue(price.UsagePrice() ? price.Price() : 0.0);
+    // The stored price as it is, also one the field would refuse: saving
+    // the note alone writes it back unchanged.
+    const double shown = price.UsagePrice() ? price.Price() : 0.0;
+    FPriceEdit->SetValue(shown, PriceText(shown));
     FPriceCheck->setChecked(price.UsagePrice());
     FTextEdit->setText(price.Text());
     UpdatePickers();
@@ -287,12 +293,13 @@ bool TfrmElementSupplierEdit::CheckInputs()
         FSupplierEdit->setFocus();
         return false;
     }
-    return true;
+    FCheckedPrice = 0;
+    return !FPriceCheck->isChecked() || FPriceEdit->ReadValue(Host().Messages(), FCheckedPrice);
 }
 
 void TfrmElementSupplierEdit::TakeInputs(const QDateTime &ACreated, const QDateTime &AUpdated)
 {
-    const QVariant price = FPriceCheck->isChecked() ? QVariant(FPriceEdit->value()) : QVariant();
+    const QVariant price = FPriceCheck->isChecked() ? QVariant(FCheckedPrice) : QVariant();
     FElementSupplier->UpdateData(price, FTextEdit->text(), ACreated, AUpdated,
                                  FElementSupplier->ElementTypeIconId());
 }

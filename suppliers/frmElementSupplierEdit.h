@@ -6,10 +6,10 @@
 #include <memory>
 
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TKVSiValueEdit;
 
 // The card of an element price: class, element type and supplier (picked
 // in their select dialogs; Enter on a field picks, Del clears), "Указать
@@ -66,7 +66,7 @@ public:
     QLineEdit *SupplierEdit() const { return FSupplierEdit; }
     QToolButton *SupplierButton() const { return FSupplierButton; }
     QCheckBox *PriceCheck() const { return FPriceCheck; }
-    QDoubleSpinBox *PriceEdit() const { return FPriceEdit; }
+    TKVSiValueEdit *PriceEdit() const { return FPriceEdit; }
     QLabel *CurrencyLabel() const { return FCurrencyLabel; }
     QLineEdit *TextEdit() const { return FTextEdit; }
 
@@ -112,7 +112,9 @@ private:
     QLineEdit *FSupplierEdit;
     QToolButton *FSupplierButton;
     QCheckBox *FPriceCheck;
-    QDoubleSpinBox *FPriceEdit;
+    TKVSiValueEdit *FPriceEdit;
+    // The price CheckInputs read, for TakeInputs.
+    double FCheckedPrice = 0;
     QLabel *FCurrencyLabel;
     QLineEdit *FTextEdit;
 };

@@ -7,6 +7,7 @@
 #include "catalogue/frmValPrec.h"
 #include "tests/catalogue/BaseParamTestSupport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/support/BadNumbers.h"
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmButtonRow.h"
 
@@ -292,6 +293,61 @@ private slots:
         // The window re-read the row: minimum and maximum make its value.
     const int row = frame->Data().IndexOfKey(frame->Data().MakeKey(f.Type.ParamDBId, f.Type.ParamId));
     QCOMPARE(frame->Data().Cell(row, 1), QStringLiteral("3...0,5"));
+    }
+
+    // A value that is no number, or none the card can store, is refused by
+    // the field's name; the text stays, the stored value too.
+    void badValuesAreRefused_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Типовое значение"));
+    }
+
+    void badValuesAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TDemo f;
+        TfrmParam *window = f.OpenFromList();
+        QVERIFY(window);
+        TfrmParamEdit *card = f.OpenCard(window);
+        QVERIFY(card);
+        const QString typeValue = QStringLiteral("SELECT V_TYPEVAL FROM T_PARAM WHERE ID = %1").arg(f.Type.ParamId);
+        const QVariant stored = KVConnTest::Scalar(f.File, typeValue);
+        f.C.Messages.Clear();
+        card->TypeCheck()->setChecked(true);
+        card->TypeEdit()->setText(text);
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(MessageTexts(f.C.Messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(card->TypeEdit()->text(), text);
+        QCOMPARE(KVConnTest::Scalar(f.File, typeValue), stored);
+    }
+
+    // The precision dialog refuses a deviation as the card refuses a value,
+    // and bounds that do not come out as numbers the card can store: a huge
+    // typical value with a huge deviation overflows.
+    void precisionRefusesBadNumbers_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Отклонение в меньшую сторону"));
+        QTest::newRow("overflowing bound") << QStringLiteral("Отклонение в большую сторону") << QStringLiteral("1e20")
+                                           << QStringLiteral("Значение «INF» вне допустимого диапазона");
+    }
+
+    void precisionRefusesBadNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TKVScriptedMessages messages;
+        TfrmValPrec dialog(messages, false, false, vpmValueOrRange, 0, 1e300, 0, QStringLiteral("Ом"));
+        TKVSiValueEdit *edit = field.contains(QStringLiteral("большую")) ? dialog.UpperEdit() : dialog.LowerEdit();
+        edit->setText(text);
+        QVERIFY(!dialog.TakeInputs());
+        QCOMPARE(MessageTexts(messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(edit->text(), text);
+        QVERIFY(!dialog.Result().MinVal && !dialog.Result().MaxVal);
     }
 
     // Choosing a base parameter replaces the UPID and the unit by its own.

@@ -11,6 +11,7 @@
 #include "search/frmParamSearch.h"
 #include "search/frmParamSearchItemEdit.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
+#include "tests/support/BadNumbers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -263,6 +264,35 @@ private slots:
         if (type == pstLogic)
             QCOMPARE(data.LogicVal, false);
         QCOMPARE(data.SearchAnyVal, type == pstAny);
+    }
+
+    // A search value that is no number, or none a parameter can hold, is
+    // refused by the field's name under the fields; the text stays.
+    void editorRefusesBadNumbers_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Значение"));
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Значение до"));
+    }
+
+    void editorRefusesBadNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TSearch f;
+        TfrmParamSearchItemEdit edit(f.Host);
+        edit.Init(KVDemoDBId, 1, 0, 0, QString(), QString(), false, pstNumeric, 0, 0, QString(), true, false);
+        edit.SetBaseParam(KVDemoDBId, 1, QStringLiteral("Параметр"));
+        const bool range = field.endsWith(QStringLiteral(" до"));
+        edit.SearchTypeBox()->setCurrentIndex(range ? pstNumericInRange : pstNumeric);
+        TKVSiValueEdit *input = range ? edit.ToEdit() : edit.ValueEdit();
+        if (range)
+            edit.FromEdit()->setText(QStringLiteral("1"));
+        input->setText(text);
+        QVERIFY(!edit.CheckParamSearchData());
+        QCOMPARE(edit.ErrorLabel()->text(), field + QStringLiteral(": ") + reason);
+        QCOMPARE(input->text(), text);
     }
 
     // The find dialog stays open on a text of spaces or asterisks, accepts

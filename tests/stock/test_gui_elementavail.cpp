@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "books/BookModel.h"
 #include "catalogue/ElementTypeServices.h"
+#include "catalogue/SiValueEdit.h"
 #include "stock/StockServices.h"
 #include "stock/frmElementAvail.h"
 #include "stock/frmNominalSearch.h"
@@ -11,6 +12,7 @@
 #include "widgets/frmButtonRow.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/stock/StockTestSupport.h"
+#include "tests/support/BadNumbers.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -328,6 +330,32 @@ private slots:
         QWidget *all = KVOpenElementAvailMain(f.Host);
         QVERIFY(all);
         QCOMPARE(all->windowTitle(), QStringLiteral("Наличие элементов"));
+    }
+
+    // "Поиск" refuses a value that is no number, or none a nominal can be,
+    // by the field's name; the dialog stays with the text.
+    void nominalDialogRefusesBadNumbers_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Значение"));
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Значение до"));
+    }
+
+    void nominalDialogRefusesBadNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TStock f;
+        TfrmNominalSearch dialog(f.Host);
+        const bool range = field.endsWith(QStringLiteral(" до"));
+        dialog.SearchTypeBox()->setCurrentIndex(range ? 3 : 0);
+        TKVSiValueEdit *edit = range ? dialog.ToEdit() : dialog.ValueEdit();
+        edit->setText(text);
+        dialog.Buttons()->AcceptButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(MessageTexts(f.C.Messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(edit->text(), text);
     }
 
     // The nominal dialog: the single value and "от" are one value; the unit

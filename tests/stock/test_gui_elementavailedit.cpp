@@ -8,6 +8,7 @@
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmButtonRow.h"
 #include "tests/stock/StockTestSupport.h"
+#include "tests/support/BadNumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,6 +301,57 @@ private slots:
         QCOMPARE(MessageTexts(t.C.Messages), QStringList{QStringLiteral("Object ID:%1 not found in DataBase").arg(int(iR1k))});
         QCOMPARE(CellOf(place, iR1k, TKVElementAvailBookData::colCount), QStringLiteral("-"));
         QCOMPARE(CellOf(all, iR1k, TKVElementAvailBookData::colCount), QStringLiteral("-"));
+    }
+
+    // The card's numbers: a text that is no number, or none the card can
+    // store, is refused by the field's name; the text stays, nothing is
+    // written.
+    void badNumbersAreRefused_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("count"), QStringLiteral("Количество элементов"));
+        KVBadNumbers::AddRows(QStringLiteral("value"), QStringLiteral("Номинал"));
+    }
+
+    void badNumbersAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TCard t;
+        TfrmElementAvailEdit *card = t.Card(iPercent);
+        QVERIFY(card);
+        TKVSiValueEdit *edit = field == QStringLiteral("Номинал") ? card->NominalEdit() : card->CountEdit();
+        edit->setText(text);
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(MessageTexts(t.C.Messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(t.Column("V_COUNT_FLOAT", iPercent).toDouble(), 1.0);
+        QCOMPARE(t.Column("V_NOMINAL", iPercent).toDouble(), 50.0);
+        card->ForciblyCloseItem();
+    }
+
+    // The quick count refuses as the card does, the dialog stays open and
+    // the value is not touched.
+    void quickCountRefusesBadNumbers_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("count"), QStringLiteral("Количество элементов"));
+    }
+
+    void quickCountRefusesBadNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TKVScriptedMessages messages;
+        double value = 1.5;
+        TfrmChangeCount dialog(messages, &value, field, QStringLiteral("шт"));
+        dialog.ValueEdit()->setText(text);
+        QVERIFY(!dialog.TakeValue());
+        QCOMPARE(MessageTexts(messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(dialog.ValueEdit()->text(), text);
+        QCOMPARE(value, 1.5);
     }
 
     // The number dialog: a text that is no number keeps it open with the

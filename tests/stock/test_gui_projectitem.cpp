@@ -1,5 +1,6 @@
 #include "books/BookItemModel.h"
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/SiValueEdit.h"
 #include "stock/ProjectServices.h"
 #include "stock/StockServices.h"
 #include "stock/core/ProjectItemBook.h"
@@ -8,6 +9,7 @@
 #include "stock/frmProjectItemEdit.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/stock/ProjectTestSupport.h"
+#include "tests/support/BadNumbers.h"
 #include "widgets/KVWindowRegistry.h"
 
 #include <QAbstractItemModelTester>
@@ -199,6 +201,31 @@ private slots:
         QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PROJECT_ITEM WHERE ID = %1 AND V_COUNT_FLOAT = 0")
                              .arg(card->Id())),
                  1);
+        card->ForciblyCloseItem();
+    }
+
+    // A quantity that is no number, or none the card can store, is refused
+    // by the field's name: the text stays and the line keeps its quantity.
+    void badQuantityIsRefused_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("count"), QStringLiteral("Требуемое количество"));
+    }
+
+    void badQuantityIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TItems t;
+        TfrmProjectItemEdit *card = t.Card(lClockFree, pClock);
+        QVERIFY(card);
+        card->CountEdit()->setText(text);
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(MessageTexts(t.C.Messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(card->CountEdit()->text(), text);
+        QVERIFY(card->isVisible());
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PROJECT_ITEM WHERE ID = 3 AND V_COUNT_FLOAT = 1")), 1);
         card->ForciblyCloseItem();
     }
 

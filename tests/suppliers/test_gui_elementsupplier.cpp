@@ -1,6 +1,7 @@
 #include "books/BookItemModel.h"
 #include "books/frmBookEdit.h"
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/SiValueEdit.h"
 #include "catalogue/ElementTypeServices.h"
 #include "catalogue/frmClass.h"
 #include "suppliers/SupplierServices.h"
@@ -11,12 +12,12 @@
 #include "suppliers/frmSupplierEdit.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/suppliers/PriceTestSupport.h"
+#include "tests/support/BadNumbers.h"
 #include "widgets/KVWindowRegistry.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(card->ClassEdit()->text(), QStringLiteral("Резисторы"));
         QCOMPARE(card->CurrencyLabel()->text(), f.C.Dm->GetCurrencyName());
         QVERIFY(card->PriceCheck()->isChecked());
-        QCOMPARE(card->PriceEdit()->value(), 12.5);
+        QCOMPARE(card->PriceEdit()->text(), QStringLiteral("12,50"));
         QVERIFY(!card->ClassButton()->isEnabled());
         QVERIFY(!card->TypeButton()->isEnabled());
         QVERIFY(card->SupplierButton()->isEnabled());
@@ -191,7 +192,7 @@ private slots:
         // of its class and of its supplier only.
         card->SetElementType(1011, 3, QStringLiteral("К50-35"));
         card->SetSupplier(2, QStringLiteral("Радиодетали"));
-        card->PriceEdit()->setValue(0);
+        card->PriceEdit()->setText(QStringLiteral("0"));
         card->PriceCheck()->setChecked(false);
         QVERIFY(card->SaveItem());
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE ID = 101 AND V_PRICE IS NULL")),
@@ -210,11 +211,66 @@ private slots:
         KVForciblyClose(supplierWindow);
     }
 
+    // A price that is no number, below 0 or too large is refused by the
+    // field's name: the text stays and the stored price is kept.
+    void badPriceIsRefused_data()
+    {
+        KVBadNumbers::AddColumns();
+        KVBadNumbers::AddRows(QStringLiteral("price"), QStringLiteral("Цена"));
+    }
+
+    void badPriceIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        TPrices f;
+        TfrmElementSupplierEdit *card = f.Card(1);
+        QVERIFY(card);
+        card->PriceEdit()->setText(text);
+        QVERIFY(!card->SaveItem());
+        QCOMPARE(MessageTexts(f.C.Messages), QStringList{field + QStringLiteral(": ") + reason});
+        QCOMPARE(card->PriceEdit()->text(), text);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE ID = 1 AND V_PRICE = 12.5")), 1);
+        card->ForciblyCloseItem();
+    }
+
+    // The card shows a stored price as it is, also one it would refuse to
+    // take typed, and saving another field writes it back unchanged; a
+    // typed price is kept to the kopeck.
+    void aStoredPriceIsShownAndKept()
+    {
+        TPrices f;
+        KVConnTest::Execute(f.File, {QStringLiteral("UPDATE T_ELEMENT_SUPPLIER SET V_PRICE = -5 WHERE ID = 1"),
+                                     QStringLiteral("UPDATE T_ELEMENT_SUPPLIER SET V_PRICE = 9.5049 WHERE ID = 4")});
+        TfrmElementSupplierEdit *card = f.Card(1);
+        QVERIFY(card);
+        QCOMPARE(card->PriceEdit()->text(), QStringLiteral("-5,00"));
+        card->TextEdit()->setText(QStringLiteral("розница"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE ID = 1 AND V_PRICE = -5 "
+                                       "AND S_TEXT = 'розница'")),
+                 1);
+        card->ForciblyCloseItem();
+
+        card = f.Card(4);
+        QCOMPARE(card->PriceEdit()->text(), QStringLiteral("9,50"));
+        card->TextEdit()->setText(QStringLiteral("опт"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE ID = 4 AND V_PRICE = 9.5049")),
+                 1);
+        card->PriceEdit()->setText(QStringLiteral("7,125"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE ID = 4 AND V_PRICE = 7.13")), 1);
+        QVERIFY(f.C.Messages.Messages().isEmpty());
+        card->ForciblyCloseItem();
+    }
+
     void aPriceDeletedMeanwhileIsNotSaved()
     {
         TPrices f;
         TfrmElementSupplierEdit *card = f.Card(4);
-        card->PriceEdit()->setValue(10);
+        card->PriceEdit()->setText(QStringLiteral("10"));
         KVConnTest::Execute(f.File, {QStringLiteral("DELETE FROM T_ELEMENT_SUPPLIER WHERE ID = 4")});
         QVERIFY(!card->SaveItem());
         QCOMPARE(MessageTexts(f.C.Messages), QStringList{QStringLiteral("Object ID:4 not found in DataBase")});
