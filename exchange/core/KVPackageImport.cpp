@@ -1,16 +1,13 @@
 #include "exchange/core/KVPackageImport.h"
 
-#include "exchange/core/KVPackageCopy.h"
-
 #include "core/KVProgress.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
+#include "exchange/core/KVPackageCopy.h"
 #include "model/DataBase.h"
 #include "model/Errors.h"
 #include "model/KVTypes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 
