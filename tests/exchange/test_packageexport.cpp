@@ -320,9 +320,9 @@ private slots:
             << QStringLiteral("T_CASE") << QStringLiteral("V_MOUNTTYPE NUMERIC(2,0)") << QStringLiteral("V_MOUNTTYPE NUMERIC(4,2)")
             << unknown + QStringLiteral("в таблице T_CASE столбец V_MOUNTTYPE имеет тип \"число с дробной частью\" вместо "
                                         "\"целое число\";");
-        QTest::newRow("the service table without its moment")
-            << QStringLiteral("SYS_VAR") << QStringLiteral(", V_TIMESTAMP TIMESTAMP") << QString()
-            << unknown + QStringLiteral("в таблице SYS_VAR нет столбца V_TIMESTAMP;");
+        QTest::newRow("the service table without a column")
+            << QStringLiteral("SYS_VAR") << QStringLiteral("V_FLOAT DOUBLE PRECISION, ") << QString()
+            << unknown + QStringLiteral("в таблице SYS_VAR нет столбца V_FLOAT;");
         // Differences that do no harm.
         QTest::newRow("a shorter text, a wider integer, one more column")
             << QStringLiteral("T_UNIT") << QStringLiteral("S_PREFIX VARCHAR(16) NOT NULL, S_NAMEDEF VARCHAR(16)")
