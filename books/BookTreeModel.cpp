@@ -177,9 +177,11 @@ void TKVBookTreeModel::Rebuild()
     std::unordered_map<TKVPKey, std::vector<int>> children;
     std::vector<TNode *> made;
     made.reserve(size_t(count));
+    int shown = 0;
     for (int position = 0; position < count; ++position) {
         if (!Shown(position))
             continue;
+        ++shown;
         const TKVPKey parent = FData.ParentKey(position);
         if (parent == 0) {
             if (TNode *node = MakeNode(position, &FRoot))
@@ -188,15 +190,70 @@ void TKVBookTreeModel::Rebuild()
             children[parent].push_back(position);
         }
     }
-    for (size_t i = 0; i < made.size(); ++i) {
-        const auto found = children.find(made[i]->Key);
-        if (found == children.end())
-            continue;
-        for (int position : found->second) {
-            if (TNode *node = MakeNode(position, made[i]))
-                made.push_back(node);
+    const auto grow = [&](size_t AFrom) {
+        for (size_t i = AFrom; i < made.size(); ++i) {
+            const auto found = children.find(made[i]->Key);
+            if (found == children.end())
+                continue;
+            for (int position : found->second) {
+                if (TNode *node = MakeNode(position, made[i]))
+                    made.push_back(node);
+            }
         }
+    };
+    grow(0);
+    if (int(made.size()) == shown)
+        return;
+    // What no root reaches hangs under a missing parent or on a loop of
+    // parents. The members of a loop become top-level nodes, in list order,
+    // with their other descendants under them.
+    const size_t from = made.size();
+    for (int position : LoopPositions())
+        if (TNode *node = MakeNode(position, &FRoot))
+            made.push_back(node);
+    grow(from);
+}
+
+std::vector<int> TKVBookTreeModel::LoopPositions() const
+{
+    // The shown records without a node, by key; each is walked up its
+    // parents once (0 not walked, 1 on the walk in progress, 2 settled).
+    std::unordered_map<TKVPKey, int> positions;
+    const int count = FData.Count();
+    for (int position = 0; position < count; ++position) {
+        if (Shown(position) && !FindNode(FData.Key(position)))
+            positions.emplace(FData.Key(position), position);
     }
+    std::unordered_map<TKVPKey, int> state;
+    std::vector<bool> onLoop(size_t(count), false);
+    for (const auto &[start, startPosition] : positions) {
+        Q_UNUSED(startPosition)
+        std::vector<TKVPKey> path;
+        TKVPKey key = start;
+        for (;;) {
+            const auto found = positions.find(key);
+            if (found == positions.end() || state[key] == 2)
+                break;
+            if (state[key] == 1) {
+                // The walk came back to a key of its own path: from there on
+                // the path is a loop.
+                for (auto member = std::find(path.begin(), path.end(), key); member != path.end(); ++member)
+                    onLoop[size_t(positions.at(*member))] = true;
+                break;
+            }
+            state[key] = 1;
+            path.push_back(key);
+            key = FData.ParentKey(found->second);
+        }
+        for (TKVPKey walked : path)
+            state[walked] = 2;
+    }
+    std::vector<int> loop;
+    for (int position = 0; position < count; ++position) {
+        if (onLoop[size_t(position)])
+            loop.push_back(position);
+    }
+    return loop;
 }
 
 void TKVBookTreeModel::Renumber(TNode *AParent, int AFrom)

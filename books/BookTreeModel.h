@@ -22,8 +22,10 @@ class TKVImageList;
 // nodes are visited in the order they were made, the ones made on the way
 // included, and every record whose parent is the visited node's record
 // becomes its child, in list order. A record whose parent has no node (is
-// not loaded, or is left out) gets no node and breaks nothing; a loop of
-// parents in the data is never reached from the top. With a filter the
+// not loaded, or is left out) gets no node and breaks nothing. Records on a
+// loop of parents in the data (which no top-level record reaches) become
+// top-level nodes in list order, and their other descendants follow under
+// them as above, so that a stored loop hides nothing. With a filter the
 // tree is flat: every record that passes it is a top-level node, in list
 // order. Records that pass no filter (TKVBookData::PassesFilter false for
 // the empty filter) never get a node.
@@ -127,6 +129,9 @@ private:
     // of AParent, without telling the views.
     TNode *MakeNode(int APosition, TNode *AParent);
     void Rebuild();
+    // The list positions, in list order, of the shown records without a
+    // node whose parents lead round a loop back to them.
+    std::vector<int> LoopPositions() const;
     void ClearNodes();
     // Forgets ANode and its subtree (already taken out of its parent).
     void DropSubtree(TNode *ANode);

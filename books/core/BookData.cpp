@@ -6,6 +6,8 @@
 #include "model/Errors.h"
 #include "model/KVTypes.h"
 
+#include <QSet>
+
 TKVSelectedItemDBData TKVBookData::SelectedItem(int ARow) const
 {
     TKVSelectedItemDBData item;
@@ -206,25 +208,52 @@ TKVBookResult KVReadRecordUpdated(TdmMain &ADm, TKVBookKeyKind AKeyKind, const Q
                            });
 }
 
-bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind)
+namespace {
+
+// Shows a refusal a save's test gave, after its transaction ended.
+bool Refused(TdmMain &ADm, const QString &ARefusal)
+{
+    if (ARefusal.isEmpty())
+        return false;
+    KVBookMessages(ADm).ShowMessage(ARefusal, mtError, mbOK);
+    return true;
+}
+
+} // namespace
+
+bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind,
+                      const TKVSaveRefusal &ARefusal)
 {
     if (!ADm.GetDBConnected())
         return false;
-    return ADm.MainWork().Write([&](TKVWork &AWork) {
+    QString refusal;
+    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
+        if (ARefusal) {
+            refusal = ARefusal(AWork);
+            if (!refusal.isEmpty())
+                return;
+        }
         TKVQuery &query = AWork.Query(ASql);
         ABind(query);
         query.Execute();
         query.Close();
     });
+    return ok && !Refused(ADm, refusal);
 }
 
 bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
-                            const std::function<void(TKVQuery &)> &ABind)
+                            const std::function<void(TKVQuery &)> &ABind, const TKVSaveRefusal &ARefusal)
 {
     if (!ADm.GetDBConnected())
         return false;
     int rows = 0;
+    QString refusal;
     const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
+        if (ARefusal) {
+            refusal = ARefusal(AWork);
+            if (!refusal.isEmpty())
+                return;
+        }
         TKVQuery &update = AWork.Query(ASql);
         ABind(update);
         update.SetInt(QStringLiteral("VAR_ID"), AId);
@@ -232,13 +261,49 @@ bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
         rows = update.RowsAffected();
         update.Close();
     });
-    if (!ok)
+    if (!ok || Refused(ADm, refusal))
         return false;
     if (rows == 0) {
         KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(AId), mtError, mbOK);
         return false;
     }
     return true;
+}
+
+bool KVParentMakesLoop(TKVWork &AWork, TKVBookKeyKind AKeyKind, const QString &ATable, quint32 ADBId, quint32 AId,
+                       quint32 AParentDBId, quint32 AParentId)
+{
+    const bool catalogue = AKeyKind == bkkCatalogue;
+    // The table name is a fixed text of the program, never the user's.
+    TKVQuery &read = AWork.Query(
+        catalogue ? QStringLiteral("SELECT PARENTDBID, PARENTID FROM %1 WHERE DBID = :VAR_DBID AND ID = :VAR_ID "
+                                   "WITH LOCK")
+                        .arg(ATable)
+                  : QStringLiteral("SELECT PARENTID FROM %1 WHERE ID = :VAR_ID WITH LOCK").arg(ATable));
+    const auto key = [catalogue](quint32 ADBIdOf, quint32 AIdOf) {
+        return catalogue ? KVCatalogueKey(ADBIdOf, AIdOf) : TKVPKey(AIdOf);
+    };
+    const TKVPKey self = key(ADBId, AId);
+    QSet<TKVPKey> seen;
+    quint32 dbid = catalogue ? AParentDBId : 0;
+    quint32 id = AParentId;
+    while (id != 0) {
+        const TKVPKey current = key(dbid, id);
+        if (current == self)
+            return true;
+        if (seen.contains(current))
+            return false;
+        seen.insert(current);
+        KVBindRecordKey(read, AKeyKind, dbid, id);
+        read.Open();
+        const bool found = !read.Eof();
+        const quint32 nextDBId = found && catalogue ? read.AsUInt(QStringLiteral("PARENTDBID")) : 0;
+        const quint32 nextId = found ? read.AsUInt(QStringLiteral("PARENTID")) : 0;
+        read.Close();
+        dbid = nextDBId;
+        id = nextId;
+    }
+    return false;
 }
 
 bool KVInsertRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &AProcedure, const QString &AArguments,

@@ -299,14 +299,32 @@ TKVBookResult KVReadRecordRow(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QStri
 // is stored now: brDone, brNotFound or brFailed (the error shown).
 TKVBookResult KVReadRecordUpdated(TdmMain &ADm, TKVBookKeyKind AKeyKind, const QString &ATable, quint32 ADBId,
                                   quint32 AId, QDateTime &AUpdated);
+// A test run first in the transaction of a save: the refusal to show, or an
+// empty text when the save may go on.
+using TKVSaveRefusal = std::function<QString(TKVWork &)>;
 // Executes ASql with the parameters ABind sets, in a writing unit of work.
-bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind);
+// ARefusal, when given, runs first in the same transaction; a refusal
+// writes nothing, is shown as an error once the transaction ended, and
+// answers false.
+bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind,
+                      const TKVSaveRefusal &ARefusal = {});
+// Whether the record (ADBId, AId) of the tree table ATable (a name of the
+// program's own, with a PARENTID column, and PARENTDBID for a catalogue
+// key) would become its own ancestor under the parent (AParentDBId,
+// AParentId; AParentId 0 for none), as the parents are stored now. Walks up
+// from the parent inside AWork's transaction and locks every row on the
+// way, so that no other save can close a loop through them before this
+// transaction ends. A loop stored already above the parent that does not
+// pass through the record ends the walk and answers false.
+bool KVParentMakesLoop(TKVWork &AWork, TKVBookKeyKind AKeyKind, const QString &ATable, quint32 ADBId, quint32 AId,
+                       quint32 AParentDBId, quint32 AParentId);
 // Executes the UPDATE ASql of the local record AId (bound as :VAR_ID) with the
 // other parameters ABind sets. An update that changed no row (the record was
 // deleted meanwhile) is a failure: "Object ID:%d not found in DataBase" is
 // shown and false returned, so a card never reports such a save as done.
+// ARefusal as for KVWriteRecordRow.
 bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
-                            const std::function<void(TKVQuery &)> &ABind);
+                            const std::function<void(TKVQuery &)> &ABind, const TKVSaveRefusal &ARefusal = {});
 // Executes the insert procedure AProcedure with AArguments (":I_..." names
 // that ABind sets) and answers the key it returns (O_DBID and O_ID; O_ID
 // alone and *ADBId 0 for a local key). A procedure that returns no row is a

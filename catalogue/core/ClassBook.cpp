@@ -219,6 +219,12 @@ bool KVUpdateClass(TdmMain &ADm, const TKVClass &ARecord)
             AQuery.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
             AQuery.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
             KVBindRecordKey(AQuery, bkkCatalogue, ARecord.DBId(), ARecord.Id());
+        },
+        [&](TKVWork &AWork) {
+            return KVParentMakesLoop(AWork, bkkCatalogue, QStringLiteral("T_CLASS"), ARecord.DBId(), ARecord.Id(),
+                                     ARecord.ParentDBId(), ARecord.ParentId())
+                ? KVClassText::ParentLoop(ARecord.ParentClassName(), ARecord.Name())
+                : QString();
         });
 }
 
@@ -240,6 +246,13 @@ bool KVInsertClass(TdmMain &ADm, TKVClass &ARecord)
 }
 
 // ---------------------------------------------------------------- copying base parameters
+
+QString KVClassText::ParentLoop(const QString &AParentName, const QString &AName)
+{
+    return QStringLiteral("Класс \"%1\" не может быть базовым для класса \"%2\": он сам входит в класс \"%2\". "
+                          "Выберите другой базовый класс.")
+        .arg(AParentName, AName);
+}
 
 QString KVClassText::AlreadyHasBaseParams(const QString &ATargetName, const QString &ASourceName)
 {

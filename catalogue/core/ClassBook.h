@@ -93,7 +93,9 @@ private:
 // fields (its key stays); brNotFound when there is no such row.
 TKVBookResult KVLoadClass(TdmMain &ADm, quint32 ADBId, quint32 AId, TKVClass &ARecord);
 // Writes the record's fields to its row: no parent, an empty description
-// and no icon are stored as NULL; V_FLAG 0.
+// and no icon are stored as NULL; V_FLAG 0. A parent that would make the
+// class its own ancestor, as the classes are stored at the moment of the
+// save, is refused with KVClassText::ParentLoop and nothing is written.
 bool KVUpdateClass(TdmMain &ADm, const TKVClass &ARecord);
 // Inserts the record through INSERT_CLASS and gives it the returned key.
 bool KVInsertClass(TdmMain &ADm, TKVClass &ARecord);
@@ -131,4 +133,6 @@ inline QString SelfSource()
 inline QString EmptySource() { return QStringLiteral("Класс не содержит базовых параметров"); }
 QString AlreadyHasBaseParams(const QString &ATargetName, const QString &ASourceName);
 inline QString BadParent() { return QStringLiteral("Недопустимый базовый объект"); }
+// The class AName may not go under AParentName, which lies inside it.
+QString ParentLoop(const QString &AParentName, const QString &AName);
 } // namespace KVClassText

@@ -1,11 +1,15 @@
 #include "exchange/core/KVPackage.h"
 
 #include "core/KVProgress.h"
+#include "exchange/core/KVPackageCopy.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "model/Errors.h"
 #include "model/KVTypes.h"
 
+#include <QHash>
+#include <QPair>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -13,6 +17,144 @@ namespace {
 QString ErrorLine(const QString &AMessage, const QString &AKind)
 {
     return QStringLiteral("Error %1 in class %2").arg(AMessage, AKind);
+}
+
+// The kinds of column a package check tells apart: the merge binds values
+// by these, so a package must agree with the format on them. Finer
+// differences (the width of an integer, a character set) do no harm.
+enum TColumnKind : int { ckInteger, ckScaled, ckFloat, ckMoment, ckText, ckBlob, ckOther };
+
+struct TColumnType
+{
+    TColumnKind Kind = ckOther;
+    int Length = 0; // the most characters of a text column
+    bool operator==(const TColumnType &AOther) const { return Kind == AOther.Kind && Length == AOther.Length; }
+};
+
+QString TypeText(const TColumnType &AType)
+{
+    switch (AType.Kind) {
+    case ckInteger:
+        return QStringLiteral("целое число");
+    case ckScaled:
+        return QStringLiteral("число с дробной частью");
+    case ckFloat:
+        return QStringLiteral("число с плавающей точкой");
+    case ckMoment:
+        return QStringLiteral("дата и время");
+    case ckText:
+        return QStringLiteral("текст до %1 символов").arg(AType.Length);
+    case ckBlob:
+        return QStringLiteral("двоичные данные");
+    default:
+        return QStringLiteral("другой тип");
+    }
+}
+
+// The type a column definition of the format's CREATE TABLE statements
+// names ("INTEGER NOT NULL", "VARCHAR(128) CHARACTER SET WIN1251", ...).
+TColumnType FormatType(const QString &ADefinition)
+{
+    static const QRegularExpression sized(QStringLiteral("^(?:VAR)?CHAR\\s*\\((\\d+)\\)"));
+    static const QRegularExpression numeric(QStringLiteral("^(?:NUMERIC|DECIMAL)\\s*\\(\\s*\\d+\\s*,\\s*(\\d+)\\s*\\)"));
+    const QString type = ADefinition.trimmed().toUpper();
+    if (const QRegularExpressionMatch match = sized.match(type); match.hasMatch())
+        return {ckText, match.captured(1).toInt()};
+    if (const QRegularExpressionMatch match = numeric.match(type); match.hasMatch())
+        return {match.captured(1).toInt() == 0 ? ckInteger : ckScaled, 0};
+    if (type.startsWith(QLatin1String("INTEGER")) || type.startsWith(QLatin1String("SMALLINT"))
+        || type.startsWith(QLatin1String("BIGINT")))
+        return {ckInteger, 0};
+    if (type.startsWith(QLatin1String("DOUBLE PRECISION")) || type.startsWith(QLatin1String("FLOAT")))
+        return {ckFloat, 0};
+    if (type.startsWith(QLatin1String("TIMESTAMP")))
+        return {ckMoment, 0};
+    if (type.startsWith(QLatin1String("BLOB")))
+        return {ckBlob, 0};
+    return {};
+}
+
+// The type of a column as the engine describes it (RDB$FIELDS).
+TColumnType StoredType(int AFieldType, int AScale, int ALength)
+{
+    switch (AFieldType) {
+    case 7:  // SMALLINT
+    case 8:  // INTEGER
+    case 16: // BIGINT
+        return {AScale < 0 ? ckScaled : ckInteger, 0};
+    case 10: // FLOAT
+    case 27: // DOUBLE PRECISION
+        return {ckFloat, 0};
+    case 35: // TIMESTAMP
+        return {ckMoment, 0};
+    case 14: // CHAR
+    case 37: // VARCHAR
+        return {ckText, ALength};
+    case 261: // BLOB
+        return {ckBlob, 0};
+    default:
+        return {};
+    }
+}
+
+// The columns of the format's table ATable, in order, with their types.
+QList<QPair<QString, TColumnType>> FormatColumns(const QString &ATable)
+{
+    const int index = KVPackageTableNames().indexOf(ATable);
+    if (index < 0)
+        return {};
+    const QString statement = KVPackageTableStatements().at(index);
+    const QString body = statement.mid(statement.indexOf(QLatin1Char('(')) + 1,
+                                       statement.lastIndexOf(QLatin1Char(')')) - statement.indexOf(QLatin1Char('(')) - 1);
+    QList<QPair<QString, TColumnType>> columns;
+    int depth = 0;
+    int from = 0;
+    for (int i = 0; i <= body.size(); ++i) {
+        const QChar c = i < body.size() ? body.at(i) : QLatin1Char(',');
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c != QLatin1Char(',') || depth != 0)
+            continue;
+        const QString definition = body.mid(from, i - from).trimmed();
+        from = i + 1;
+        const int space = definition.indexOf(QLatin1Char(' '));
+        if (space > 0)
+            columns.append({definition.left(space).toUpper(), FormatType(definition.mid(space + 1))});
+    }
+    return columns;
+}
+
+// Compares the columns of the package table AStored (the name as the file
+// has it) with the format's table ATable: every column of the format must
+// be there with its kind, a text column no longer than the format's; more
+// columns do no harm. Answers what is wrong, or an empty text.
+QString CompareColumns(TKVConnection &APackage, const QString &AStored, const QString &ATable)
+{
+    TKVQuery query(APackage,
+                   QStringLiteral("SELECT RF.RDB$FIELD_NAME AS S_NAME, F.RDB$FIELD_TYPE AS V_TYPE, F.RDB$FIELD_SCALE "
+                                  "AS V_SCALE, COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS V_LENGTH FROM "
+                                  "RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                  "WHERE RF.RDB$RELATION_NAME = :VAR_TABLE"));
+    query.SetText(QStringLiteral("VAR_TABLE"), AStored);
+    QHash<QString, TColumnType> stored;
+    for (query.Open(); !query.Eof(); query.Next())
+        stored.insert(query.AsString(QStringLiteral("S_NAME")).trimmed().toUpper(),
+                      StoredType(int(query.AsInt(QStringLiteral("V_TYPE"))),
+                                 int(query.AsInt(QStringLiteral("V_SCALE"))),
+                                 int(query.AsInt(QStringLiteral("V_LENGTH")))));
+    query.Close();
+    for (const auto &[name, type] : FormatColumns(ATable)) {
+        const auto found = stored.constFind(name);
+        if (found == stored.constEnd())
+            return QStringLiteral("в таблице %1 нет столбца %2").arg(ATable, name);
+        const bool fits = found->Kind == ckText && type.Kind == ckText && found->Length <= type.Length;
+        if (!(*found == type) && !fits)
+            return QStringLiteral("в таблице %1 столбец %2 имеет тип \"%3\" вместо \"%4\"")
+                .arg(ATable, name, TypeText(*found), TypeText(type));
+    }
+    return QString();
 }
 
 } // namespace
@@ -106,6 +248,8 @@ QString KVPackageCheckMessage(const TKVPackageInfo &AInfo)
     case kvpcNoServiceData:
         return QStringLiteral("Ошибка: Не удалось прочитать служебные данные пакета;");
     default:
+        if (!AInfo.piErrorDetail.isEmpty())
+            return QStringLiteral("Ошибка: Неизвестная структура пакета; %1;").arg(AInfo.piErrorDetail);
         return QStringLiteral("Ошибка: Неизвестная структура пакета;");
     }
 }
@@ -126,6 +270,14 @@ void KVCheckPackage(TKVConnection &APackage, TKVPackageInfo &AInfo)
     }
     if (names.size() != expected.size() || found.size() != expected.size())
         return;
+    // Every table must have the format's columns before any row is read.
+    for (const QString &name : names) {
+        const QString detail = CompareColumns(APackage, name.trimmed(), name.trimmed().toUpper());
+        if (!detail.isEmpty()) {
+            AInfo.piErrorDetail = detail;
+            return;
+        }
+    }
 
     bool sysUpdateFound = false;
     bool packageInfoFound = false;
@@ -242,15 +394,25 @@ bool KVReadPackageInfo(TKVConnection &APackage, const QString &AFileName, const 
 {
     AInfo = TKVPackageInfo();
     AInfo.piPackageFile = AFileName;
-    try {
-        if (!APackage.Connected())
-            APackage.Attach(AFileName, AUserName);
-    } catch (const EKVError &e) {
+    const TKVPackageCopy copy(AFileName);
+    const auto log = [&](const EKVError &AError) {
         if (ALog)
-            ALog->AddLogLine(ErrorLine(e.Message(), e.Kind()));
+            ALog->AddLogLine(ErrorLine(copy.UserText(AError.Message()), AError.Kind()));
+    };
+    if (!copy.Valid()) {
+        if (ALog)
+            ALog->AddLogLine(ErrorLine(QStringLiteral("Не удалось прочитать файл %1").arg(AFileName),
+                                       QStringLiteral("EFOpenError")));
         return false;
     }
-    // The package is only read: a read-only transaction never writes to it.
+    try {
+        if (APackage.Connected())
+            APackage.Detach();
+        APackage.Attach(copy.FileName(), AUserName);
+    } catch (const EKVError &e) {
+        log(e);
+        return false;
+    }
     {
         TKVUnitOfWork work(APackage);
         work.Run(
@@ -261,8 +423,7 @@ bool KVReadPackageInfo(TKVConnection &APackage, const QString &AFileName, const 
                     ReadDetails(APackage, AInfo);
             },
             [&](const EKVError &e) {
-                if (ALog)
-                    ALog->AddLogLine(ErrorLine(e.Message(), e.Kind()));
+                log(e);
                 if (AInfo.piErrorCode == kvpcOk)
                     AInfo.piErrorCode = kvpcUnknownStructure;
             });
@@ -271,8 +432,7 @@ bool KVReadPackageInfo(TKVConnection &APackage, const QString &AFileName, const 
     try {
         APackage.Detach();
     } catch (const EKVError &e) {
-        if (ALog)
-            ALog->AddLogLine(ErrorLine(e.Message(), e.Kind()));
+        log(e);
     }
     return AInfo.piErrorCode == kvpcOk;
 }

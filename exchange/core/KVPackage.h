@@ -44,6 +44,9 @@ struct TKVPackageInfo
     QString piIncludeInfo;  // lines joined by CR LF
     QString piRelationInfo; // lines joined by CR LF
     qint32 piErrorCode = kvpcUnknownStructure;
+    // With outcome 3: which table lacks which column, or holds it in
+    // another type; empty when the tables themselves differ.
+    QString piErrorDetail;
     quint32 piClassesCount = 0;
     quint32 piCasesCount = 0;
     quint32 piMakersCount = 0;
@@ -65,21 +68,28 @@ const QStringList &KVPackageTableStatements();
 void KVCreatePackageTables(TKVConnection &APackage);
 
 // The Russian message of a check outcome other than 0 (the version numbers
-// fill the message of outcome 1).
+// fill the message of outcome 1; the detail, when there is one, follows
+// that of outcome 3).
 QString KVPackageCheckMessage(const TKVPackageInfo &AInfo);
 
 // Checks the package the connection is attached to, inside the transaction
-// in force: fills the outcome, the kind, the package DBID, description,
+// in force: the ten tables with the columns of the format (a text column
+// may be shorter, more columns do no harm; a missing column or one of
+// another kind gives outcome 3 with piErrorDetail naming the table and the
+// column), then the service rows. Fills the outcome, the kind, the package DBID, description,
 // export moment, versions, the packed update version and the no-include
 // flag of AInfo. Errors of the engine pass to the caller; AInfo then keeps
 // the outcome reached so far.
 void KVCheckPackage(TKVConnection &APackage, TKVPackageInfo &AInfo);
 
-// Reads a package file into AInfo: attaches APackage to it with AUserName,
-// checks it and, when usable, fills the include and relation lines and the
-// row counts; then detaches. An error of the engine is written to ALog as
-// "Error %s in class %s" and leaves the outcome reached so far (3 when
-// nothing was read). The file is only read. Answers whether the outcome is 0.
+// Reads a package file into AInfo: attaches APackage (detached first when
+// it is attached) with AUserName to a private copy of the file
+// (TKVPackageCopy), checks it and, when usable, fills the include and
+// relation lines and the row counts; then detaches. An error of the engine
+// is written to ALog as "Error %s in class %s", naming AFileName, never the
+// copy, and leaves the outcome reached so far (3 when nothing was read).
+// The file itself is only copied, never attached, so a package on a
+// read-only medium reads as well. Answers whether the outcome is 0.
 bool KVReadPackageInfo(TKVConnection &APackage, const QString &AFileName, const QString &AUserName,
                        TKVPackageInfo &AInfo, IKVLog *ALog);
 

@@ -3,14 +3,12 @@
 #include "core/KVProgress.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
+#include "exchange/core/KVPackageCopy.h"
 #include "model/DataBase.h"
 #include "model/Errors.h"
 #include "model/KVTypes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 
 // ------------------------------------------------------------ virtual list
@@ -196,7 +194,7 @@ void TKVPackageImport::Log(const QString &ALine)
 
 void TKVPackageImport::LogError(const QString &AMessage, const QString &AKind)
 {
-    Log(ErrorLine(AMessage, AKind));
+    Log(ErrorLine(FCopy ? FCopy->UserText(AMessage) : AMessage, AKind));
     FResult = false;
 }
 
@@ -666,23 +664,26 @@ bool TKVPackageImport::ImportData(const QString &AFileName, bool ATestImport)
     if (FTest)
         Log(QStringLiteral("ВНИМАНИЕ! Импорт производится в тестовом режиме. Данные не будут записаны в БД!"));
 
-    // The import reads a copy: attaching, even for reading only, lets the
-    // engine write the file's header, and the package must stay as it came.
-    QTemporaryDir copyFolder(QDir(QDir::tempPath()).filePath(QStringLiteral("kovrin-import-XXXXXX")));
-    const QString copy = copyFolder.isValid() ? copyFolder.filePath(QStringLiteral("package.fdb")) : QString();
     if (!QFileInfo(AFileName).isFile()) {
         LogError(QStringLiteral("Файл %1 не найден").arg(AFileName), QStringLiteral("EFOpenError"));
         return false;
     }
-    if (copy.isEmpty() || !QFile::copy(AFileName, copy)
-        || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
+    // The import reads a private copy: the package stays as it came.
+    const TKVPackageCopy copy(AFileName);
+    if (!copy.Valid()) {
         LogError(QStringLiteral("Не удалось прочитать файл %1").arg(AFileName), QStringLiteral("EFOpenError"));
         return false;
     }
+    FCopy = &copy;
+    const struct TForget
+    {
+        const TKVPackageCopy *&Copy;
+        ~TForget() { Copy = nullptr; }
+    } forget{FCopy};
     try {
         if (FPackage.Connected())
             FPackage.Detach();
-        FPackage.Attach(copy, FUserName);
+        FPackage.Attach(copy.FileName(), FUserName);
     } catch (const EKVError &e) {
         LogError(e.Message(), e.Kind());
         return false;

@@ -13,6 +13,7 @@ class IKVLog;
 class IKVProgress;
 class TKVConnection;
 class TKVDataBase;
+class TKVPackageCopy;
 class TKVUnitOfWork;
 class TKVWork;
 
@@ -59,8 +60,7 @@ private:
 // one completes it. A test import runs every check and writes nothing.
 //
 // The package file itself is never written: the engine reads a private
-// copy of it in the temporary folder (the engine writes the header of any
-// file it attaches to, even for read-only transactions).
+// copy of it (TKVPackageCopy), and every message names the user's file.
 //
 // Everything runs on the calling thread; progress and log go to the
 // interfaces given, stage captions to OnStage.
@@ -108,6 +108,8 @@ private:
     QString FUserName;
     IKVProgress *FProgress;
     IKVLog *FLog;
+    // The copy the package is read through while ImportData runs.
+    const TKVPackageCopy *FCopy = nullptr;
 
     TKVPackageInfo FInfo;
     bool FTest = false;

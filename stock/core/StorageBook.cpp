@@ -260,7 +260,20 @@ bool KVUpdateStorage(TdmMain &ADm, const TKVStorage &ARecord)
             BindIcon(AUpdate, QStringLiteral("VAR_ICONID"), ARecord.IconId());
             AUpdate.SetInt(QStringLiteral("VAR_V_FLAG"), 0);
             AUpdate.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), ARecord.UpdateDateTime());
+        },
+        [&](TKVWork &AWork) {
+            return KVParentMakesLoop(AWork, bkkLocal, QStringLiteral("T_STORAGE"), 0, ARecord.Id(), 0,
+                                     ARecord.ParentId())
+                ? KVStorageText::ParentLoop(ARecord.ParentStorageName(), ARecord.Name())
+                : QString();
         });
+}
+
+QString KVStorageText::ParentLoop(const QString &AParentName, const QString &AName)
+{
+    return QStringLiteral("Место хранения \"%1\" не может быть базовым для места \"%2\": оно само находится в "
+                          "месте \"%2\". Выберите другое базовое место хранения.")
+        .arg(AParentName, AName);
 }
 
 bool KVInsertStorage(TdmMain &ADm, TKVStorage &ARecord)

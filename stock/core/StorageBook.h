@@ -104,7 +104,9 @@ TKVBookResult KVLoadStorage(TdmMain &ADm, quint32 AId, TKVStorage &ARecord);
 // Writes the record's fields to its row: no parent, an empty description,
 // an empty cell list and no icon are stored as NULL; V_FLAG 0. A row that
 // is gone (deleted meanwhile) is not saved: the message "Object ID:%d not
-// found in DataBase" is shown and the answer is false.
+// found in DataBase" is shown and the answer is false. A parent that would
+// make the place its own ancestor, as the places are stored at the moment of
+// the save, is refused with KVStorageText::ParentLoop and nothing is written.
 bool KVUpdateStorage(TdmMain &ADm, const TKVStorage &ARecord);
 // Inserts the record through INSERT_STORAGE and gives it the returned ID.
 bool KVInsertStorage(TdmMain &ADm, TKVStorage &ARecord);
@@ -126,4 +128,6 @@ constexpr int KVCellListLength = 2047;
 
 namespace KVStorageText {
 inline QString NewStorageName() { return QStringLiteral("New Storage"); }
+// The place AName may not go into AParentName, which lies inside it.
+QString ParentLoop(const QString &AParentName, const QString &AName);
 } // namespace KVStorageText

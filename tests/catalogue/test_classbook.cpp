@@ -325,6 +325,50 @@ private slots:
         QCOMPARE(t.Model->ShownCount(), 7);
     }
 
+    // Classes whose parents lead round a loop (stored by an older program)
+    // stand at the top level with what hangs under them; nothing is hidden.
+    void storedLoopShowsItsClassesAtTheTop_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<quint32>("excludeId");
+        QTest::addColumn<QString>("outline");
+        const QString insert = QStringLiteral(
+            "INSERT INTO T_CLASS (DBID, ID, PARENTDBID, PARENTID, S_NAME) VALUES (1011, %1, 1011, %2, '%3')");
+        const QStringList pair{insert.arg(10).arg(11).arg(QStringLiteral("Петля А")),
+                               insert.arg(11).arg(10).arg(QStringLiteral("Петля Б")),
+                               insert.arg(12).arg(10).arg(QStringLiteral("Под петлёй"))};
+        QTest::newRow("two classes under each other")
+            << pair << 0u << SFullTree + QStringLiteral("; Петля А(Под петлёй); Петля Б");
+        QTest::newRow("a class under itself")
+            << QStringList{insert.arg(13).arg(13).arg(QStringLiteral("Сам в себе"))} << 0u
+            << SFullTree + QStringLiteral("; Сам в себе");
+        QTest::newRow("three in a loop beside a new class")
+            << QStringList{insert.arg(14).arg(15).arg(QStringLiteral("Круг 1")),
+                           insert.arg(15).arg(16).arg(QStringLiteral("Круг 2")),
+                           insert.arg(16).arg(14).arg(QStringLiteral("Круг 3")),
+                           insert.arg(17).arg(8).arg(QStringLiteral("Обычный"))}
+            << 0u
+            << QStringLiteral("Резисторы(Резисторы постоянные(SMD); Переменные); Конденсаторы(Тематический); "
+                              "Пустой(Обычный); Круг 1; Круг 2; Круг 3");
+        // The select dialog of a class on the loop leaves out the whole loop.
+        QTest::newRow("the loop left out") << pair << 10u << SFullTree;
+    }
+    void storedLoopShowsItsClassesAtTheTop()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(quint32, excludeId);
+        QFETCH(QString, outline);
+        const QString file = NewClassesDatabase();
+        KVConnTest::Execute(file, statements);
+        TClasses t(false, excludeId ? 1011u : 0u, excludeId, file);
+        QAbstractItemModelTester tester(t.Model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(Outline(*t.Model), outline);
+        // A change of an unrelated class keeps the tree.
+        KVConnTest::Execute(file, {QStringLiteral("UPDATE T_CLASS SET S_NAME = 'Пусто' WHERE DBID = 1011 AND ID = 8")});
+        t.ExternalChange(1011, 8);
+        QCOMPARE(Outline(*t.Model), QString(outline).replace(QStringLiteral("Пустой"), QStringLiteral("Пусто")));
+    }
+
     void externalDeleteRemovesTheSubtree()
     {
         TClasses t;

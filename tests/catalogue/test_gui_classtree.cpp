@@ -344,6 +344,66 @@ private slots:
         QVERIFY(!frame->SelectedItemDBData().Select);
     }
 
+    // Two cards open at once may each choose the other's class (or one of
+    // its descendants) as parent; the second save is refused, writes
+    // nothing and keeps the card with its changes.
+    void cardsCannotMakeAClassItsOwnAncestor_data()
+    {
+        QTest::addColumn<quint32>("first");
+        QTest::addColumn<quint32>("firstParent");
+        QTest::addColumn<quint32>("second");
+        QTest::addColumn<quint32>("secondParent");
+        QTest::addColumn<QString>("outline");
+        QTest::newRow("under each other")
+            << 2u << 8u << 8u << 2u
+            << QStringLiteral("Резисторы(Резисторы постоянные(SMD); Переменные); Пустой(Конденсаторы(Тематический))");
+        QTest::newRow("under a descendant")
+            << 8u << 5u << 1u << 8u
+            << QStringLiteral("Резисторы(Резисторы постоянные(SMD(Пустой)); Переменные); Конденсаторы(Тематический)");
+    }
+    void cardsCannotMakeAClassItsOwnAncestor()
+    {
+        QFETCH(quint32, first);
+        QFETCH(quint32, firstParent);
+        QFETCH(quint32, second);
+        QFETCH(quint32, secondParent);
+        QFETCH(QString, outline);
+        TBook b(NewClassesDatabase(), false);
+        T_frmBook *frame = b.Open()->Frame();
+        TfrmClassEdit *one = b.Card(1011, first);
+        TfrmClassEdit *two = b.Card(1011, second);
+        QVERIFY(one && two && one != two);
+        const auto choose = [](TfrmClassEdit *ACard, quint32 AParent) {
+            AnswerModal<TfrmSelectClass>([AParent](TfrmSelectClass *ADialog) {
+                ADialog->Frame()->SelectRecord(1011, AParent);
+                ADialog->accept();
+            });
+            ACard->ChooseParent();
+        };
+        choose(one, firstParent);
+        choose(two, secondParent);
+        QCOMPARE(two->ParentId(), secondParent);
+        QVERIFY(one->SaveItem());
+        const QString chosen = two->ParentEdit()->text();
+        QVERIFY(!two->SaveItem());
+        QCOMPARE(MessageTexts(b.C.Messages), QStringList{KVClassText::ParentLoop(chosen, two->NameEdit()->text())});
+        QCOMPARE(b.C.Messages.Last().Type, mtError);
+        // Nothing of the second class changed; its card keeps the choice.
+        QCOMPARE(b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_CLASS WHERE DBID = 1011 AND ID = %1 AND "
+                                       "PARENTID IS NULL")
+                            .arg(second)),
+                 1);
+        QVERIFY(two->ModifedData());
+        QCOMPARE(two->ParentId(), secondParent);
+        QCOMPARE(two->ParentEdit()->text(), chosen);
+        // Every class keeps its node in the open tree.
+        frame->RefreshData();
+        frame->ListView()->expandAll();
+        QCOMPARE(Outline(frame->Model()), outline);
+        two->ForciblyCloseItem();
+        one->ForciblyCloseItem();
+    }
+
     void renamingWhileFilteredUpdatesTheNode()
     {
         TBook b;

@@ -1,11 +1,14 @@
 // Package export and the package check: the rows a package of two classes
 // holds, its service rows and column character sets, text of other
 // installations in untyped columns, the check outcomes on good, foreign and
-// damaged files, and a failed export that leaves the old package alone.
+// damaged files, the columns of every table, reading the information
+// without changing the package, and a failed export that leaves the old
+// package alone.
 
 #include "exchange/core/KVPackage.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -292,6 +295,106 @@ private slots:
         if (outcome == 1)
             QCOMPARE(KVPackageCheckMessage(info), QStringLiteral("Ошибка: Пакет версии БД %1.%2.%3 не поддерживается;")
                                                       .arg(info.piDBMajorVersion).arg(info.piDBMinorVersion).arg(info.piDBBuildVersion));
+    }
+
+    // Every table must have the format's columns with their kinds before
+    // any row is read; the message names the table and the column.
+    void columnsAreChecked_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        const QString unknown = QStringLiteral("Ошибка: Неизвестная структура пакета; ");
+        QTest::newRow("a column dropped")
+            << QStringLiteral("T_MAKER") << QStringLiteral("S_URL VARCHAR(255) CHARACTER SET WIN1251, ") << QString()
+            << unknown + QStringLiteral("в таблице T_MAKER нет столбца S_URL;");
+        QTest::newRow("text in a number column")
+            << QStringLiteral("T_PIN") << QStringLiteral("V_NUM SMALLINT NOT NULL") << QStringLiteral("V_NUM VARCHAR(10)")
+            << unknown + QStringLiteral("в таблице T_PIN столбец V_NUM имеет тип \"текст до 10 символов\" вместо \"целое число\";");
+        QTest::newRow("a longer text")
+            << QStringLiteral("T_CLASS") << QStringLiteral("S_NAME VARCHAR(128)") << QStringLiteral("S_NAME VARCHAR(300)")
+            << unknown + QStringLiteral("в таблице T_CLASS столбец S_NAME имеет тип \"текст до 300 символов\" вместо "
+                                        "\"текст до 128 символов\";");
+        QTest::newRow("a fraction where the format has an integer")
+            << QStringLiteral("T_CASE") << QStringLiteral("V_MOUNTTYPE NUMERIC(2,0)") << QStringLiteral("V_MOUNTTYPE NUMERIC(4,2)")
+            << unknown + QStringLiteral("в таблице T_CASE столбец V_MOUNTTYPE имеет тип \"число с дробной частью\" вместо "
+                                        "\"целое число\";");
+        QTest::newRow("the service table without a column")
+            << QStringLiteral("SYS_VAR") << QStringLiteral("V_FLOAT DOUBLE PRECISION, ") << QString()
+            << unknown + QStringLiteral("в таблице SYS_VAR нет столбца V_FLOAT;");
+        // Differences that do no harm.
+        QTest::newRow("a shorter text, a wider integer, one more column")
+            << QStringLiteral("T_UNIT") << QStringLiteral("S_PREFIX VARCHAR(16) NOT NULL, S_NAMEDEF VARCHAR(16)")
+            << QStringLiteral("S_PREFIX VARCHAR(8) NOT NULL, S_EXTRA INTEGER, S_NAMEDEF CHAR(16)") << QString();
+        QTest::newRow("an integer of another width")
+            << QStringLiteral("T_PIN") << QStringLiteral("V_NUM SMALLINT NOT NULL") << QStringLiteral("V_NUM BIGINT")
+            << QString();
+    }
+    void columnsAreChecked()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QStringList tables = KVPackageTableStatements();
+        const int index = KVPackageTableNames().indexOf(table);
+        QVERIFY(index >= 0 && tables[index].contains(from));
+        tables[index].replace(from, to);
+        const QString file =
+            MakePackage(QStringLiteral("columns"), tables, QStringList{PackageInfoRow()} + Versions());
+        const TKVPackageInfo info = ReadInfo(file);
+        QCOMPARE(info.piErrorCode, message.isEmpty() ? 0 : 3);
+        QCOMPARE(KVPackageCheckMessage(info), message);
+    }
+
+    // Reading the information never changes the package: it reads a copy,
+    // so a package that may not be written reads as well, and the messages
+    // name the user's file. No copy is left behind.
+    void informationLeavesThePackageAsItIs_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only file in a read-only folder") << true;
+    }
+    void informationLeavesThePackageAsItIs()
+    {
+        QFETCH(bool, readOnly);
+        const QString folder = KVTest::NewFolder(QStringLiteral("medium"));
+        const QString file = QDir(folder).filePath(QStringLiteral("пакет.fdb"));
+        QVERIFY(QFile::copy(MakePackage(QStringLiteral("info"), KVPackageTableStatements(),
+                                        QStringList{PackageInfoRow()} + Versions()),
+                            file));
+        const QString temp = KVTest::NewFolder(QStringLiteral("tmp"));
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        if (readOnly) {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        }
+        const QByteArray before = QCryptographicHash::hash(KVTest::ReadBytes(file), QCryptographicHash::Sha256);
+        const QDateTime modified = QFileInfo(file).lastModified();
+        TLogLines log;
+        const TKVPackageInfo info = ReadInfo(file, &log);
+        qunsetenv("TMPDIR");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(info.piErrorCode, 0);
+        QCOMPARE(info.piPackageFile, file);
+        QCOMPARE(info.piPackageDBID, 1011u);
+        QVERIFY(log.Lines.isEmpty());
+        QCOMPARE(QCryptographicHash::hash(KVTest::ReadBytes(file), QCryptographicHash::Sha256), before);
+        QCOMPARE(QFileInfo(file).lastModified(), modified);
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+        // A damaged package's message names the file, not the copy.
+        const QString damaged = QDir(folder).filePath(QStringLiteral("битый.fdb"));
+        QVERIFY(KVTest::WriteBytes(damaged, QByteArray(65536, 'x')));
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        TLogLines damagedLog;
+        QCOMPARE(ReadInfo(damaged, &damagedLog).piErrorCode, 3);
+        qunsetenv("TMPDIR");
+        const QString text = damagedLog.Lines.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(damaged) && !text.contains(temp), qPrintable(text));
     }
 
     void damagedFilesGiveOutcomeThree_data()

@@ -2,15 +2,18 @@
 // DBID 1011 merged into one of DBID 1012 and compared record by record, the
 // own-key guard, the "newer" test, references that point nowhere, classes
 // whose parents come later, reading in blocks, the test import, the
-// prerequisites, a system-update package and damaged packages.
+// prerequisites, a system-update package, damaged packages and packages
+// whose tables lack columns, and the removal of copies a killed import left.
 
 #include "tests/exchange/ExchangeTestSupport.h"
 
 #include "exchange/core/KVPackage.h"
+#include "exchange/core/KVPackageCopy.h"
 #include "exchange/core/KVPackageImport.h"
 #include "schema/KVCatalogueGenerator.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 
 using namespace KVExchangeTest;
 
@@ -519,6 +522,11 @@ private slots:
                                        << QStringLiteral("Ошибка: Пакет версии БД 1.3.0 не поддерживается;");
         QTest::newRow("no service rows") << QStringLiteral("service")
                                          << QStringLiteral("Ошибка: Не удалось прочитать служебные данные пакета;");
+        // Classes and makers come before element types: nothing of them is
+        // written either.
+        QTest::newRow("a column dropped")
+            << QStringLiteral("column")
+            << QStringLiteral("Ошибка: Неизвестная структура пакета; в таблице T_ELEMENT_TYPE нет столбца S_DATASHEET;");
     }
     void corruptPackages()
     {
@@ -543,6 +551,15 @@ private slots:
                 QStringLiteral("INSERT INTO SYS_VAR VALUES (2, 'MAJORVERSION', 1, NULL, NULL, NULL)"),
                 QStringLiteral("INSERT INTO SYS_VAR VALUES (3, 'MINORVERSION', 3, NULL, NULL, NULL)"),
                 QStringLiteral("INSERT INTO SYS_VAR VALUES (4, 'BUILDVERSION', 0, NULL, NULL, NULL)")});
+        } else if (kind == QLatin1String("column")) {
+            package = HandPackage({ClassRow(1011, 1, QStringLiteral("NULL, NULL"), QStringLiteral("К")),
+                                   QStringLiteral("INSERT INTO T_MAKER (DBID, ID, S_NAME) VALUES (1011, 1, 'М')")});
+            TKVConnection connection;
+            connection.Attach(package);
+            connection.Transaction().Start();
+            connection.ExecuteImmediate(QStringLiteral("ALTER TABLE T_ELEMENT_TYPE DROP S_DATASHEET"));
+            connection.Transaction().Commit();
+            connection.Detach();
         } else {
             package = HandPackage({}, SourceDBId, {
                 QStringLiteral("INSERT INTO SYS_VAR VALUES (1, 'MAJORVERSION', 1, NULL, NULL, NULL)")});
@@ -556,6 +573,49 @@ private slots:
         QVERIFY(!run.Recorded);
         QCOMPARE(KVTest::ReadBytes(package), before);
         QCOMPARE(Snapshot(target), snapshot);
+        // Messages name the user's file, never the private copy.
+        QVERIFY2(!LogText(run).contains(QLatin1String("kovrin-package-")), qPrintable(LogText(run)));
+        if (kind == QLatin1String("random"))
+            QVERIFY2(LogText(run).contains(package), qPrintable(LogText(run)));
+    }
+
+    // Copies whose process has ended (a killed import), or whose process ID
+    // now belongs to a later process, are removed; a copy in use and
+    // anything else in the folder stay.
+    void staleCopiesAreRemoved()
+    {
+        const QString temp = KVTest::NewFolder(QStringLiteral("stale"));
+        const QString package = HandPackage({});
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const qint64 own = QCoreApplication::applicationPid();
+        const QStringList stale{QStringLiteral("kovrin-package-%1-4242-aB3dEf").arg(gone),
+                                QStringLiteral("kovrin-package-%1-1-aB3dEf").arg(own)};
+        const QStringList others{QStringLiteral("kovrin-other-%1-4242-aB3dEf").arg(gone),
+                                 QStringLiteral("kovrin-package-x-aB3dEf")};
+        for (const QString &name : stale + others) {
+            QVERIFY(QDir(temp).mkpath(name));
+            QVERIFY(KVTest::WriteBytes(QDir(temp).filePath(name + QStringLiteral("/package.fdb")), QByteArray(16, 'x')));
+        }
+        QString live;
+        {
+            const TKVPackageCopy copy(package, temp);
+            QVERIFY(copy.Valid());
+            live = QFileInfo(copy.FileName()).dir().dirName();
+            QVERIFY2(live.startsWith(QStringLiteral("kovrin-package-%1-").arg(own)), qPrintable(live));
+            QCOMPARE(Digest(copy.FileName()), Digest(package));
+            QCOMPARE(KVRemoveStalePackageCopies(temp), 2);
+            QStringList expected = others + QStringList{live};
+            expected.sort();
+            QCOMPARE(QDir(temp).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+            QVERIFY(QFileInfo::exists(copy.FileName()));
+        }
+        // The copy goes with its object.
+        QVERIFY(!QFileInfo::exists(QDir(temp).filePath(live)));
+        QCOMPARE(KVRemoveStalePackageCopies(temp), 0);
     }
 };
 

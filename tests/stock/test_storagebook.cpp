@@ -315,6 +315,39 @@ private slots:
         QVERIFY(t.C.Messages.Messages().isEmpty());
     }
 
+    // A place saved into itself or into a place inside it is refused with
+    // nothing written; any other parent is stored.
+    void savingAPlaceInsideItselfIsRefused_data()
+    {
+        QTest::addColumn<quint32>("id");
+        QTest::addColumn<quint32>("parent");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("into itself") << 1u << 1u << true;
+        QTest::newRow("into its child") << 1u << 2u << true;
+        QTest::newRow("into a grandchild") << 1u << 8u << true;
+        QTest::newRow("into another tree") << 1u << 6u << false;
+        QTest::newRow("into a place under a missing one") << 2u << 5u << false;
+    }
+    void savingAPlaceInsideItselfIsRefused()
+    {
+        QFETCH(quint32, id);
+        QFETCH(quint32, parent);
+        QFETCH(bool, refused);
+        TStorages t;
+        TKVStorage place(id);
+        QCOMPARE(KVLoadStorage(*t.C.Dm, id, place), brDone);
+        TKVStorage target(parent);
+        QCOMPARE(KVLoadStorage(*t.C.Dm, parent, target), brDone);
+        const QString before = t.Text(QStringLiteral("SELECT COALESCE(PARENTID, 0) FROM T_STORAGE WHERE ID = %1").arg(id));
+        place.UpdateData(parent, place.Name(), place.Description(), place.CellList(), place.IconId(),
+                         place.CreateDateTime(), QDateTime::currentDateTime(), target.Name(), -1);
+        QCOMPARE(KVUpdateStorage(*t.C.Dm, place), !refused);
+        QCOMPARE(MessageTexts(t.C.Messages),
+                 refused ? QStringList{KVStorageText::ParentLoop(target.Name(), place.Name())} : QStringList());
+        QCOMPARE(t.Text(QStringLiteral("SELECT COALESCE(PARENTID, 0) FROM T_STORAGE WHERE ID = %1").arg(id)),
+                 refused ? before : QString::number(parent));
+    }
+
     void savingADeletedPlaceFails()
     {
         TStorages t;
