@@ -12,6 +12,7 @@
 #include "app/KVProgramInfo.h"
 #include "app/frmBackup.h"
 #include "core/dmMain.h"
+#include "core/IniFile.h"
 #include "core/Options.h"
 #include "app/MainBookHost.h"
 #include "app/frmAbout.h"
@@ -53,6 +54,18 @@ TfrmMain *MainForm = nullptr;
 QString DefaultStatusText()
 {
     return QStringLiteral("Для получения справки нажмите F1");
+}
+
+// Why the options file of the program folder could not be read although
+// something is there (a pipe, a folder, no right to read it); empty when it
+// was read or is not there. A pipe is never opened for reading.
+QString UnreadableOptionsFile(const QString &AProgramFolder)
+{
+    TKVIniFile ini;
+    QString error;
+    if (ini.Load(QDir(AProgramFolder).filePath(KVOptionsFileName()), &error) || !ini.FileExists())
+        return QString();
+    return error;
 }
 
 } // namespace
@@ -212,6 +225,8 @@ void TfrmMain::ContinueStartUp()
     if (FTerminating)
         return;
     SetDefaultStatusText(DefaultStatusText());
+    if (const QString unreadable = UnreadableOptionsFile(FDM->ProgramFolder()); !unreadable.isEmpty())
+        FMessages->Warning(unreadable + QStringLiteral(". Программа работает с настройками по умолчанию."));
     if (FDM->ShowWhatsNewInThisVer())
         KVShowHelpTopic(QStringLiteral("WhatsNew"));
     if (const std::function<void()> prepare = std::exchange(FPreparation, {})) {
@@ -259,6 +274,15 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
         }
         StoreAppWinSizeInfo();
         ShutDown();
+        // Now, while a message can still be shown and answered: once the
+        // window has closed the program ends, and a failure to keep the
+        // user's options would go unsaid.
+        if (!FDM->SaveOptions()) {
+            // The user has been told. The data module's own write as it
+            // goes would only fail again with nobody left to answer: it
+            // goes to the standard error stream.
+            FDM->SetMessageService(nullptr);
+        }
         AEvent->accept();
     });
     if (AEvent->isAccepted()) {

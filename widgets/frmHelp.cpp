@@ -52,6 +52,16 @@ QString TopicFileName(const QString &ATopic)
     return QString();
 }
 
+// Whether AWidget is AWindow or has it among its parents.
+bool IsHeldBy(const QWidget *AWidget, const QWidget *AWindow)
+{
+    for (const QWidget *widget = AWidget; widget; widget = widget->parentWidget()) {
+        if (widget == AWindow)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString KVHelpContentsTopic()
@@ -185,7 +195,9 @@ void TfrmHelp::BrowserSourceChanged(const QUrl &ASource)
 
 void TfrmHelp::AttachTo(QWidget *AHost)
 {
-    if (AHost == this || (AHost && AHost->window() == this))
+    // A dialog opened over the help window itself cannot hold it: the two
+    // would be each other's parent.
+    if (AHost && IsHeldBy(AHost, this))
         AHost = nullptr;
     if (AHost == FHost.data() && AHost == parentWidget())
         return;
@@ -221,7 +233,7 @@ bool TfrmHelp::event(QEvent *AEvent)
             this,
             [this] {
                 QWidget *modal = QApplication::activeModalWidget();
-                if (!modal || !isVisible() || isMinimized())
+                if (!modal || !isVisible() || isMinimized() || IsHeldBy(modal, this))
                     return;
                 AttachTo(modal);
                 // The dialog that just came up keeps the keyboard: the help

@@ -293,7 +293,9 @@ QWidget *TKVDialogMessageService::DialogParent() const
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget *active = QApplication::activeWindow())
+    // Never the help window: a message over it would block it, while over
+    // another window the help joins the message and stays readable beside it.
+    if (QWidget *active = QApplication::activeWindow(); active && !qobject_cast<TfrmHelp *>(active))
         return active;
     return FFallbackParent;
 }

@@ -1,4 +1,5 @@
 #include "widgets/frmHelp.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QDialog>
@@ -221,6 +222,33 @@ private slots:
         dialog.reset();
         QCOMPARE(KVHelpWindow(), window);
         QCOMPARE(window->CurrentTopic(), QStringLiteral("WhatsNew"));
+    }
+
+    // A modal dialog opened over the help window itself blocks it but cannot
+    // take it in: each would be the other's parent, and the program would
+    // never get out of it.
+    void dialogOverTheHelpWindowLeavesItAlone()
+    {
+        KVShowHelpTopic(QStringLiteral("WhatsNew"));
+        TfrmHelp *window = KVHelpWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        KVTest::THangGuard guard;
+
+        auto dialog = std::make_unique<QDialog>(window);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), dialog.get());
+        // The help window's answer to being blocked comes through the queue.
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->parentWidget(), window);
+        QCOMPARE(window->parentWidget(), nullptr);
+        QVERIFY(window->isVisible());
+
+        dialog->hide();
+        dialog.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(window->parentWidget(), nullptr);
+        QVERIFY(window->isVisible());
     }
 };
 
