@@ -104,9 +104,6 @@ QString KVBackupCommand(TdmMain &ADm, QWidget *AParent)
                                                          preset);
     if (folder.isEmpty())
         return QString();
-    // The default folder stays the default: it follows the database.
-    ADm.Options().BackupFolder =
-        QDir(folder) == QDir(KVDefaultBackupFolder(database)) ? QString() : QDir::cleanPath(folder);
     TfrmBackupProgress progress(QStringLiteral("Резервная копия базы данных"),
                                 QStringLiteral("Резервная копия базы данных \"%1\" записывается в папку \"%2\"...")
                                     .arg(QDir::toNativeSeparators(database), QDir::toNativeSeparators(folder)),
@@ -122,6 +119,10 @@ QString KVBackupCommand(TdmMain &ADm, QWidget *AParent)
         return QString();
     }
     progress.close();
+    // Remembered only once a backup is there; the default folder stays the
+    // default: it follows the database.
+    ADm.Options().BackupFolder =
+        QDir(folder) == QDir(KVDefaultBackupFolder(database)) ? QString() : QDir::cleanPath(folder);
     messages.Information(
         QStringLiteral("Резервная копия базы данных записана в файл\n%1").arg(QDir::toNativeSeparators(backup)));
     return backup;
@@ -138,6 +139,16 @@ QString KVRestoreCommand(TdmMain &ADm, QWidget *AParent)
         QStringLiteral("Резервные копии (*.fbk);;Все файлы (*)"));
     if (backup.isEmpty())
         return QString();
+    TKVRestoreOptions options;
+    const QString checksum = KVBackupChecksumFileName(backup);
+    if (!QFileInfo::exists(checksum)) {
+        if (!messages.Confirm(QStringLiteral("Рядом с резервной копией \"%1\" нет файла контрольной суммы \"%2\": "
+                                             "нельзя проверить, что копия не повреждена.\nВосстановить её всё равно?")
+                                  .arg(QDir::toNativeSeparators(backup),
+                                       QFileInfo(checksum).fileName())))
+            return QString();
+        options |= kvroNoChecksum;
+    }
     // The new file goes beside a local database; a server's folders are not
     // this computer's.
     const QString targetFolder = start.isEmpty()              ? QString()
@@ -150,7 +161,6 @@ QString KVRestoreCommand(TdmMain &ADm, QWidget *AParent)
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".fdb");
     const QFileInfo targetInfo(target);
-    bool replace = false;
     if (targetInfo.exists() && !open.isEmpty()
         && QFileInfo(open).canonicalFilePath() == targetInfo.canonicalFilePath()) {
         messages.Error(QStringLiteral("Резервную копию нельзя восстановить в открытую базу данных \"%1\". "
@@ -159,10 +169,18 @@ QString KVRestoreCommand(TdmMain &ADm, QWidget *AParent)
         return QString();
     }
     if (targetInfo.exists()) {
+        // A database another program works in is not offered for
+        // replacing at all; the restore looks again when it replaces.
+        if (KVDatabaseFileHeld(target)) {
+            messages.Error(QStringLiteral("База данных \"%1\" открыта в другой программе (или в этой), её нельзя "
+                                          "заменить восстановленной. Закройте её там или укажите новый файл.")
+                               .arg(QDir::toNativeSeparators(target)));
+            return QString();
+        }
         if (!messages.Confirm(QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его восстановленной базой данных?")
                                   .arg(QDir::toNativeSeparators(target))))
             return QString();
-        replace = true;
+        options |= kvroReplace;
     }
     TfrmBackupProgress progress(QStringLiteral("Восстановление из резервной копии"),
                                 QStringLiteral("База данных восстанавливается из резервной копии \"%1\" в файл "
@@ -171,7 +189,7 @@ QString KVRestoreCommand(TdmMain &ADm, QWidget *AParent)
                                 AParent);
     try {
         TWaitCursor wait;
-        KVRestoreDataBase(backup, target, open, replace, &progress, &progress);
+        KVRestoreDataBase(backup, target, open, options, &progress, &progress);
     } catch (const EKVError &AError) {
         progress.close();
         messages.Error(AError.Message());

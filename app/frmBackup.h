@@ -34,13 +34,16 @@ private:
 
 // "Резервная копия базы данных...": asks for the folder (the one of the
 // options, or the default one of KVDefaultBackupFolder, preselected; the
-// choice is remembered in the options) and writes a backup of the open
-// database there; a server database's backup is streamed from its server. Answers the backup written; empty when cancelled or failed (the
-// failure told to the user).
+// choice is remembered in the options once a backup there succeeded) and
+// writes a backup of the open database there; a server database's backup is
+// streamed from its server. Answers the backup written; empty when cancelled
+// or failed (the failure told to the user).
 QString KVBackupCommand(TdmMain &ADm, QWidget *AParent = nullptr);
 
-// "Восстановить из резервной копии...": asks for a backup and for the new
-// database file, asks before replacing an existing file (the open database
-// is refused), restores, and offers to open the new database. Answers the
-// restored file when the user wants it opened; else empty.
+// "Восстановить из резервной копии...": asks for a backup (and whether to
+// restore one without its checksum file) and for the new database file,
+// asks before replacing an existing file (the open database and any file
+// another program holds are refused), restores, and offers to open the new
+// database. Answers the restored file when the user wants it opened; else
+// empty.
 QString KVRestoreCommand(TdmMain &ADm, QWidget *AParent = nullptr);

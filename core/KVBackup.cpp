@@ -6,9 +6,11 @@
 #include "core/SafeFile.h"
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
+#include "db/KVDatabaseFile.h"
 #include "model/Errors.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,7 @@ namespace {
 
 const QString SExtension = QStringLiteral(".fbk");
 const QString SAutoMark = QStringLiteral("_auto_");
+const QString SChecksumExtension = QStringLiteral(".sha256");
 
 QString BaseName(const QString &ADataBaseFile)
 {
@@ -83,6 +87,115 @@ bool GiveName(const QString &ATemporary, const QString &ATarget)
         return false;
     }
     return ::rename(from.constData(), to.constData()) == 0;
+}
+
+// The SHA-256 of a whole file, read in blocks; empty with AError set when
+// it cannot be read.
+QByteArray FileChecksum(const QString &AFileName, QString &AError)
+{
+    QFile file(AFileName);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) || file.error() != QFileDevice::NoError) {
+        AError = QStringLiteral("Не удалось прочитать файл \"%1\": %2.").arg(Shown(AFileName), file.errorString());
+        return QByteArray();
+    }
+    return hash.result();
+}
+
+// Writes the checksum file of ABackupFile; false with AError set when it
+// could not be written (the old one, if any, then stays as it was).
+bool WriteChecksumFile(const QString &ABackupFile, const QByteArray &AChecksum, QString &AError)
+{
+    const QByteArray line = AChecksum.toHex() + "  " + QFile::encodeName(QFileInfo(ABackupFile).fileName()) + '\n';
+    return KVWriteFileSafely(KVBackupChecksumFileName(ABackupFile), line, &AError);
+}
+
+// Compares ABackupFile with its checksum file. Raises EFileError (with
+// AFailed's sentence) when they differ or the file cannot be read, and when
+// there is no checksum file unless AMayLack.
+void VerifyChecksum(const QString &ABackupFile, const QString &AFailed, bool AMayLack, IKVLog *ALog)
+{
+    const QString checksumFile = KVBackupChecksumFileName(ABackupFile);
+    QByteArray text;
+    QString error;
+    bool exists = true;
+    if (!KVReadRegularFile(checksumFile, text, &error, &exists)) {
+        if (!exists && AMayLack) {
+            if (ALog)
+                ALog->AddLogLine(QStringLiteral("Контрольная сумма не проверена: нет файла \"%1\"")
+                                     .arg(Shown(checksumFile)));
+            return;
+        }
+        throw EFileError(AFailed.arg(
+            Shown(ABackupFile),
+            exists ? error
+                   : QStringLiteral("Рядом с резервной копией нет файла контрольной суммы \"%1\": её целостность "
+                                    "нельзя проверить.")
+                         .arg(Shown(checksumFile))));
+    }
+    // "HEX  NAME" or "HEX *NAME"; the name is not compared: the file
+    // belongs to the backup whose name it carries.
+    static const QRegularExpression line(QStringLiteral("^([0-9A-Fa-f]{64})[ \\t]"));
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(text.left(80)));
+    if (!match.hasMatch())
+        throw EFileError(AFailed.arg(Shown(ABackupFile),
+                                     QStringLiteral("Файл контрольной суммы \"%1\" повреждён: в нём нет суммы "
+                                                    "SHA-256.")
+                                         .arg(Shown(checksumFile))));
+    const QByteArray actual = FileChecksum(ABackupFile, error);
+    if (actual.isEmpty())
+        throw EFileError(AFailed.arg(Shown(ABackupFile), error));
+    if (actual.toHex() != match.captured(1).toLatin1().toLower())
+        throw EFileError(AFailed.arg(Shown(ABackupFile),
+                                     QStringLiteral("Резервная копия повреждена: её контрольная сумма SHA-256 не "
+                                                    "совпадает с записанной в файле \"%1\".")
+                                         .arg(Shown(checksumFile))));
+    if (ALog)
+        ALog->AddLogLine(QStringLiteral("Контрольная сумма резервной копии совпадает: %1")
+                             .arg(QString::fromLatin1(actual.toHex())));
+}
+
+// An exclusive lock on an existing file, taken without waiting, as the
+// engine takes one on each database it opens: while this holds it, no
+// engine opens the file.
+class TFileLockProbe
+{
+public:
+    // False when another open of the file holds a lock on it (this
+    // process's engine included) or the file cannot be opened at all.
+    bool Take(const QString &AFileName)
+    {
+        Release();
+        FFd = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (FFd >= 0 && ::flock(FFd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        FError = errno;
+        Release();
+        return false;
+    }
+    // Why the last Take failed: EWOULDBLOCK when the file is locked.
+    int Error() const { return FError; }
+    bool Held() const { return FError == EWOULDBLOCK; }
+    void Release()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
+    ~TFileLockProbe() { Release(); }
+
+private:
+    int FFd = -1;
+    int FError = 0;
+};
+
+// A free name beside AFileName for the file a restore replaces.
+QString KeptName(const QString &AFileName)
+{
+    QString name = AFileName + QStringLiteral(".old");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = AFileName + QStringLiteral(".old%1").arg(n);
+    return name;
 }
 
 // The engine's message without its leading line of codes, for a Russian
@@ -177,10 +290,12 @@ void BackupFromServer(const QString &ADataBaseFile, const QString &ATarget, cons
     if (!file.Open())
         throw EFileError(failed.arg(Shown(ADataBaseFile), file.ErrorText()));
     qint64 bytes = 0;
+    QCryptographicHash checksum(QCryptographicHash::Sha256);
     try {
         KVServiceBackupStream(ADataBaseFile, ALogin, [&](const char *AData, qsizetype ASize) {
             if (!file.Write(QByteArray::fromRawData(AData, ASize)))
                 return false;
+            checksum.addData(QByteArrayView(AData, ASize));
             bytes += ASize;
             output.Step();
             return true;
@@ -201,6 +316,11 @@ void BackupFromServer(const QString &ADataBaseFile, const QString &ATarget, cons
         RemoveFile(temporary);
         throw EFileError(failed.arg(Shown(ADataBaseFile),
                                     QStringLiteral("Файл \"%1\": %2.").arg(Shown(ATarget), KVSystemErrorText(error))));
+    }
+    QString error;
+    if (!WriteChecksumFile(ATarget, checksum.result(), error)) {
+        RemoveFile(ATarget);
+        throw EFileError(failed.arg(Shown(ADataBaseFile), error));
     }
     if (ALog)
         ALog->AddLogLine(QStringLiteral("Получено от сервера: %1 КБ").arg((bytes + 1023) / 1024));
@@ -229,15 +349,49 @@ QString KVBackupFolder(const TKVOptions &AOptions, const QString &ADataBaseFile)
                                                      : AOptions.BackupFolder.trimmed();
 }
 
+QString KVBackupDatabaseKey(const QString &ADataBaseFile)
+{
+    const TKVDatabaseAddress address = KVParseDatabaseAddress(ADataBaseFile.trimmed());
+    // A server's name is the same in any case; its path is the server's own.
+    const QString identity = address.IsServer()
+                                 ? QStringLiteral("%1/%2:%3").arg(address.Host.toLower()).arg(address.Port).arg(address.Path)
+                                 : KVCanonicalDatabasePath(ADataBaseFile.trimmed());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
+
+QString KVBackupChecksumFileName(const QString &ABackupFile)
+{
+    return ABackupFile + SChecksumExtension;
+}
+
+bool KVDatabaseFileHeld(const QString &AFileName)
+{
+    if (KVDatabaseLockFileTaken(AFileName))
+        return true;
+    struct stat info {};
+    if (::stat(QFile::encodeName(AFileName).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    TFileLockProbe probe;
+    return !probe.Take(AFileName) && probe.Held();
+}
+
 QString KVBackupFileName(const QString &AFolder, const QString &ADataBaseFile, const QDateTime &AMoment,
                          bool AAutomatic)
 {
-    const QString stem = AAutomatic
-                             ? BaseName(ADataBaseFile) + SAutoMark + AMoment.toString(QStringLiteral("yyyy-MM-dd_HHmmss"))
-                             : BaseName(ADataBaseFile) + u'_' + AMoment.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    const QString stem = AAutomatic ? BaseName(ADataBaseFile) + SAutoMark + KVBackupDatabaseKey(ADataBaseFile) + u'_'
+                                          + AMoment.toString(QStringLiteral("yyyy-MM-dd_HHmmss"))
+                                    : BaseName(ADataBaseFile) + u'_' + AMoment.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
     const QDir folder(AFolder);
+    const auto taken = [](const QString &AName) {
+        for (const QString &name : {AName, KVBackupChecksumFileName(AName)}) {
+            if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
+                return true;
+        }
+        return false;
+    };
     QString name = folder.filePath(stem + SExtension);
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+    for (int n = 2; taken(name); ++n)
         name = folder.filePath(QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(SExtension));
     return name;
 }
@@ -287,20 +441,38 @@ void KVBackupDataBaseTo(const QString &ADataBaseFile, const QString &ABackupFile
     }
     // The name is given only to a backup that is whole on the disk, and
     // never takes the place of a file that appeared meanwhile.
-    if (!SyncFile(temporary) || !GiveName(temporary, target)) {
+    if (!SyncFile(temporary)) {
         const int error = errno;
         RemoveFile(temporary);
         throw EFileError(failed.arg(Shown(ADataBaseFile),
                                     QStringLiteral("Файл \"%1\": %2.").arg(Shown(target), KVSystemErrorText(error))));
     }
+    QString error;
+    const QByteArray checksum = FileChecksum(temporary, error);
+    if (checksum.isEmpty()) {
+        RemoveFile(temporary);
+        throw EFileError(failed.arg(Shown(ADataBaseFile), error));
+    }
+    if (!GiveName(temporary, target)) {
+        const int error = errno;
+        RemoveFile(temporary);
+        throw EFileError(failed.arg(Shown(ADataBaseFile),
+                                    QStringLiteral("Файл \"%1\": %2.").arg(Shown(target), KVSystemErrorText(error))));
+    }
+    // A backup is not left without its checksum.
+    if (!WriteChecksumFile(target, checksum, error)) {
+        RemoveFile(target);
+        throw EFileError(failed.arg(Shown(ADataBaseFile), error));
+    }
     if (ALog)
         ALog->AddLogLine(QStringLiteral("Резервная копия записана: %1").arg(Shown(target)));
 }
 
-void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, const QString &AOpenFile, bool AReplace,
-                       IKVProgress *AProgress, IKVLog *ALog)
+void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, const QString &AOpenFile,
+                       TKVRestoreOptions AOptions, IKVProgress *AProgress, IKVLog *ALog)
 {
     const QString failed = QStringLiteral("Не удалось восстановить базу данных из резервной копии \"%1\".\n%2");
+    const bool replace = AOptions.testFlag(kvroReplace);
     if (KVIsServerDatabase(ANewFile))
         throw EFileError(QStringLiteral("Резервная копия восстанавливается только в новый файл на этом компьютере, а "
                                         "\"%1\" — база данных на сервере.")
@@ -318,17 +490,24 @@ void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, cons
         throw EFileError(QStringLiteral("Резервную копию нельзя восстановить в открытую базу данных \"%1\". "
                                         "Укажите новый файл.")
                              .arg(Shown(ANewFile)));
-    if (exists && !AReplace)
+    if (exists && !replace)
         throw EFileError(QStringLiteral("Файл \"%1\" уже существует. Резервная копия восстанавливается только в новый "
                                         "файл.")
                              .arg(Shown(ANewFile)));
     if (exists && !target.isFile())
         throw EFileError(QStringLiteral("\"%1\" не является файлом.").arg(Shown(ANewFile)));
+    const QString heldMessage =
+        QStringLiteral("База данных \"%1\" открыта в другой программе (или в этой), её нельзя заменить "
+                       "восстановленной. Закройте её там или укажите новый файл.")
+            .arg(Shown(ANewFile));
+    if (exists && KVDatabaseFileHeld(ANewFile))
+        throw EFileError(heldMessage);
     if (SameFile(ABackupFile, ANewFile))
         throw EFileError(QStringLiteral("Резервную копию нельзя восстановить в её же файл \"%1\".").arg(Shown(ANewFile)));
     if (!target.absoluteDir().exists())
         throw EFileError(failed.arg(Shown(ABackupFile),
                                     QStringLiteral("Папка \"%1\" не существует.").arg(Shown(target.absolutePath()))));
+    VerifyChecksum(backup.absoluteFilePath(), failed, AOptions.testFlag(kvroNoChecksum), ALog);
 
     const QString finalName = target.absoluteFilePath();
     const QString temporary = TemporaryName(finalName);
@@ -346,16 +525,71 @@ void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, cons
         RemoveFile(temporary);
         throw EFileError(failed.arg(Shown(ABackupFile), EngineDetail(AError)));
     }
-    const bool named = SyncFile(temporary)
-                       && (AReplace ? ::rename(QFile::encodeName(temporary).constData(),
-                                               QFile::encodeName(finalName).constData()) == 0
-                                    : GiveName(temporary, finalName));
-    if (!named) {
-        const int error = errno;
+    const auto fail = [&](int AError) {
         RemoveFile(temporary);
         throw EFileError(failed.arg(Shown(ABackupFile),
-                                    QStringLiteral("Файл \"%1\": %2.").arg(Shown(finalName), KVSystemErrorText(error))));
+                                    QStringLiteral("Файл \"%1\": %2.").arg(Shown(finalName), KVSystemErrorText(AError))));
+    };
+    if (!SyncFile(temporary))
+        fail(errno);
+    if (!exists) {
+        if (!GiveName(temporary, finalName))
+            fail(errno);
+        if (ALog)
+            ALog->AddLogLine(QStringLiteral("База данных восстановлена: %1").arg(Shown(finalName)));
+        return;
     }
+
+    // The old file is locked while it is set aside, so that no engine opens
+    // it between the look and the swap, and kept until the new one opens.
+    TFileLockProbe lock;
+    if (!lock.Take(finalName)) {
+        if (!lock.Held())
+            fail(lock.Error());
+        RemoveFile(temporary);
+        throw EFileError(heldMessage);
+    }
+    const QString kept = KeptName(finalName);
+    const QByteArray keptPath = QFile::encodeName(kept);
+    const QByteArray finalPath = QFile::encodeName(finalName);
+    if (::link(finalPath.constData(), keptPath.constData()) != 0) {
+        const int error = errno;
+        if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
+            fail(error);
+        // No hard links here (a memory stick): the old file is renamed
+        // aside, and for a moment there is no file under the name.
+        if (::rename(finalPath.constData(), keptPath.constData()) != 0)
+            fail(errno);
+    }
+    if (::rename(QFile::encodeName(temporary).constData(), finalPath.constData()) != 0) {
+        const int error = errno;
+        if (!QFileInfo::exists(finalName))
+            ::rename(keptPath.constData(), finalPath.constData());
+        else
+            RemoveFile(kept);
+        fail(error);
+    }
+    lock.Release();
+    try {
+        TKVConnection check;
+        check.Attach(finalName);
+        check.Detach();
+    } catch (const EKVError &AError) {
+        // Another program that opened the new file meanwhile keeps it, and
+        // the old one stays beside it; otherwise the old file goes back in
+        // place of the one that does not open.
+        if (KVDatabaseFileHeld(finalName)) {
+            if (ALog)
+                ALog->AddLogLine(QStringLiteral("Прежний файл оставлен: %1").arg(Shown(kept)));
+            return;
+        }
+        ::rename(keptPath.constData(), finalPath.constData());
+        throw EFileError(failed.arg(Shown(ABackupFile),
+                                    QStringLiteral("Восстановленная база данных не открывается, файл \"%1\" оставлен "
+                                                   "прежним.\n%2")
+                                        .arg(Shown(finalName), EngineDetail(AError))));
+    }
+    RemoveFile(kept);
     if (ALog)
         ALog->AddLogLine(QStringLiteral("База данных восстановлена: %1").arg(Shown(finalName)));
 }
@@ -363,7 +597,7 @@ void KVRestoreDataBase(const QString &ABackupFile, const QString &ANewFile, cons
 QStringList KVRotateAutoBackups(const QString &AFolder, const QString &ADataBaseFile, int AKeep)
 {
     const QDir folder(AFolder);
-    const QString prefix = BaseName(ADataBaseFile) + SAutoMark;
+    const QString prefix = BaseName(ADataBaseFile) + SAutoMark + KVBackupDatabaseKey(ADataBaseFile) + u'_';
     QFileInfoList backups;
     for (const QFileInfo &info : folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {
         const QString name = info.fileName();
@@ -378,8 +612,10 @@ QStringList KVRotateAutoBackups(const QString &AFolder, const QString &ADataBase
     });
     QStringList removed;
     for (int i = std::max(AKeep, 0); i < backups.size(); ++i) {
-        if (QFile::remove(backups.at(i).absoluteFilePath()))
+        if (QFile::remove(backups.at(i).absoluteFilePath())) {
             removed << backups.at(i).absoluteFilePath();
+            QFile::remove(KVBackupChecksumFileName(backups.at(i).absoluteFilePath()));
+        }
     }
     return removed;
 }

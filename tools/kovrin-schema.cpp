@@ -5,7 +5,7 @@
 //   kovrin-schema generate FILE --elements N [--params 10] [--dbid N] [--stock N]
 //   kovrin-schema check FILE
 //   kovrin-schema backup FILE [BACKUP]
-//   kovrin-schema restore BACKUP NEWFILE
+//   kovrin-schema restore BACKUP NEWFILE [--no-checksum]
 //
 // A new file is built under a temporary name beside the target and renamed
 // into place only when complete; an existing file is never overwritten.
@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 
@@ -74,9 +75,12 @@ QString Usage()
         "      с файлом, с именем базы данных и моментом: ИМЯ_ГГГГ-ММ-ДД_ЧЧММ.fbk);\n"
         "      база данных на сервере (сервер:/путь, сервер/порт:/путь) копируется\n"
         "      сервером на этот компьютер (по умолчанию в ~/.local/share/kovrin/Backup),\n"
-        "      имя пользователя и пароль берутся из ISC_USER и ISC_PASSWORD\n"
-        "  kovrin-schema restore КОПИЯ.fbk НОВЫЙ_ФАЙЛ\n"
-        "      восстановить базу данных из резервной копии в новый локальный файл\n"
+        "      имя пользователя и пароль берутся из ISC_USER и ISC_PASSWORD;\n"
+        "      рядом с копией записывается её контрольная сумма КОПИЯ.fbk.sha256\n"
+        "  kovrin-schema restore КОПИЯ.fbk НОВЫЙ_ФАЙЛ [--no-checksum]\n"
+        "      восстановить базу данных из резервной копии в новый локальный файл;\n"
+        "      копия сверяется с файлом КОПИЯ.fbk.sha256, копия без него\n"
+        "      восстанавливается только с --no-checksum\n"
         "  kovrin-schema --help\n"
         "      показать эту справку\n"
         "Существующий файл никогда не перезаписывается. Код завершения create, demo,\n"
@@ -263,9 +267,19 @@ public:
     void AddLogLine(const QString &ALine) override { Print(ALine); }
 };
 
-// The file arguments of backup and restore: AMin to AMax names, no options.
-QStringList FileArguments(const QStringList &AArgs, int AMin, int AMax)
+// The file arguments of backup and restore: AMin to AMax names, and no
+// options but the flags listed in AFlags (those found are taken out of
+// AArgs into AFound).
+QStringList FileArguments(QStringList AArgs, int AMin, int AMax, const QStringList &AFlags = {},
+                          QStringList *AFound = nullptr)
 {
+    for (const QString &flag : AFlags) {
+        const int count = int(AArgs.removeAll(flag));
+        if (count > 1)
+            throw TUsageError(QStringLiteral("Параметр %1 указан дважды").arg(flag));
+        if (count == 1 && AFound)
+            *AFound << flag;
+    }
     for (const QString &arg : AArgs) {
         if (arg.startsWith(QLatin1String("--")))
             throw TUsageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
@@ -308,11 +322,22 @@ int Backup(const QStringList &AArgs)
 
 int Restore(const QStringList &AArgs)
 {
-    const QStringList files = FileArguments(AArgs, 2, 2);
+    const QString noChecksum = QStringLiteral("--no-checksum");
+    QStringList flags;
+    const QStringList files = FileArguments(AArgs, 2, 2, {noChecksum}, &flags);
     TPrintLog log;
     QElapsedTimer timer;
     timer.start();
-    KVRestoreDataBase(files.at(0), files.at(1), QString(), false, nullptr, &log);
+    // The tool asks nothing: a backup without its checksum is restored only
+    // when the command line says so.
+    if (!flags.contains(noChecksum) && !QFileInfo::exists(KVBackupChecksumFileName(files.at(0)))
+        && QFileInfo(files.at(0)).isFile())
+        throw EFileError(QStringLiteral("Рядом с резервной копией %1 нет файла контрольной суммы %2: нельзя "
+                                        "проверить, что копия не повреждена. Чтобы восстановить её всё равно, "
+                                        "добавьте %3.")
+                             .arg(files.at(0), KVBackupChecksumFileName(files.at(0)), noChecksum));
+    KVRestoreDataBase(files.at(0), files.at(1), QString(), flags.contains(noChecksum) ? kvroNoChecksum : TKVRestoreOptions(),
+                      nullptr, &log);
     Print(QStringLiteral("База данных %1 восстановлена за %2 с").arg(files.at(1), Seconds(timer.elapsed())));
     return 0;
 }

@@ -115,21 +115,28 @@ private slots:
                                                 c.Dm->MainIBDatabase().Login());
         QCOMPARE(backup, QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral("_2026-12-13_1530.fbk")));
         QVERIFY(QFileInfo(backup).size() > 0);
-        QCOMPARE(Names(folder), QStringList{QFileInfo(backup).fileName()});
+        // Its checksum, taken as the blocks came, stands beside it.
+        QCOMPARE(Names(folder), (QStringList{QFileInfo(backup).fileName(),
+                                             QFileInfo(KVBackupChecksumFileName(backup)).fileName()}));
         QVERIFY(log.Lines.first().contains(QStringLiteral("localhost:%1").arg(ServerPort())));
         QVERIFY(log.Lines.last().endsWith(backup));
 
-        // Restored here while the server still has the database open.
         const QString restored = QDir(KVTest::NewFolder(QStringLiteral("restored"))).filePath(QStringLiteral("copy.fdb"));
-        KVRestoreDataBase(backup, restored, name, false);
+        // Restored here (after its checksum was compared) while the server
+        // still has the database open.
+        TLines restoreLog;
+        KVRestoreDataBase(backup, restored, name, {}, nullptr, &restoreLog);
         QCOMPARE(KVCatalogueTest::RowCounts(restored), before);
+        QVERIFY(restoreLog.Lines.contains(QStringLiteral("Контрольная сумма резервной копии совпадает: ")
+                                          + QString::fromLatin1(KVTest::ReadBytes(KVBackupChecksumFileName(backup)).left(64))));
 
         // Before a change: an automatic backup of the server database, and
         // nothing asked.
         const TKVAutoBackup automatic = KVBackupBeforeChange(*c.Dm);
         QVERIFY(automatic.Proceed);
         QCOMPARE(QFileInfo(automatic.File).absolutePath(), folder);
-        QVERIFY(QFileInfo(automatic.File).fileName().contains(QStringLiteral("_auto_")));
+        QVERIFY(QFileInfo(automatic.File).fileName().contains(QStringLiteral("_auto_") + KVBackupDatabaseKey(name)));
+        QVERIFY(QFileInfo(KVBackupChecksumFileName(automatic.File)).size() > 64);
         QCOMPARE(c.Messages.Count(), 0);
         QVERIFY(!Names(folder).join(u' ').contains(QStringLiteral(".part")));
     }
@@ -177,17 +184,17 @@ private slots:
         const QString file = KVCatalogueTest::NewDemoDatabase();
         const QString backup = KVBackupDataBase(OnServer(file), KVTest::NewFolder(QStringLiteral("b")), false,
                                                 nullptr, nullptr, QDateTime::currentDateTime(), Sysdba);
-        const QString toServer = Failure([&] { KVRestoreDataBase(backup, OnServer(file + QStringLiteral(".new")), QString(), false); });
+        const QString toServer = Failure([&] { KVRestoreDataBase(backup, OnServer(file + QStringLiteral(".new")), QString()); });
         QVERIFY2(toServer.startsWith(QStringLiteral("Резервная копия восстанавливается только в новый файл на этом "
                                                     "компьютере")),
                  qPrintable(toServer));
         const QString fromServer =
-            Failure([&] { KVRestoreDataBase(OnServer(backup), file + QStringLiteral(".new"), QString(), false); });
+            Failure([&] { KVRestoreDataBase(OnServer(backup), file + QStringLiteral(".new"), QString()); });
         QVERIFY2(fromServer.contains(QStringLiteral("должна быть файлом на этом компьютере")), qPrintable(fromServer));
         QVERIFY(!QFileInfo::exists(file + QStringLiteral(".new")));
 
         const QByteArray original = KVTest::ReadBytes(file);
-        const QString open = Failure([&] { KVRestoreDataBase(backup, file, OnServer(file), true); });
+        const QString open = Failure([&] { KVRestoreDataBase(backup, file, OnServer(file), kvroReplace); });
         QVERIFY2(open.startsWith(QStringLiteral("Резервную копию нельзя восстановить в открытую базу данных")),
                  qPrintable(open));
         QCOMPARE(KVTest::ReadBytes(file), original);

@@ -192,6 +192,50 @@ private slots:
         db.Detach();
     }
 
+    // backup writes the checksum beside the backup; restore compares it,
+    // refuses a backup that differs, and restores one without it only
+    // when the command line says so.
+    void restoreComparesTheChecksum_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("whole") << QString() << false << 0 << QString();
+        QTest::newRow("flipped byte") << QStringLiteral("flip") << false << 1 << QStringLiteral("не совпадает");
+        QTest::newRow("flipped byte, flag") << QStringLiteral("flip") << true << 1 << QStringLiteral("не совпадает");
+        QTest::newRow("no checksum") << QStringLiteral("remove") << false << 1 << QStringLiteral("добавьте --no-checksum");
+        QTest::newRow("no checksum, flag") << QStringLiteral("remove") << true << 0 << QString();
+    }
+    void restoreComparesTheChecksum()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, flag);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString folder = KVTest::NewFolder(QStringLiteral("sum"));
+        const QString backup = QDir(folder).filePath(QStringLiteral("copy.fbk"));
+        const QString checksum = backup + QStringLiteral(".sha256");
+        const TRun made = Run({QStringLiteral("backup"), KVTest::CreateDatabase(), backup});
+        QVERIFY2(made.ExitCode == 0, qPrintable(made.Err));
+        QVERIFY(ReadAll(checksum).endsWith("  copy.fbk\n"));
+        if (change == QLatin1String("flip")) {
+            QByteArray bytes = ReadAll(backup);
+            bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x10);
+            QVERIFY(KVTest::WriteBytes(backup, bytes));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(checksum));
+        }
+        const QString target = QDir(folder).filePath(QStringLiteral("new.fdb"));
+        QStringList args{QStringLiteral("restore"), backup, target};
+        if (flag)
+            args << QStringLiteral("--no-checksum");
+        const TRun restore = Run(args);
+        QVERIFY2(restore.ExitCode == exitCode, qPrintable(restore.Err));
+        QVERIFY2(restore.Err.contains(message), qPrintable(restore.Err));
+        QCOMPARE(QFileInfo::exists(target), exitCode == 0);
+    }
+
     void checkReportsTheResultCode()
     {
         const TRun missing = Run({QStringLiteral("check"), KVTest::TempPath(QStringLiteral("none"))});
