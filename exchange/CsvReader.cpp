@@ -221,7 +221,7 @@ void TCsvParser::EndRow()
     if (FRows.size() > KVSheetLimits::MaxRows)
         Refuse(KVSheetLimits::TooManyRows());
     if (qint64(FCols) * FRows.size() > KVSheetLimits::MaxCells)
-        Refuse(KVSheetLimits::TooManyCells(FRows.size(), FCols));
+        Refuse(KVSheetLimits::TooManyCells(QStringLiteral("файл"), FRows.size(), FCols));
 }
 
 void TCsvParser::Feed(QStringView AText)

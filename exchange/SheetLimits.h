@@ -28,9 +28,11 @@ inline QString TooManyCols()
 {
     return QStringLiteral("в строке больше %1 столбцов").arg(MaxCols);
 }
-inline QString TooManyCells(qint64 ARows, qint64 ACols)
+// AWhat: "файл" for a text file, "лист" for a workbook's sheet.
+inline QString TooManyCells(const QString &AWhat, qint64 ARows, qint64 ACols)
 {
-    return QStringLiteral("файл слишком велик (%1 строк, %2 столбцов; допускается не больше %3 ячеек)")
+    return QStringLiteral("%1 слишком велик (%2 строк, %3 столбцов; допускается не больше %4 ячеек)")
+        .arg(AWhat)
         .arg(ARows)
         .arg(ACols)
         .arg(MaxCells);

@@ -228,7 +228,7 @@ TKVExportGrid KVReadXls(const QString &AFileName)
     if (rows > unsigned(KVSheetLimits::MaxRows))
         Fail(AFileName, KVSheetLimits::TooManyRows());
     if (qint64(rows) * cols > KVSheetLimits::MaxCells)
-        Fail(AFileName, KVSheetLimits::TooManyCells(rows, cols));
+        Fail(AFileName, KVSheetLimits::TooManyCells(QStringLiteral("лист"), rows, cols));
 
     TKVExportGrid grid(cols, int(rows));
     const char *name = nullptr;

@@ -560,7 +560,7 @@ void TSheetReader::AddCell(int ARow, int ACol, const QString &AText, bool AShare
     FCols = qMax(FCols, ACol + 1);
     // A cell given again replaces nothing but takes room: counted as well.
     if (qint64(FRows) * FCols > KVSheetLimits::MaxCells || FCells.size() >= KVSheetLimits::MaxCells)
-        Refuse(KVSheetLimits::TooManyCells(FRows, FCols));
+        Refuse(KVSheetLimits::TooManyCells(QStringLiteral("лист"), FRows, FCols));
     FCells.append({ARow, ACol, AText});
 }
 
@@ -593,6 +593,8 @@ TKVExportGrid TSheetReader::Read(const TZipArchive &AZip, const QString &APart, 
                 if (!ok || row < 1 || row > MaxRows)
                     Refuse(QStringLiteral("часть %1 книги повреждена (неверный номер строки)").arg(APart));
             }
+            if (row > MaxRows)
+                Refuse(KVSheetLimits::TooManyRows());
             nextRow = row + 1;
             if (IsTrue(attributes.value(QLatin1String("customHeight")))) {
                 const double points = attributes.value(QLatin1String("ht")).toDouble();
