@@ -57,7 +57,9 @@ QStringList OpenFiles()
         if (!number)
             continue;
         const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
-        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        // Every kind of entry: a link to a regular file counts as a file.
+        for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                               QDir::Unsorted)) {
             char target[4096];
             const ssize_t length = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
             if (length > 0 && target[0] == '/')

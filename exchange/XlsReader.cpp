@@ -208,6 +208,26 @@ TKVExportGrid KVReadXls(const QString &AFileName)
     // The reader takes the whole file into memory, and more for its cells.
     if (QFileInfo(AFileName).size() > KVSheetLimits::MaxXlsFileBytes)
         Fail(AFileName, QStringLiteral("файл слишком велик (больше %1 МБ)").arg(KVSheetLimits::MaxXlsFileBytes >> 20));
+    // The reader keeps a slot for every cell of every worksheet's rectangle
+    // once it opens the file for its cells; the rectangles are looked at
+    // first, without the cells.
+    {
+        TFreeXlHandle info;
+        unsigned sheets = 0;
+        qint64 cells = 0;
+        if (freexl_open_info(QFile::encodeName(AFileName).constData(), &info.Handle) == FREEXL_OK
+            && freexl_get_info(info.Handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK) {
+            for (unsigned i = 0; i < sheets && i < 65536; ++i) {
+                unsigned sheetRows = 0;
+                unsigned short sheetCols = 0;
+                if (freexl_select_active_worksheet(info.Handle, quint16(i)) == FREEXL_OK
+                    && freexl_worksheet_dimensions(info.Handle, &sheetRows, &sheetCols) == FREEXL_OK)
+                    cells += qint64(sheetRows) * sheetCols;
+            }
+        }
+        if (cells > 4 * KVSheetLimits::MaxCells)
+            Fail(AFileName, QStringLiteral("книга слишком велика (%1 ячеек на листах)").arg(cells));
+    }
     TFreeXlHandle file;
     int rc = freexl_open(QFile::encodeName(AFileName).constData(), &file.Handle);
     if (rc != FREEXL_OK)

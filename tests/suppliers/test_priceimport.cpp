@@ -499,8 +499,11 @@ private slots:
         QVERIFY(KVInstallTerminationHandlers([](int) {}));
         TImport t;
         // The signal comes while row 2 is being finished.
-        struct TSignalAtRow : TKVNoProgress
+        struct TSignalAtRow : IKVProgress
         {
+            void InitProgress(int, int, TProgressInfoType, int) override {}
+            void ShowProgress() override {}
+            void HideProgress() override {}
             void ChangeProgress(int APos) override
             {
                 if (APos == 2)
