@@ -16,6 +16,7 @@
 #include "app/KVStartup.h"
 #include "core/DriveInfo.h"
 #include "core/KVMessageService.h"
+#include "core/KVStaleFiles.h"
 #include "core/KVTermination.h"
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
@@ -208,6 +209,8 @@ int RunWindow(int argc, char *argv[])
     QObject::connect(&window, &TfrmMain::MainFormClosed, &app, [] { QCoreApplication::exit(0); });
     if (!window.DM().AppDriveReadOnly())
         KVRemoveStalePartFiles(window.DM().ProgramFolder());
+    // Temporaries of files a killed run was writing, and its package copies.
+    KVRemoveStartUpLeftovers(window.DM().AppDriveReadOnly() ? QString() : window.DM().ProgramFolder());
     QString fileName = FileArgument(QCoreApplication::arguments());
     if (!fileName.isEmpty()) {
         fileName = KVStartUpDatabaseName(fileName);

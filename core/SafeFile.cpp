@@ -1,5 +1,7 @@
 #include "core/SafeFile.h"
 
+#include "core/KVStaleFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -301,6 +303,9 @@ bool TKVSafePathFile::Open()
         if (fd >= 0) {
             ::close(fd);
             FTemporary = name;
+            // A run killed while writing leaves the temporary; the record
+            // lets the next start remove it.
+            FRecord = KVRecordTemporaryFile(name);
             return true;
         }
         if (errno != EEXIST) {
@@ -348,6 +353,8 @@ bool TKVSafePathFile::Commit()
         return false;
     }
     FTemporary.clear();
+    KVForgetTemporaryFile(FRecord);
+    FRecord.clear();
     const QByteArray folder = QFile::encodeName(QFileInfo(FTarget).absolutePath());
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -362,6 +369,8 @@ void TKVSafePathFile::Cancel()
     if (!FTemporary.isEmpty())
         ::unlink(QFile::encodeName(FTemporary).constData());
     FTemporary.clear();
+    KVForgetTemporaryFile(FRecord);
+    FRecord.clear();
 }
 
 // ---------------------------------------------------------------- free functions
@@ -427,5 +436,34 @@ bool KVReadRegularFile(const QString &AFileName, QByteArray &ABytes, QString *AE
         AError->clear();
     if (AExists)
         *AExists = true;
+    return true;
+}
+
+bool KVOpenRegularFile(const QString &AFileName, QFile &AFile, QString *AError)
+{
+    const auto fail = [&](const QString &AReason) {
+        if (AError)
+            *AError = SCannotRead.arg(Shown(AFileName), AReason);
+        return false;
+    };
+    // Not blocking while the type is unknown, as KVReadRegularFile.
+    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(KVSystemErrorText(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        const QString reason = S_ISREG(info.st_mode) || info.st_mode == 0 ? KVSystemErrorText(error)
+                                                                          : NotRegularText(info.st_mode);
+        ::close(fd);
+        return fail(reason);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!AFile.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(AFile.errorString());
+    }
+    if (AError)
+        AError->clear();
     return true;
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QFile;
+
 // Every file the program writes goes through TKVSafeFile: the contents go to
 // a temporary file beside the target, and the target is replaced only when
 // every write and the sync to disk succeeded. Any failure (a full disk, a
@@ -75,7 +77,8 @@ private:
 // TKVSafeFile::Open does and creates an empty temporary file beside it; the
 // writer writes TemporaryName(); Commit syncs that file, gives it the
 // target's mode and owner, and renames it over the target. A file destroyed
-// without a successful Commit removes the temporary file.
+// without a successful Commit removes the temporary file; one left by a
+// killed run is removed at the next start (KVRemoveStaleTemporaryFiles).
 class TKVSafePathFile
 {
 public:
@@ -101,6 +104,7 @@ private:
     QString FFileName;
     QString FTarget;    // the file really replaced: a symbolic link followed
     QString FTemporary;
+    QString FRecord; // of the temporary, for the cleanup after a killed run (KVRecordTemporaryFile)
     bool FTargetExists = false;
     QString FErrorText;
     int FErrorCode = 0;
@@ -117,6 +121,11 @@ bool KVWriteFileSafely(const QString &AFileName, const QByteArray &ABytes, QStri
 // (false, AError set too) from one that is there but cannot be read.
 bool KVReadRegularFile(const QString &AFileName, QByteArray &ABytes, QString *AError = nullptr,
                        bool *AExists = nullptr);
+
+// Opens a regular file for reading as a stream, by the same rule and with
+// the same messages as KVReadRegularFile; AFile is left closed on failure.
+// For files that may be far larger than what is kept of them.
+bool KVOpenRegularFile(const QString &AFileName, QFile &AFile, QString *AError = nullptr);
 
 // A Russian text for a system error number, for messages that already name
 // the file: "на диске нет свободного места" and the like; the system's own

@@ -2,15 +2,18 @@
 
 #include "core/SafeFile.h"
 #include "exchange/ExportGrid.h"
+#include "exchange/SheetLimits.h"
 #include "model/Errors.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QVector>
 
-namespace {
+#include <optional>
 
-constexpr qint64 MaxGridCells = qint64(20) * 1000 * 1000;
+namespace {
 
 // Characters 0x80..0xFF of windows-1251; 0x98 is unassigned.
 const char16_t Cp1251High[128] = {
@@ -159,104 +162,281 @@ QString KVCsvDecode(const QByteArray &ABytes)
     return FromCp1251(ABytes);
 }
 
-TKVExportGrid KVParseCsv(const QByteArray &ABytes, const QString &ATitle)
-{
-    if (ABytes.isEmpty())
-        Refuse(QStringLiteral("файл пуст"));
-    const bool wide = ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF");
-    // A text never holds a zero byte unless it is UTF-16: a workbook, an
-    // archive or a picture under a .csv name does.
-    if (!wide && ABytes.contains('\0'))
-        Refuse(QStringLiteral("файл не является текстом с разделителями (CSV)"));
-    const QString text = KVCsvDecode(ABytes);
-    QChar separator;
-    qsizetype at = 0;
-    if (!SeparatorLine(text, separator, at))
-        separator = KVCsvSeparator(text);
+namespace {
 
-    QVector<QStringList> rows;
-    QStringList row;
-    QString cell;
-    int line = 1;
-    int quoteLine = 0;
-    bool quoted = false;
-    bool cellStarted = false;
-    const qsizetype size = text.size();
-    for (; at < size; ++at) {
-        const QChar c = text.at(at);
-        if (quoted) {
-            if (c == u'"') {
-                if (at + 1 < size && text.at(at + 1) == u'"') {
-                    cell += u'"';
-                    ++at;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n' || (c == u'\r' && (at + 1 >= size || text.at(at + 1) != u'\n')))
-                    ++line;
-                cell += c;
-            }
-        } else if (c == u'"' && !cellStarted) {
-            quoted = true;
-            cellStarted = true;
-            quoteLine = line;
-        } else if (c == separator) {
-            row << cell;
-            cell.clear();
-            cellStarted = false;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && at + 1 < size && text.at(at + 1) == u'\n')
+constexpr qint64 ChunkBytes = qint64(1) << 20;
+
+// Cuts decoded text into rows and cells as it comes, piece by piece, and
+// counts what it keeps against the sheet limits.
+class TCsvParser
+{
+public:
+    explicit TCsvParser(QChar ASeparator) : FSeparator(ASeparator) {}
+
+    void Feed(QStringView AText);
+    // The end of the text; raises EFileError when it ends inside quotes.
+    void Finish();
+    TKVExportGrid Grid(const QString &ATitle);
+
+private:
+    void EndCell();
+    void EndRow();
+    void CheckText() const
+    {
+        if (FChars + FCell.size() > KVSheetLimits::MaxTextChars)
+            Refuse(KVSheetLimits::TooMuchText());
+    }
+
+    QChar FSeparator;
+    QVector<QStringList> FRows;
+    QStringList FRow;
+    QString FCell;
+    int FCols = 0;
+    qint64 FChars = 0;
+    int FLine = 1;
+    int FQuoteLine = 0;
+    bool FQuoted = false;
+    bool FCellStarted = false;
+    bool FQuoteSeen = false; // a quote inside quotes: the end, or the first of two
+    bool FCrSeen = false;    // a carriage return ended a row: a line feed after it ends nothing more
+    bool FQuotedCr = false;  // the last character in quotes was a carriage return
+};
+
+void TCsvParser::EndCell()
+{
+    FChars += FCell.size();
+    FRow << FCell;
+    FCell.clear();
+    FCellStarted = false;
+    if (FRow.size() > KVSheetLimits::MaxCols)
+        Refuse(KVSheetLimits::TooManyCols());
+}
+
+void TCsvParser::EndRow()
+{
+    EndCell();
+    FCols = qMax(FCols, int(FRow.size()));
+    FRows << FRow;
+    FRow.clear();
+    if (FRows.size() > KVSheetLimits::MaxRows)
+        Refuse(KVSheetLimits::TooManyRows());
+    if (qint64(FCols) * FRows.size() > KVSheetLimits::MaxCells)
+        Refuse(KVSheetLimits::TooManyCells(QStringLiteral("файл"), FRows.size(), FCols));
+}
+
+void TCsvParser::Feed(QStringView AText)
+{
+    const qsizetype size = AText.size();
+    const QChar *text = AText.data();
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar c = text[at];
+        if (FCrSeen) {
+            FCrSeen = false;
+            if (c == u'\n') {
                 ++at;
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-            cellStarted = false;
-            ++line;
+                continue;
+            }
+        }
+        if (FQuoteSeen) {
+            FQuoteSeen = false;
+            if (c == u'"') {
+                FCell += u'"';
+                ++at;
+                continue;
+            }
+            FQuoted = false;
+        }
+        if (FQuoted) {
+            // A run of the quoted text up to a quote or a line end.
+            qsizetype end = at;
+            while (end < size && text[end] != u'"' && text[end] != u'\n' && text[end] != u'\r')
+                ++end;
+            if (end > at)
+                FQuotedCr = false;
+            FCell.append(text + at, end - at);
+            at = end;
+            if (at == size)
+                break;
+            const QChar stop = text[at++];
+            if (stop == u'"') {
+                FQuotedCr = false;
+                FQuoteSeen = true;
+            } else {
+                // Line ends inside quotes belong to the cell; "\r\n" counts
+                // as one line.
+                FCell += stop;
+                if (stop == u'\r' || !FQuotedCr)
+                    ++FLine;
+                FQuotedCr = stop == u'\r';
+            }
+            continue;
+        }
+        if (c == u'"' && !FCellStarted) {
+            FQuoted = true;
+            FCellStarted = true;
+            FQuoteLine = FLine;
+            ++at;
+        } else if (c == FSeparator) {
+            EndCell();
+            ++at;
+        } else if (c == u'\n' || c == u'\r') {
+            EndRow();
+            FCrSeen = c == u'\r';
+            ++FLine;
+            ++at;
         } else {
             // A quote inside a cell that did not start with one is a
             // character of the text.
-            cell += c;
-            cellStarted = true;
+            qsizetype end = at + 1;
+            while (end < size && text[end] != FSeparator && text[end] != u'\n' && text[end] != u'\r')
+                ++end;
+            FCell.append(text + at, end - at);
+            FCellStarted = true;
+            at = end;
         }
     }
-    if (quoted)
-        Refuse(QStringLiteral("кавычка, открытая в строке %1, не закрыта (файл обрезан или поврежден)")
-                   .arg(quoteLine));
-    // The last line may lack its line end.
-    if (cellStarted || !row.isEmpty()) {
-        row << cell;
-        rows << row;
+    CheckText();
+}
+
+void TCsvParser::Finish()
+{
+    if (FQuoteSeen) {
+        FQuoteSeen = false;
+        FQuoted = false;
     }
-    int cols = 0;
-    for (const QStringList &r : std::as_const(rows))
-        cols = qMax(cols, int(r.size()));
-    // The grid keeps every cell of the rectangle: a file of a few long lines
-    // and many short ones must not ask for more than memory holds.
-    if (qint64(cols) * rows.size() > MaxGridCells)
-        Refuse(QStringLiteral("файл слишком велик (%1 строк, %2 столбцов)").arg(rows.size()).arg(cols));
-    TKVExportGrid grid(cols, int(rows.size()));
+    if (FQuoted)
+        Refuse(QStringLiteral("кавычка, открытая в строке %1, не закрыта (файл обрезан или поврежден)")
+                   .arg(FQuoteLine));
+    // The last line may lack its line end.
+    if (FCellStarted || !FRow.isEmpty())
+        EndRow();
+}
+
+TKVExportGrid TCsvParser::Grid(const QString &ATitle)
+{
+    TKVExportGrid grid(FCols, int(FRows.size()));
     grid.Title = ATitle;
-    for (int c = 0; c < cols; ++c)
+    for (int c = 0; c < FCols; ++c)
         grid.SetColWidth(c, c == 0 ? 200 : c == 2 ? 300 : 100);
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &cells = rows.at(r);
+    for (int r = 0; r < FRows.size(); ++r) {
+        const QStringList &cells = FRows.at(r);
         for (int c = 0; c < cells.size(); ++c)
             grid.SetText(c, r, cells.at(c));
     }
+    FRows.clear();
     return grid;
+}
+
+// Whether the bytes end inside a character of several UTF-8 bytes.
+bool EndsInsideUtf8Sequence(const QByteArray &ABytes)
+{
+    for (int back = 1; back <= 3 && back <= ABytes.size(); ++back) {
+        const auto byte = quint8(ABytes.at(ABytes.size() - back));
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back;
+    }
+    return false;
+}
+
+enum TCsvEncoding { ceUtf8, ceUtf8Marked, ceUtf16LE, ceUtf16BE, ceCp1251 };
+
+// One pass over the bytes of ASource in the given encoding. Answers false,
+// reading no further, when unmarked UTF-8 was asked for and the bytes are
+// not UTF-8.
+bool ParseStream(QIODevice &ASource, TCsvEncoding AEncoding, const QString &ATitle, TKVExportGrid &AGrid)
+{
+    if (!ASource.seek(0))
+        Refuse(ASource.errorString());
+    QStringDecoder decoder(AEncoding == ceUtf16LE   ? QStringConverter::Utf16LE
+                           : AEncoding == ceUtf16BE ? QStringConverter::Utf16BE
+                                                    : QStringConverter::Utf8);
+    const bool wide = AEncoding == ceUtf16LE || AEncoding == ceUtf16BE;
+    std::optional<TCsvParser> parser;
+    for (bool first = true;; first = false) {
+        QByteArray bytes = ASource.read(ChunkBytes);
+        if (bytes.isEmpty() && !ASource.atEnd())
+            Refuse(ASource.errorString());
+        const bool last = bytes.isEmpty() || ASource.atEnd();
+        if (first && bytes.isEmpty())
+            Refuse(QStringLiteral("файл пуст"));
+        if (first && wide)
+            bytes.remove(0, 2); // the byte order mark
+        else if (first && AEncoding == ceUtf8Marked)
+            bytes.remove(0, 3);
+        // A text never holds a zero byte unless it is UTF-16: a workbook,
+        // an archive or a picture under a .csv name does.
+        if (!wide && bytes.contains('\0'))
+            Refuse(QStringLiteral("файл не является текстом с разделителями (CSV)"));
+        const QString text = AEncoding == ceCp1251 ? FromCp1251(bytes) : decoder(bytes);
+        if (AEncoding == ceUtf8 && (decoder.hasError() || (last && EndsInsideUtf8Sequence(bytes))))
+            return false;
+        qsizetype at = 0;
+        if (first) {
+            QChar separator;
+            if (!SeparatorLine(text, separator, at)) {
+                // The first lines tell the separator; a line cut by the
+                // piece's end is left out of the count.
+                const qsizetype lineEnd = last ? text.size() : text.lastIndexOf(u'\n');
+                separator = KVCsvSeparator(lineEnd > 0 ? text.left(lineEnd) : text);
+            }
+            parser.emplace(separator);
+        }
+        parser->Feed(QStringView(text).mid(at));
+        if (last)
+            break;
+    }
+    parser->Finish();
+    AGrid = parser->Grid(ATitle);
+    return true;
+}
+
+// The encoding the first bytes name: a byte order mark, else UTF-8 until
+// shown otherwise.
+TCsvEncoding EncodingOf(QIODevice &ASource)
+{
+    const QByteArray head = ASource.peek(3);
+    if (head.startsWith("\xFF\xFE"))
+        return ceUtf16LE;
+    if (head.startsWith("\xFE\xFF"))
+        return ceUtf16BE;
+    return head.startsWith("\xEF\xBB\xBF") ? ceUtf8Marked : ceUtf8;
+}
+
+// Reads the whole of ASource, a piece at a time: at most one piece of the
+// file is held besides what the grid keeps.
+TKVExportGrid ParseSource(QIODevice &ASource, const QString &ATitle)
+{
+    TKVExportGrid grid;
+    const TCsvEncoding encoding = EncodingOf(ASource);
+    if (ParseStream(ASource, encoding, ATitle, grid))
+        return grid;
+    // Not UTF-8 after all: the other encoding in use, from the start.
+    ParseStream(ASource, ceCp1251, ATitle, grid);
+    return grid;
+}
+
+} // namespace
+
+TKVExportGrid KVParseCsv(const QByteArray &ABytes, const QString &ATitle)
+{
+    QBuffer buffer;
+    buffer.setData(ABytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ParseSource(buffer, ATitle);
 }
 
 TKVExportGrid KVReadCsv(const QString &AFileName)
 {
     const QString shown = QFileInfo(AFileName).fileName();
-    QByteArray bytes;
+    QFile file;
     QString error;
-    if (!KVReadRegularFile(AFileName, bytes, &error))
+    if (!KVOpenRegularFile(AFileName, file, &error))
         throw EFileError(error);
     try {
-        return KVParseCsv(bytes, QFileInfo(AFileName).completeBaseName());
+        return ParseSource(file, QFileInfo(AFileName).completeBaseName());
     } catch (const EFileError &e) {
         throw EFileError(QStringLiteral("Не удалось открыть файл \"%1\": %2.").arg(shown, e.Message()));
     }

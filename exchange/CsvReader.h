@@ -14,6 +14,10 @@ class TKVExportGrid;
 // is the one of ';', ',' and tab that cuts the first lines into the same
 // number of cells (a first line "sep=X" names it outright). A cell in
 // double quotes may hold separators, line breaks and doubled quotes.
+//
+// The text is read a piece at a time; a file past the limits of
+// KVSheetLimits (rows, columns, cells, characters) is refused as soon as
+// the limit is passed, before the rest is read.
 
 // The separator the text uses, by the rule above; ';' when none of the
 // three cuts the first line.

@@ -1,6 +1,7 @@
 #include "exchange/XlsReader.h"
 
 #include "exchange/ExportGrid.h"
+#include "exchange/SheetLimits.h"
 #include "model/Errors.h"
 
 #include <QDate>
@@ -163,7 +164,7 @@ QByteArray CompoundStream(const QByteArray &AFile, const QString &AName)
 int KVXlsSelectedSheet(const QString &AFileName)
 {
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.size() > KVSheetLimits::MaxXlsFileBytes || !file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray bytes = file.readAll();
     QByteArray book = CompoundStream(bytes, QStringLiteral("Workbook"));
@@ -204,6 +205,29 @@ QString KVXlsNumberText(double AValue)
 
 TKVExportGrid KVReadXls(const QString &AFileName)
 {
+    // The reader takes the whole file into memory, and more for its cells.
+    if (QFileInfo(AFileName).size() > KVSheetLimits::MaxXlsFileBytes)
+        Fail(AFileName, QStringLiteral("файл слишком велик (больше %1 МБ)").arg(KVSheetLimits::MaxXlsFileBytes >> 20));
+    // The reader keeps a slot for every cell of every worksheet's rectangle
+    // once it opens the file for its cells; the rectangles are looked at
+    // first, without the cells.
+    {
+        TFreeXlHandle info;
+        unsigned sheets = 0;
+        qint64 cells = 0;
+        if (freexl_open_info(QFile::encodeName(AFileName).constData(), &info.Handle) == FREEXL_OK
+            && freexl_get_info(info.Handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK) {
+            for (unsigned i = 0; i < sheets && i < 65536; ++i) {
+                unsigned sheetRows = 0;
+                unsigned short sheetCols = 0;
+                if (freexl_select_active_worksheet(info.Handle, quint16(i)) == FREEXL_OK
+                    && freexl_worksheet_dimensions(info.Handle, &sheetRows, &sheetCols) == FREEXL_OK)
+                    cells += qint64(sheetRows) * sheetCols;
+            }
+        }
+        if (cells > 4 * KVSheetLimits::MaxCells)
+            Fail(AFileName, QStringLiteral("книга слишком велика (%1 ячеек на листах)").arg(cells));
+    }
     TFreeXlHandle file;
     int rc = freexl_open(QFile::encodeName(AFileName).constData(), &file.Handle);
     if (rc != FREEXL_OK)
@@ -221,6 +245,10 @@ TKVExportGrid KVReadXls(const QString &AFileName)
         rc = freexl_worksheet_dimensions(file.Handle, &rows, &cols);
     if (rc != FREEXL_OK)
         Fail(AFileName, ReaderErrorText(rc));
+    if (rows > unsigned(KVSheetLimits::MaxRows))
+        Fail(AFileName, KVSheetLimits::TooManyRows());
+    if (qint64(rows) * cols > KVSheetLimits::MaxCells)
+        Fail(AFileName, KVSheetLimits::TooManyCells(QStringLiteral("лист"), rows, cols));
 
     TKVExportGrid grid(cols, int(rows));
     const char *name = nullptr;
@@ -232,14 +260,20 @@ TKVExportGrid KVReadXls(const QString &AFileName)
     for (int c = 0; c < cols; ++c)
         grid.SetColWidth(c, c == 0 ? 200 : c == 2 ? 300 : 100);
     const QLocale locale = DisplayLocale();
+    qint64 chars = 0;
     for (unsigned r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue value;
             rc = freexl_get_cell_value(file.Handle, r, c, &value);
             if (rc != FREEXL_OK)
                 Fail(AFileName, ReaderErrorText(rc));
-            if (value.type != FREEXL_CELL_NULL)
-                grid.SetText(c, int(r), CellText(locale, value));
+            if (value.type == FREEXL_CELL_NULL)
+                continue;
+            const QString text = CellText(locale, value);
+            chars += text.size();
+            if (chars > KVSheetLimits::MaxTextChars)
+                Fail(AFileName, KVSheetLimits::TooMuchText());
+            grid.SetText(c, int(r), text);
         }
     return grid;
 }

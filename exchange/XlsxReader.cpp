@@ -2,11 +2,13 @@
 
 #include "core/SafeFile.h"
 #include "exchange/ExportGrid.h"
+#include "exchange/SheetLimits.h"
 #include "exchange/XlsReader.h"
 #include "model/Errors.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -16,17 +18,19 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace {
 
-// No part of a price list comes near this; a larger one is taken for a
-// damaged or hostile archive rather than unpacked into memory.
-constexpr qint64 MaxPartSize = qint64(512) * 1024 * 1024;
-// The grid keeps every cell of the used rectangle.
-constexpr qint64 MaxGridCells = qint64(20) * 1000 * 1000;
-constexpr int MaxRows = 1048576;
-constexpr int MaxCols = 16384;
+using KVSheetLimits::MaxCols;
+using KVSheetLimits::MaxRows;
+// Beyond these the rest is ignored: no workbook has more.
+constexpr int MaxStyles = 65536;
+constexpr int MaxRelationships = 10000;
+constexpr int MaxSheets = 10000;
 
 [[noreturn]] void Refuse(const QString &AReason)
 {
@@ -55,49 +59,44 @@ public:
         if (!FZip)
             Refuse(NotAWorkbook());
     }
+    // The archive read from an open file, a piece at a time; the archive
+    // takes the descriptor over.
+    explicit TZipArchive(int AFd)
+    {
+        int error = 0;
+        FZip = zip_fdopen(AFd, ZIP_RDONLY, &error);
+        if (!FZip) {
+            ::close(AFd);
+            Refuse(NotAWorkbook());
+        }
+    }
     ~TZipArchive() { zip_discard(FZip); }
     TZipArchive(const TZipArchive &) = delete;
     TZipArchive &operator=(const TZipArchive &) = delete;
 
     bool Has(const QString &AName) const { return Locate(AName) >= 0; }
 
-    // The unpacked part; an empty array for a part that is not there.
-    // A part that cannot be unpacked (a wrong checksum, a broken stream)
-    // raises EFileError.
-    QByteArray Read(const QString &AName) const
+    // The part's entry, after its declared size was checked; -1 for a part
+    // that is not there.
+    zip_int64_t Open(const QString &AName) const
     {
         const zip_int64_t index = Locate(AName);
         if (index < 0)
-            return QByteArray();
+            return -1;
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(FZip, zip_uint64_t(index), 0, &stat) != 0)
             Refuse(Damaged(AName));
-        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(MaxPartSize))
-            Refuse(QStringLiteral("часть %1 книги слишком велика").arg(AName));
-        zip_file_t *file = zip_fopen_index(FZip, zip_uint64_t(index), 0);
-        if (!file)
-            Refuse(Damaged(AName));
-        QByteArray bytes;
-        char buffer[65536];
-        for (;;) {
-            const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-            if (got < 0) {
-                zip_fclose(file);
-                Refuse(Damaged(AName));
-            }
-            if (got == 0)
-                break;
-            if (bytes.size() + got > MaxPartSize) {
-                zip_fclose(file);
-                Refuse(QStringLiteral("часть %1 книги слишком велика").arg(AName));
-            }
-            bytes.append(buffer, qsizetype(got));
-        }
-        zip_fclose(file);
-        return bytes;
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(KVSheetLimits::MaxPartBytes))
+            Refuse(TooLarge(AName));
+        return index;
     }
+    zip_t *Zip() const { return FZip; }
 
+    static QString TooLarge(const QString &AName)
+    {
+        return QStringLiteral("часть %1 книги слишком велика").arg(AName);
+    }
     static QString Damaged(const QString &AName)
     {
         return QStringLiteral("часть %1 книги повреждена").arg(AName);
@@ -113,6 +112,70 @@ private:
     zip_t *FZip = nullptr;
 };
 
+// One part of the archive, unpacked as it is read: only a piece of it is in
+// memory at a time. It stops with a reason (Failure()) at a damaged
+// stream, past the largest part taken, and at a stretch of text without
+// markup longer than the text of a whole sheet may be: the XML reader would
+// keep such a stretch whole. A part that is not there reads as empty.
+class TZipPart : public QIODevice
+{
+public:
+    TZipPart(const TZipArchive &AZip, const QString &AName) : FName(AName)
+    {
+        const zip_int64_t index = AZip.Open(AName);
+        if (index >= 0) {
+            FFile = zip_fopen_index(AZip.Zip(), zip_uint64_t(index), 0);
+            if (!FFile)
+                Refuse(TZipArchive::Damaged(AName));
+        }
+        open(QIODevice::ReadOnly);
+    }
+    ~TZipPart() override
+    {
+        if (FFile)
+            zip_fclose(FFile);
+    }
+    bool isSequential() const override { return true; }
+    // Why reading stopped early; empty when the part was read to its end.
+    QString Failure() const { return FFailure; }
+    QString Name() const { return FName; }
+    bool Empty() const { return FRead == 0; }
+
+protected:
+    qint64 readData(char *AData, qint64 AMaxSize) override
+    {
+        if (!FFile || !FFailure.isEmpty())
+            return FFailure.isEmpty() ? 0 : -1;
+        const zip_int64_t got = zip_fread(FFile, AData, zip_uint64_t(qMin<qint64>(AMaxSize, 65536)));
+        if (got < 0)
+            return Stop(TZipArchive::Damaged(FName));
+        FRead += got;
+        if (FRead > KVSheetLimits::MaxPartBytes)
+            return Stop(TZipArchive::TooLarge(FName));
+        for (zip_int64_t i = 0; i < got; ++i) {
+            const char c = AData[i];
+            FRun = c == '<' || c == '>' ? 0 : FRun + 1;
+        }
+        if (FRun > KVSheetLimits::MaxTextChars)
+            return Stop(KVSheetLimits::TooMuchText());
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 Stop(const QString &AReason)
+    {
+        FFailure = AReason;
+        return -1;
+    }
+
+    QString FName;
+    zip_file_t *FFile = nullptr;
+    qint64 FRead = 0;
+    qint64 FRun = 0; // bytes since the last '<' or '>'
+    QString FFailure;
+};
+
 // Checks the reader's state after a part is read.
 void CheckXml(const QXmlStreamReader &AXml, const QString &APart)
 {
@@ -122,6 +185,16 @@ void CheckXml(const QXmlStreamReader &AXml, const QString &APart)
                    .arg(AXml.lineNumber()));
     if (AXml.hasError())
         Refuse(QStringLiteral("часть %1 книги обрывается на середине").arg(APart));
+}
+
+// The same for a part read as a stream: its own failure first, an empty
+// part read as one without content.
+void CheckXml(const QXmlStreamReader &AXml, const TZipPart &APart)
+{
+    if (!APart.Failure().isEmpty())
+        Refuse(APart.Failure());
+    if (!APart.Empty())
+        CheckXml(AXml, APart.Name());
 }
 
 bool IsTrue(QStringView AValue)
@@ -175,12 +248,13 @@ QHash<QString, TRelationship> ReadRelationships(const TZipArchive &AZip, const Q
     const QString folder = FolderOf(APart);
     const QString relsPart = folder + QStringLiteral("_rels/") + APart.mid(folder.size()) + QStringLiteral(".rels");
     QHash<QString, TRelationship> result;
-    const QByteArray bytes = AZip.Read(relsPart);
-    if (bytes.isEmpty())
+    if (!AZip.Has(relsPart))
         return result;
-    QXmlStreamReader xml(bytes);
+    TZipPart part(AZip, relsPart);
+    QXmlStreamReader xml(&part);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship"
+            || result.size() >= MaxRelationships)
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
         if (attributes.value(QLatin1String("TargetMode")) == u"External")
@@ -189,14 +263,15 @@ QHash<QString, TRelationship> ReadRelationships(const TZipArchive &AZip, const Q
         result.insert(attributes.value(QLatin1String("Id")).toString(),
                       {type.mid(type.lastIndexOf(u'/') + 1), ResolveTarget(folder, attributes.value(QLatin1String("Target")).toString())});
     }
-    CheckXml(xml, relsPart);
+    CheckXml(xml, part);
     return result;
 }
 
 // The text of an element holding runs (<si>, <is>): every <t> joined,
 // phonetic runs (<rPh>) left out. The reader stands on the element's start
-// and ends on its end.
-QString RichText(QXmlStreamReader &AXml)
+// and ends on its end. The characters are added to AChars, and the text of
+// a sheet longer than the limit is refused.
+QString RichText(QXmlStreamReader &AXml, qint64 &AChars)
 {
     QString text;
     int phonetic = 0;
@@ -208,7 +283,11 @@ QString RichText(QXmlStreamReader &AXml)
             if (AXml.name() == u"rPh")
                 ++phonetic;
             else if (AXml.name() == u"t" && phonetic == 0) {
-                text += AXml.readElementText(QXmlStreamReader::SkipChildElements);
+                const QString run = AXml.readElementText(QXmlStreamReader::SkipChildElements);
+                AChars += run.size();
+                if (AChars > KVSheetLimits::MaxTextChars)
+                    Refuse(KVSheetLimits::TooMuchText());
+                text += run;
                 --depth;
             }
         } else if (token == QXmlStreamReader::EndElement) {
@@ -220,18 +299,24 @@ QString RichText(QXmlStreamReader &AXml)
     return text;
 }
 
-QStringList ReadSharedStrings(const TZipArchive &AZip, const QString &APart)
+// The shared strings; their texts count against the texts of the sheet
+// (AChars, the characters taken so far), as there are never more of them
+// than cells.
+QStringList ReadSharedStrings(const TZipArchive &AZip, const QString &APart, qint64 &AChars)
 {
     QStringList strings;
-    const QByteArray bytes = APart.isEmpty() ? QByteArray() : AZip.Read(APart);
-    if (bytes.isEmpty())
+    if (APart.isEmpty() || !AZip.Has(APart))
         return strings;
-    QXmlStreamReader xml(bytes);
+    TZipPart part(AZip, APart);
+    QXmlStreamReader xml(&part);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings << RichText(xml);
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
+            strings << RichText(xml, AChars);
+            if (strings.size() > KVSheetLimits::MaxCells)
+                Refuse(QStringLiteral("часть %1 книги: больше %2 строк текста").arg(APart).arg(KVSheetLimits::MaxCells));
+        }
     }
-    CheckXml(xml, APart);
+    CheckXml(xml, part);
     return strings;
 }
 
@@ -287,30 +372,31 @@ TNumberKind KindOfFormatCode(const QString &ACode)
 QVector<TNumberKind> ReadStyles(const TZipArchive &AZip, const QString &APart)
 {
     QVector<TNumberKind> styles;
-    const QByteArray bytes = APart.isEmpty() ? QByteArray() : AZip.Read(APart);
-    if (bytes.isEmpty())
+    if (APart.isEmpty() || !AZip.Has(APart))
         return styles;
     QHash<int, TNumberKind> custom;
-    QXmlStreamReader xml(bytes);
+    TZipPart part(AZip, APart);
+    QXmlStreamReader xml(&part);
     bool inCellXfs = false;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (xml.name() == u"numFmt") {
+            if (xml.name() == u"numFmt" && custom.size() < MaxStyles) {
                 custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
                               KindOfFormatCode(xml.attributes().value(QLatin1String("formatCode")).toString()));
             } else if (xml.name() == u"cellXfs") {
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == u"xf") {
                 const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-                styles << custom.value(id, KindOfBuiltInFormat(id));
+                if (styles.size() < MaxStyles)
+                    styles << custom.value(id, KindOfBuiltInFormat(id));
                 xml.skipCurrentElement();
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
             inCellXfs = false;
         }
     }
-    CheckXml(xml, APart);
+    CheckXml(xml, part);
     return styles;
 }
 
@@ -345,22 +431,29 @@ struct TCellValue
 class TSheetReader
 {
 public:
-    TSheetReader(const QStringList &AStrings, const QVector<TNumberKind> &AStyles, bool ADate1904)
-        : FStrings(AStrings), FStyles(AStyles), FDate1904(ADate1904)
+    // AChars: the characters of the shared strings, which the cells share.
+    TSheetReader(const QStringList &AStrings, const QVector<TNumberKind> &AStyles, bool ADate1904, qint64 AChars)
+        : FStrings(AStrings), FStyles(AStyles), FDate1904(ADate1904), FChars(AChars)
     {
         FLocale.setNumberOptions(QLocale::OmitGroupSeparator);
     }
 
-    TKVExportGrid Read(const QByteArray &AXml, const QString &APart, const QString &ATitle);
+    // Reads the sheet's part as it is unpacked; the cells are counted as
+    // they come, and a sheet past a limit is refused at once.
+    TKVExportGrid Read(const TZipArchive &AZip, const QString &APart, const QString &ATitle);
 
 private:
     QString NumberText(const QString &AValue, int AStyle) const;
     void ReadCell(QXmlStreamReader &AXml, int ARow, int &ANextCol);
+    void AddCell(int ARow, int ACol, const QString &AText, bool AShared);
 
     const QStringList &FStrings;
     const QVector<TNumberKind> &FStyles;
     bool FDate1904;
     QLocale FLocale;
+    qint64 FChars;
+    int FRows = 0; // the used rectangle so far
+    int FCols = 0;
     QVector<TCellValue> FCells;
     QHash<int, int> FWidths;  // pixels by column
     QHash<int, int> FHeights; // pixels by row (0-based)
@@ -421,7 +514,7 @@ void TSheetReader::ReadCell(QXmlStreamReader &AXml, int ARow, int &ANextCol)
             value = AXml.readElementText();
             hasValue = true;
         } else if (AXml.name() == u"is") {
-            inline_ = RichText(AXml);
+            inline_ = RichText(AXml, FChars);
             hasInline = true;
         } else {
             AXml.skipCurrentElement();
@@ -452,13 +545,30 @@ void TSheetReader::ReadCell(QXmlStreamReader &AXml, int ARow, int &ANextCol)
         text = NumberText(value, style);
     }
     if (!text.isEmpty())
-        FCells.append({row - 1, col, text});
+        AddCell(row - 1, col, text, type == u"s" || type == u"inlineStr");
 }
 
-TKVExportGrid TSheetReader::Read(const QByteArray &AXml, const QString &APart, const QString &ATitle)
+void TSheetReader::AddCell(int ARow, int ACol, const QString &AText, bool AShared)
+{
+    // Shared strings and inline strings are counted as they are read.
+    if (!AShared) {
+        FChars += AText.size();
+        if (FChars > KVSheetLimits::MaxTextChars)
+            Refuse(KVSheetLimits::TooMuchText());
+    }
+    FRows = qMax(FRows, ARow + 1);
+    FCols = qMax(FCols, ACol + 1);
+    // A cell given again replaces nothing but takes room: counted as well.
+    if (qint64(FRows) * FCols > KVSheetLimits::MaxCells || FCells.size() >= KVSheetLimits::MaxCells)
+        Refuse(KVSheetLimits::TooManyCells(QStringLiteral("лист"), FRows, FCols));
+    FCells.append({ARow, ACol, AText});
+}
+
+TKVExportGrid TSheetReader::Read(const TZipArchive &AZip, const QString &APart, const QString &ATitle)
 {
     FPart = APart;
-    QXmlStreamReader xml(AXml);
+    TZipPart part(AZip, APart);
+    QXmlStreamReader xml(&part);
     int nextRow = 1;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -483,6 +593,8 @@ TKVExportGrid TSheetReader::Read(const QByteArray &AXml, const QString &APart, c
                 if (!ok || row < 1 || row > MaxRows)
                     Refuse(QStringLiteral("часть %1 книги повреждена (неверный номер строки)").arg(APart));
             }
+            if (row > MaxRows)
+                Refuse(KVSheetLimits::TooManyRows());
             nextRow = row + 1;
             if (IsTrue(attributes.value(QLatin1String("customHeight")))) {
                 const double points = attributes.value(QLatin1String("ht")).toDouble();
@@ -498,16 +610,10 @@ TKVExportGrid TSheetReader::Read(const QByteArray &AXml, const QString &APart, c
             }
         }
     }
-    CheckXml(xml, APart);
+    CheckXml(xml, part);
 
-    int rows = 0;
-    int cols = 0;
-    for (const TCellValue &cell : std::as_const(FCells)) {
-        rows = qMax(rows, cell.Row + 1);
-        cols = qMax(cols, cell.Col + 1);
-    }
-    if (qint64(rows) * cols > MaxGridCells)
-        Refuse(QStringLiteral("лист слишком велик (%1 строк, %2 столбцов)").arg(rows).arg(cols));
+    const int rows = FRows;
+    const int cols = FCols;
     TKVExportGrid grid(cols, rows);
     grid.Title = ATitle;
     for (int c = 0; c < cols; ++c)
@@ -517,6 +623,7 @@ TKVExportGrid TSheetReader::Read(const QByteArray &AXml, const QString &APart, c
             grid.SetRowHeight(it.key(), it.value());
     for (const TCellValue &cell : std::as_const(FCells))
         grid.SetText(cell.Col, cell.Row, cell.Text);
+    FCells.clear();
     return grid;
 }
 
@@ -530,7 +637,8 @@ struct TSheetEntry
 // before the cells is read.
 bool TabSelected(const TZipArchive &AZip, const QString &APart)
 {
-    QXmlStreamReader xml(AZip.Read(APart));
+    TZipPart part(AZip, APart);
+    QXmlStreamReader xml(&part);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -542,14 +650,8 @@ bool TabSelected(const TZipArchive &AZip, const QString &APart)
     return false;
 }
 
-} // namespace
-
-TKVExportGrid KVParseXlsx(const QByteArray &ABytes)
+TKVExportGrid ParseArchive(const TZipArchive &zip)
 {
-    if (!ABytes.startsWith("PK"))
-        Refuse(NotAWorkbook());
-    TZipArchive zip(ABytes);
-
     // The package names its main part; older writers rely on the usual one.
     QString workbookPart;
     const QHash<QString, TRelationship> packageRels = ReadRelationships(zip, QString());
@@ -575,7 +677,8 @@ TKVExportGrid KVParseXlsx(const QByteArray &ABytes)
     int activeTab = -1;
     bool date1904 = false;
     {
-        QXmlStreamReader xml(zip.Read(workbookPart));
+        TZipPart part(zip, workbookPart);
+        QXmlStreamReader xml(&part);
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -586,11 +689,12 @@ TKVExportGrid KVParseXlsx(const QByteArray &ABytes)
                 activeTab = attributes.value(QLatin1String("activeTab")).toInt();
             } else if (xml.name() == u"sheet") {
                 const TRelationship rel = rels.value(RelationshipId(attributes));
-                sheets.append({attributes.value(QLatin1String("name")).toString(),
+                if (sheets.size() < MaxSheets)
+                    sheets.append({attributes.value(QLatin1String("name")).toString(),
                                rel.Type == u"worksheet" && zip.Has(rel.Target) ? rel.Target : QString()});
             }
         }
-        CheckXml(xml, workbookPart);
+        CheckXml(xml, part);
     }
 
     int chosen = -1;
@@ -605,21 +709,40 @@ TKVExportGrid KVParseXlsx(const QByteArray &ABytes)
     if (chosen < 0)
         Refuse(QStringLiteral("в книге нет ни одного листа"));
 
-    const QStringList strings = ReadSharedStrings(zip, stringsPart);
+    qint64 chars = 0;
+    const QStringList strings = ReadSharedStrings(zip, stringsPart, chars);
     const QVector<TNumberKind> styles = ReadStyles(zip, stylesPart);
-    TSheetReader reader(strings, styles, date1904);
+    TSheetReader reader(strings, styles, date1904, chars);
     const TSheetEntry &sheet = sheets.at(chosen);
-    return reader.Read(zip.Read(sheet.Part), sheet.Part, sheet.Name);
+    return reader.Read(zip, sheet.Part, sheet.Name);
+}
+
+} // namespace
+
+TKVExportGrid KVParseXlsx(const QByteArray &ABytes)
+{
+    if (!ABytes.startsWith("PK"))
+        Refuse(NotAWorkbook());
+    const TZipArchive zip(ABytes);
+    return ParseArchive(zip);
 }
 
 TKVExportGrid KVReadXlsx(const QString &AFileName)
 {
-    QByteArray bytes;
+    // The archive is read where it lies: only its directory and the parts
+    // being read are in memory.
+    QFile file;
     QString error;
-    if (!KVReadRegularFile(AFileName, bytes, &error))
+    if (!KVOpenRegularFile(AFileName, file, &error))
         throw EFileError(error);
     try {
-        return KVParseXlsx(bytes);
+        if (!file.peek(2).startsWith("PK"))
+            Refuse(NotAWorkbook());
+        const int fd = ::dup(file.handle());
+        if (fd < 0)
+            Refuse(KVSystemErrorText(errno));
+        const TZipArchive zip(fd);
+        return ParseArchive(zip);
     } catch (const EFileError &e) {
         throw EFileError(QStringLiteral("Не удалось открыть книгу \"%1\": %2.")
                              .arg(QFileInfo(AFileName).fileName(), e.Message()));

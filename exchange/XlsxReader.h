@@ -18,6 +18,10 @@ class TKVExportGrid;
 // whose cell style has a date or time format (the built-in formats 14 to 22
 // and 45 to 47, or a format of the workbook's own made of date and time
 // parts) as short dates, times or date-times.
+//
+// Parts are unpacked as they are read, never whole; a part larger than
+// KVSheetLimits::MaxPartBytes, or a sheet past the limits of rows, cells
+// or characters, is refused as soon as that shows.
 
 // Reads the bytes of a workbook. Raises EFileError with the reason (no file
 // name) when they are not a readable workbook of that kind.

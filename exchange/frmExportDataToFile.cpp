@@ -173,6 +173,12 @@ QVariant TKVExportGridModel::data(const QModelIndex &AIndex, int ARole) const
     const TKVExportCell &cell = FGrid.Cell(AIndex.column(), AIndex.row());
     switch (ARole) {
     case Qt::DisplayRole:
+        // A cell shows its start only: laying out a text of millions of
+        // characters would stop the view for minutes. Its editor still gets
+        // the whole text.
+        if (cell.Text.size() > ShownCellLength)
+            return QString(cell.Text.left(ShownCellLength - 1) + QChar(0x2026));
+        return cell.Text;
     case Qt::EditRole:
         return cell.Text;
     case Qt::FontRole:

@@ -40,6 +40,9 @@ class TKVExportGridModel : public QAbstractTableModel
 public:
     // Thin black lines around the cell (bool).
     static constexpr int BordersRole = Qt::UserRole + 1;
+    // The most characters of a cell shown (DisplayRole); a longer text
+    // shows its start and an ellipsis.
+    static constexpr int ShownCellLength = 1024;
 
     explicit TKVExportGridModel(TKVExportGrid &AGrid, QObject *AParent = nullptr);
 

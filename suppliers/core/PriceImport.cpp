@@ -2,6 +2,7 @@
 
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
+#include "core/KVTermination.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "db/KVEngineErrors.h"
@@ -170,6 +171,13 @@ bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
         FProgress.ShowProgress();
         bool errorShown = false;
         for (int r = 1; r < ASheet->RowCount(); ++r) {
+            // Every row is committed on its own: stopping here loses nothing
+            // of the rows before.
+            if (KVTerminationRequested()) {
+                FLog.AddLogLine(QStringLiteral("Импорт прерван на строке %1: программа завершает работу;").arg(r));
+                result = false;
+                break;
+            }
             if (!ImportRow(*ASheet, r, ATestImport, errorShown))
                 result = false;
             FProgress.ChangeProgress(r);
@@ -216,7 +224,23 @@ bool TKVPriceImport::ImportRow(const TKVExportGrid &ASheet, int ARow, bool ATest
                                 .arg(FColumns.Price));
             return;
         }
-        const QString note = FColumns.Note < 0 ? QString() : CellText(ASheet, FColumns.Note, ARow).trimmed();
+        if (price < KVMinPrice || price > KVMaxPrice) {
+            FLog.AddLogLine(QStringLiteral("Ошибка: цена в ячейке [%1; %2] вне допустимых пределов (от 0 до %3);")
+                                .arg(ARow)
+                                .arg(FColumns.Price)
+                                .arg(QLocale().toString(KVMaxPrice, 'f', 2)));
+            return;
+        }
+        QString note = FColumns.Note < 0 ? QString() : CellText(ASheet, FColumns.Note, ARow).trimmed();
+        if (note.size() > KVPriceNoteLength) {
+            // Never half of a character written in two code units.
+            note.truncate(note.at(KVPriceNoteLength - 1).isHighSurrogate() ? KVPriceNoteLength - 1
+                                                                           : KVPriceNoteLength);
+            FLog.AddLogLine(QStringLiteral("Примечание в ячейке [%1; %2] длиннее %3 символов и обрезано;")
+                                .arg(ARow)
+                                .arg(FColumns.Note)
+                                .arg(KVPriceNoteLength));
+        }
 
         TKVQuery &exists = AWork.Query(FindPriceSql);
         exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);

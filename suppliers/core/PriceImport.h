@@ -58,13 +58,27 @@ void KVTidyElementTypeNames(TKVExportGrid &ASheet, IKVProgress &AProgress, int A
 
 // A price as a cell shows it, read with the regional decimal sign; a decimal
 // point is taken as well, and blanks inside the number are group spaces.
-// False for an empty or unreadable text.
+// False for an empty or unreadable text, and for infinities and NaN.
 bool KVParsePrice(const QString &AText, double &APrice);
+
+// The prices a price list may give: from 0 to the largest the price card
+// takes. A negative price would be shown as 0 by the card and written back
+// as 0 with the next save of its note.
+constexpr double KVMinPrice = 0.0;
+constexpr double KVMaxPrice = 999999999.99;
+
+// The longest note a price keeps (S_TEXT of T_ELEMENT_SUPPLIER); a longer
+// one is cut to it.
+constexpr int KVPriceNoteLength = 255;
 
 // One run of the import of a price list into the prices of one supplier.
 // Each row is looked up and written in a transaction of its own, committed
 // before the next row. Rows whose element type is not found or whose price
-// cannot be read are logged and skipped. A database error on a row rolls
+// cannot be read or lies outside KVMinPrice..KVMaxPrice are logged and
+// skipped; a note longer than KVPriceNoteLength is cut, with a log line, in
+// a test run as in a real one. A termination request (KVTerminationRequested)
+// ends the run between rows: the rows before it stay committed, the run is
+// logged as broken off and answers false. A database error on a row rolls
 // that row back, is logged and makes the run fail; it is shown in the error
 // box of the unit of work for the first such row only, and the run goes on.
 // A test run looks everything up in read-only transactions and writes

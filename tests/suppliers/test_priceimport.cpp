@@ -1,3 +1,4 @@
+#include "core/KVTermination.h"
 #include "core/dmMain.h"
 #include "exchange/CompoundFile.h"
 #include "exchange/CsvReader.h"
@@ -11,6 +12,8 @@
 #include "tests/suppliers/PriceImportTestSupport.h"
 
 #include <QtTest>
+
+#include <csignal>
 
 using namespace KVBookTest;
 using namespace KVPriceImportTest;
@@ -139,9 +142,12 @@ private slots:
     void aDatabaseErrorRollsItsRowBackShowsOneBoxAndTheRestIsImported()
     {
         TImport t;
-        const QString tooLong = QString(300, QLatin1Char('x'));
-        QVERIFY(!t.Run(Sheet({QStringLiteral("KT315A|1|") + tooLong, QStringLiteral("BC547B|2|"),
-                              QStringLiteral("1N4148|3|") + tooLong})));
+        // A rule of the database that the rows break, as an older file's
+        // own constraint might.
+        KVConnTest::Execute(t.File, {QStringLiteral("ALTER TABLE T_ELEMENT_SUPPLIER ADD CONSTRAINT CHK_TEST_NOTE "
+                                                    "CHECK (S_TEXT IS DISTINCT FROM 'сбой')")});
+        QVERIFY(!t.Run(Sheet({QStringLiteral("KT315A|1|сбой"), QStringLiteral("BC547B|2|"),
+                              QStringLiteral("1N4148|3|сбой")})));
         QCOMPARE(t.Engine.ImportedCount(), 1);
         QCOMPARE(t.Prices(), QStringLiteral("2=2.00:NULL"));
         QCOMPARE(t.C.Messages.Count(), 1);
@@ -151,6 +157,54 @@ private slots:
         for (const QString &line : errors)
             QVERIFY2(line.startsWith(QStringLiteral("Error ")) && line.endsWith(QStringLiteral(" in class EDatabaseError")),
                      qPrintable(line));
+    }
+
+    void pricesOutsideTheRangeAreRowErrors_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("line");
+        const QString unreadable = QStringLiteral("Ошибка: не удалось опеределить значение в ячейке [1; 1];");
+        const QString outside = QStringLiteral("Ошибка: цена в ячейке [1; 1] вне допустимых пределов "
+                                               "(от 0 до 999\u00A0999\u00A0999,99);");
+        QTest::newRow("negative") << "-5" << outside;
+        QTest::newRow("negative, a hair") << "-0,01" << outside;
+        QTest::newRow("beyond the card's largest") << "1000000000" << outside;
+        QTest::newRow("huge") << "1e300" << outside;
+        QTest::newRow("infinity") << "inf" << unreadable;
+        QTest::newRow("not a number") << "nan" << unreadable;
+        QTest::newRow("text") << "abc" << unreadable;
+    }
+    void pricesOutsideTheRangeAreRowErrors()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, line);
+        TImport t(3);
+        const QString before = t.Prices(3);
+        for (const bool test : {true, false}) {
+            QVERIFY(t.Run(Sheet({QStringLiteral("МЛТ-0,25|") + price + QStringLiteral("|новая")}), test));
+            QCOMPARE(t.RowLines(test), QStringList{line});
+            QCOMPARE(t.Engine.ImportedCount(), 0);
+        }
+        QCOMPARE(t.Prices(3), before);
+        // The bounds themselves are prices.
+        QVERIFY(t.Run(Sheet({QStringLiteral("KT315A|0|"), QStringLiteral("BC547B|999 999 999,99|")})));
+        QCOMPARE(t.Engine.ImportedCount(), 2);
+    }
+
+    void aLongNoteIsCutToTheColumnWithALogLine()
+    {
+        TImport t;
+        const QString note = QString(250, QLatin1Char('x')) + QStringLiteral("абвгд") + QString(45, QLatin1Char('y'));
+        const TKVExportGrid sheet = Sheet({QStringLiteral("KT315A|1|") + note, QStringLiteral("BC547B|2|короткое")});
+        const QString line = QStringLiteral("Примечание в ячейке [1; 2] длиннее 255 символов и обрезано;");
+        QVERIFY(t.Run(sheet, true));
+        QCOMPARE(t.RowLines(true), QStringList{line});
+        QCOMPARE(t.Engine.ImportedCount(), 2);
+        QVERIFY(t.Run(sheet));
+        QCOMPARE(t.RowLines(), QStringList{line});
+        QCOMPARE(t.Engine.ImportedCount(), 2);
+        QCOMPARE(t.C.Messages.Count(), 0);
+        QCOMPARE(t.Prices(), QStringLiteral("2=2.00:короткое 3=1.00:") + note.left(255));
     }
 
     void tidyingCutsNamesAtTheFirstSeparator_data()
@@ -436,6 +490,34 @@ private slots:
         }
         QCOMPARE(Count(file, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = "
                                             "'IDX_T_ELEMENT_TYPE_UPNAME'")), 1);
+    }
+
+    // Last: once a termination signal has come, the request stays for the
+    // rest of the process.
+    void aTerminationSignalStopsTheImportBetweenRows()
+    {
+        QVERIFY(KVInstallTerminationHandlers([](int) {}));
+        TImport t;
+        // The signal comes while row 2 is being finished.
+        struct TSignalAtRow : IKVProgress
+        {
+            void InitProgress(int, int, TProgressInfoType, int) override {}
+            void ShowProgress() override {}
+            void HideProgress() override {}
+            void ChangeProgress(int APos) override
+            {
+                if (APos == 2)
+                    ::raise(SIGTERM);
+            }
+        } progress;
+        TKVPriceImport engine(t.C.Dm->MainWork(), progress, t.Log);
+        engine.SetSupplier(1);
+        const TKVExportGrid sheet = Sheet({QStringLiteral("KT315A|1|"), QStringLiteral("BC547B|2|"),
+                                           QStringLiteral("1N4148|3|")});
+        QVERIFY(!engine.Import(&sheet, false));
+        QCOMPARE(engine.ImportedCount(), 2);
+        QCOMPARE(t.RowLines(), QStringList{QStringLiteral("Импорт прерван на строке 3: программа завершает работу;")});
+        QCOMPARE(t.Prices(), QStringLiteral("2=2.00:NULL 3=1.00:NULL"));
     }
 };
 
