@@ -227,9 +227,28 @@ bool TfrmBookEdit::ConfirmOverwrite()
         return true;
     if (updated == FStoredUpdated)
         return true;
-    if (FHost.Messages().ShowMessage(KVBookText::ChangedByOther(), mtConfirmation, TKVButtons(mbYes) | mbNo)
-        != mbYes)
+    if (FHost.Messages().ShowMessage(OverwriteQuestion(updated), mtConfirmation, TKVButtons(mbYes) | mbNo) != mbYes)
         return false;
+    return true;
+}
+
+QString TfrmBookEdit::OverwriteQuestion(const QDateTime &AStoredUpdated) const
+{
+    Q_UNUSED(AStoredUpdated)
+    return KVBookText::ChangedByOther();
+}
+
+bool TfrmBookEdit::ReloadRecord()
+{
+    if (Id() == 0 || LoadRecord(DBId(), Id()) != brDone)
+        return false;
+    RememberStoredUpdated();
+    FLoading = true;
+    ShowRecord();
+    FCardName = RecordCardName();
+    FLoading = false;
+    FModifedData = false;
+    UpdateCaption();
     return true;
 }
 

@@ -103,6 +103,16 @@ protected:
     // Called at the end of every save that stored the record (the lists
     // already told); what a book does once its record is safely written.
     virtual void RecordSaved() {}
+    // The question before a save overwrites a record whose U_TIMESTAMP is
+    // now AStoredUpdated, no longer the one the card read: by default that
+    // another user changed it. A card told of a change made in this program
+    // words it so.
+    virtual QString OverwriteQuestion(const QDateTime &AStoredUpdated) const;
+    // Reads the stored record again and shows it, as on opening, dropping
+    // nothing but what the card showed: for a card without changes whose
+    // record this program changed elsewhere. False when it could not be
+    // read (the card then keeps what it shows).
+    bool ReloadRecord();
 
     // The layout that the inputs go into, below the tool bar.
     QVBoxLayout *BodyLayout() const { return FBodyLayout; }

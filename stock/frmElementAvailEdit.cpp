@@ -506,6 +506,32 @@ void TfrmElementAvailEdit::OpenCard(quint32 ADBId, quint32 AId, bool ACopy)
     KVOpenElementAvailCard(Host(), AId, ACopy);
 }
 
+void TfrmElementAvailEdit::RecordSaved()
+{
+    FChangedHere = QDateTime();
+}
+
+void TfrmElementAvailEdit::CountChangedHere(const QDateTime &AMoment)
+{
+    if (Id() == 0)
+        return;
+    if (!ModifedData() && ReloadRecord()) {
+        FChangedHere = QDateTime();
+        return;
+    }
+    FChangedHere = AMoment;
+}
+
+QString TfrmElementAvailEdit::OverwriteQuestion(const QDateTime &AStoredUpdated) const
+{
+    // A later change (another seat) is another user's.
+    if (!FChangedHere.isValid() || AStoredUpdated != FChangedHere)
+        return TfrmBookEdit::OverwriteQuestion(AStoredUpdated);
+    return QStringLiteral("После открытия карточки количество этого элемента в наличии было изменено в программе "
+                          "(списание по проекту или изменение количества).\n"
+                          "Сохранить карточку и записать количество из неё поверх этого изменения?");
+}
+
 // ---------------------------------------------------------------- openers
 
 TfrmBookEdit *KVOpenElementAvailCard(TKVBookHost &AHost, quint32 AId, bool ACreateCopyFlag,
@@ -518,6 +544,15 @@ TfrmBookEdit *KVOpenElementAvailCard(TKVBookHost &AHost, quint32 AId, bool ACrea
         return presets ? new TfrmElementAvailEdit(AHost, AElementTypeDBId, AElementTypeId, AStorageId)
                        : new TfrmElementAvailEdit(AHost);
     });
+}
+
+void KVElementAvailCountChangedHere(TKVBookHost &AHost, quint32 AId, const QDateTime &AMoment)
+{
+    TKVWindowKey key;
+    key.Kind = KVElementAvailCardKind();
+    key.Owner = TKVWindowKey::LocalOwner(AId);
+    if (auto *card = qobject_cast<TfrmElementAvailEdit *>(AHost.Registry().Find(key)))
+        card->CountChangedHere(AMoment);
 }
 
 bool KVApplyQuickCount(T_frmElementAvail &AFrame, quint32 AId, double ACount)
@@ -540,6 +575,7 @@ bool KVApplyQuickCount(T_frmElementAvail &AFrame, quint32 AId, double ACount)
     }
     if (result != brDone)
         return false;
+    KVElementAvailCountChangedHere(host, AId, moment);
     if (move) {
         // It leaves the windows of its old place and enters those of the new one.
         KVRefreshElementAvailInRB(host, AId);

@@ -66,6 +66,12 @@ public:
 
     bool DependsOnRecord(const QString &ABookKind, quint32 ADBId, quint32 AId) const override;
 
+    // This program changed the item's count elsewhere (a write-off, a quick
+    // count) and stamped its revision with AMoment. A card without changes
+    // shows the item anew; a card with changes keeps them, and its save asks
+    // whether to overwrite that change in words that say where it came from.
+    void CountChangedHere(const QDateTime &AMoment);
+
     // ---- inputs, for the tests
     QLineEdit *ClassEdit() const { return FClassEdit; }
     QLineEdit *TypeEdit() const { return FTypeEdit; }
@@ -99,6 +105,8 @@ protected:
     bool UpdateData() override;
     bool InsertData() override;
     void OpenCard(quint32 ADBId, quint32 AId, bool ACopy) override;
+    void RecordSaved() override;
+    QString OverwriteQuestion(const QDateTime &AStoredUpdated) const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
@@ -121,6 +129,9 @@ private:
     // The values CheckInputs read, for TakeInputs.
     double FCheckedCount = 0;
     double FCheckedNominal = 0;
+    // The revision this program gave the item while the card held changes
+    // (invalid: none since the card read it).
+    QDateTime FChangedHere;
 
     QLineEdit *FClassEdit;
     QToolButton *FClassButton;
@@ -152,10 +163,15 @@ TfrmBookEdit *KVOpenElementAvailCard(TKVBookHost &AHost, quint32 AId, bool ACrea
                                      quint32 AElementTypeDBId = 0, quint32 AElementTypeId = 0,
                                      quint32 AStorageId = 0);
 
+// Tells the open card of the stock item AId, if there is one, that this
+// program changed the item's count with the revision AMoment
+// (TfrmElementAvailEdit::CountChangedHere).
+void KVElementAvailCountChangedHere(TKVBookHost &AHost, quint32 AId, const QDateTime &AMoment);
+
 // The quick count change of the item AId shown by AFrame: asks for the new
 // quantity in the number dialog, applies the emptied item rule, stores the
 // quantity with the current moment as revision and updates every open stock
-// window. An item deleted meanwhile is reported ("Object ID:%d not found in
+// window and the item's open card. An item deleted meanwhile is reported ("Object ID:%d not found in
 // DataBase") and leaves every open stock window. Answers whether the
 // quantity was stored.
 bool KVQuickChangeCount(T_frmElementAvail &AFrame, quint32 AId);

@@ -10,6 +10,7 @@
 #include "stock/core/ProjectBook.h"
 #include "stock/core/ProjectWriteOff.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmElementAvailEdit.h"
 #include "stock/frmProject.h"
 #include "stock/frmWriteOffPreview.h"
 #include "widgets/KVNullableDateEdit.h"
@@ -263,10 +264,26 @@ void TfrmProjectEdit::TakeInputs(const QDateTime &ACreated, const QDateTime &AUp
 
 bool TfrmProjectEdit::UpdateData()
 {
-    const TKVBookResult result = KVUpdateProject(Host().Dm(), *FProject);
+    TKVWriteOffPlan plan;
+    const TWriteOffDecision decision = PrepareWriteOff(plan);
+    if (decision == wdCancelSave)
+        return false;
+    if (decision == wdNone)
+        plan = TKVWriteOffPlan();
+    IKVProgress &progress = Host().Progress();
+    const QDateTime moment = QDateTime::currentDateTime();
+    if (!plan.Empty())
+        progress.ShowProgress();
+    const TKVBookResult result = KVUpdateProjectWithWriteOff(Host().Dm(), *FProject, plan, progress, moment);
+    if (!plan.Empty())
+        progress.HideProgress();
     if (result == brNotFound)
         Host().Messages().ShowMessage(KVBookText::LocalNotFound(FProject->Id()), mtError, mbOK);
-    return result == brDone;
+    if (result != brDone)
+        return false;
+    if (!plan.Empty())
+        ShowWrittenOff(plan, moment);
+    return true;
 }
 
 bool TfrmProjectEdit::InsertData()
@@ -282,42 +299,42 @@ void TfrmProjectEdit::OpenCard(quint32 ADBId, quint32 AId, bool ACopy)
 
 void TfrmProjectEdit::RecordSaved()
 {
-    if (WriteOffAfterSave())
-        FOldDeviceCompleteCount = quint32(qMax(0, FProject->CountDeviceComplete()));
+    FOldDeviceCompleteCount = quint32(qMax(0, FProject->CountDeviceComplete()));
     if (KVProjectServices().ProjectChanged)
         KVProjectServices().ProjectChanged(Host(), FProject->Id());
 }
 
-bool TfrmProjectEdit::WriteOffAfterSave()
+TfrmProjectEdit::TWriteOffDecision TfrmProjectEdit::PrepareWriteOff(TKVWriteOffPlan &APlan)
 {
     TdmMain &dm = Host().Dm();
     const quint32 devices = KVWriteOffDeviceCount(*FProject, FOldDeviceCompleteCount);
     const int option = dm.Options().WriteOffAvailItemsInProject;
     if (devices == 0 || option == twNever || KVCountProjectStockLines(dm, FProject->Id()) == 0)
-        return true;
-    TKVWriteOffPlan plan;
-    if (!KVPlanWriteOff(dm, FProject->Id(), devices, plan))
-        return false;
-    if (plan.Empty())
-        return true;
-    // Declining is the user's decision about these devices: it is not
-    // offered again.
-    if (option != twAutomatic && !ConfirmWriteOff(plan))
-        return true;
-    IKVProgress &progress = Host().Progress();
+        return wdNone;
+    if (!KVPlanWriteOff(dm, FProject->Id(), devices, APlan))
+        return wdCancelSave;
+    if (APlan.Empty())
+        return wdNone;
+    // Declining is the user's decision about these devices: the project is
+    // stored without a write-off, which is not offered again.
+    if (option != twAutomatic && !ConfirmWriteOff(APlan))
+        return wdNone;
     // A write-off can be undone by restoring the backup made first; without
-    // one (refused by the user) nothing is written off.
-    if (!KVBackupBeforeChange(dm, &progress).Proceed)
-        return true;
-    progress.ShowProgress();
-    const bool ok = KVApplyWriteOff(dm, plan, progress);
-    progress.HideProgress();
-    if (!ok)
-        return false;
+    // one (refused by the user) nothing is stored at all, so that the
+    // write-off is not lost: the card keeps its changes for another save.
+    if (!KVBackupBeforeChange(dm, &Host().Progress()).Proceed) {
+        Host().Messages().ShowMessage(KVWriteOffCancelledText(), mtWarning, mbOK);
+        return wdCancelSave;
+    }
+    return wdWriteOff;
+}
+
+void TfrmProjectEdit::ShowWrittenOff(const TKVWriteOffPlan &APlan, const QDateTime &AMoment)
+{
     // The open stock windows show the new counts: item by item for a few
     // items, else each window reloads once.
-    if (plan.Lines.size() <= SRefreshItemByItem) {
-        for (const TKVWriteOffLine &line : plan.Lines)
+    if (APlan.Lines.size() <= SRefreshItemByItem) {
+        for (const TKVWriteOffLine &line : APlan.Lines)
             KVRefreshElementAvailInRB(Host(), line.ElementAvailId);
     } else {
         for (QWidget *window : Host().Registry().WindowsOfKind(KVElementAvailWindowKind())) {
@@ -325,7 +342,10 @@ bool TfrmProjectEdit::WriteOffAfterSave()
                 stock->Frame()->RefreshData();
         }
     }
-    return true;
+    for (const TKVWriteOffLine &line : APlan.Lines) {
+        if (!line.Missing)
+            KVElementAvailCountChangedHere(Host(), line.ElementAvailId, AMoment);
+    }
 }
 
 bool TfrmProjectEdit::ConfirmWriteOff(const TKVWriteOffPlan &APlan)

@@ -20,15 +20,18 @@ struct TKVWriteOffPlan;
 // work (both dates or neither), the status ("В работе", "Архив") and the
 // project's icon (128 icons; Del clears it).
 //
-// Write-off: once the record is stored, a grown built count of a project in
-// progress with lines bound to stock items writes the parts of the new
-// devices off the stock, as the option WriteOffAvailItemsInProject says:
-// never, after the user confirmed it in the preview of the stock items to
-// be reduced, or without asking. The built count the next offer is measured
-// from (FOldDeviceCompleteCount) moves on after every stored save, except
-// when a write-off that was to be done failed: the next save offers it again,
-// so that no device is written off twice or skipped. A failed save offers
-// nothing and leaves that count as it was.
+// Write-off: a grown built count of a stored project in progress with lines
+// bound to stock items writes the parts of the new devices off the stock,
+// as the option WriteOffAvailItemsInProject says: never, after the user
+// confirmed it in the preview of the stock items to be reduced, or without
+// asking. The preview (and the automatic backup that precedes a write-off)
+// come before anything is stored; the project's row and every reduction are
+// then committed in one transaction, so that the built count and the stock
+// never disagree, whenever the program ends. Declining the preview stores
+// the project alone; declining to go on without a backup, or a failed
+// write-off, stores nothing and keeps the card's changes. The built count
+// the next offer is measured from (FOldDeviceCompleteCount) moves on after
+// every stored save.
 class TfrmProjectEdit : public TfrmBookEdit
 {
     Q_OBJECT
@@ -88,11 +91,15 @@ private:
     void FillCategories();
     void FillIcons();
     void ShowIcon();
-    // The write-off after a stored save; false when a write-off that was to
-    // be done did not happen (an error), so that the next save offers it
-    // again.
-    bool WriteOffAfterSave();
+    // What a save does about the stock.
+    enum TWriteOffDecision { wdNone, wdWriteOff, wdCancelSave };
+    // Decides, before the save stores anything, whether it writes stock off:
+    // wdWriteOff with APlan filled, wdNone, or wdCancelSave (a database error
+    // shown, or the user would not go on without a backup: said so).
+    TWriteOffDecision PrepareWriteOff(TKVWriteOffPlan &APlan);
     bool ConfirmWriteOff(const TKVWriteOffPlan &APlan);
+    // Tells the open stock windows and cards about the items written off.
+    void ShowWrittenOff(const TKVWriteOffPlan &APlan, const QDateTime &AMoment);
 
     std::unique_ptr<TKVProject> FProject;
     quint32 FOldDeviceCompleteCount = 0;

@@ -111,7 +111,7 @@ bool KVReadProjectDeficit(TdmMain &ADm, std::vector<TKVDeficitRow> &ARows)
             "TET.S_TYPENAME AS TET_ELEMENTTYPENAME, TET.S_MARKING AS TET_MARKING, "
             "TEA.S_TYPENAME AS TEA_ELEMENTTYPENAME, TEA.S_MARKING AS TEA_MARKING, TEA.V_COUNT_FLOAT AS COUNTAVAIL, "
             "TU0.S_PREFIX AS UNITCOUNTPREFIX, "
-            "(SELECT SUM(A.V_COUNT_FLOAT) FROM T_ELEMENT_AVAIL A WHERE A.ELEMENTTYPEDBID = TPI.ELEMENTTYPEDBID "
+            "(SELECT SUM(MAXVALUE(A.V_COUNT_FLOAT, 0)) FROM T_ELEMENT_AVAIL A WHERE A.ELEMENTTYPEDBID = TPI.ELEMENTTYPEDBID "
             "AND A.ELEMENTTYPEID = TPI.ELEMENTTYPEID) AS TYPESTOCK "
             "FROM T_PROJECT_ITEM TPI JOIN T_PROJECT TP ON TP.ID = TPI.PROJECTID "
             "LEFT JOIN T_ELEMENT_TYPE TET ON TET.DBID = TPI.ELEMENTTYPEDBID AND TET.ID = TPI.ELEMENTTYPEID "
@@ -153,13 +153,13 @@ bool KVReadProjectDeficit(TdmMain &ADm, std::vector<TKVDeficitRow> &ARows)
     KVComputeShortage(lines);
 
     // One row per element type; lines without one go by their stock item,
-    // or by their name when they have neither.
+    // or by their name when they have neither. A row sums every line of its
+    // key, short or not, so that what is needed, what the stock gives and
+    // what must be bought add up; rows with nothing to buy are left out.
     QMap<QString, int> rowOf;
     for (size_t i = 0; i < lines.size(); ++i) {
         const TKVShortageLine &line = lines[i];
         const TSource &source = sources[i];
-        if (line.Shortage <= 0)
-            continue;
         const QString key = line.ElementTypeId != 0
                                 ? QStringLiteral("t%1:%2").arg(line.ElementTypeDBId).arg(line.ElementTypeId)
                             : line.ElementAvailId != 0 ? QStringLiteral("a%1").arg(line.ElementAvailId)
@@ -182,9 +182,12 @@ bool KVReadProjectDeficit(TdmMain &ADm, std::vector<TKVDeficitRow> &ARows)
         row.Shortage += line.Shortage;
         if (row.UnitPrefix.isEmpty())
             row.UnitPrefix = source.UnitPrefix;
-        if (!row.Projects.contains(source.Project))
+        if (line.Shortage > 0 && !row.Projects.contains(source.Project))
             row.Projects << source.Project;
     }
+    ARows.erase(std::remove_if(ARows.begin(), ARows.end(),
+                               [](const TKVDeficitRow &ARow) { return Settled(ARow.Shortage) <= 0; }),
+                ARows.end());
     std::stable_sort(ARows.begin(), ARows.end(), [](const TKVDeficitRow &A, const TKVDeficitRow &B) {
         return A.Name.compare(B.Name, Qt::CaseInsensitive) < 0;
     });

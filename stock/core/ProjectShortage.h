@@ -20,7 +20,8 @@ class TdmMain;
 //    all the type's stock items, less what lines bound to those items took;
 //  - a line with neither has no stock.
 // The shortage is what a line needs and did not get. Quantities below 0
-// (a stock count or a line's quantity typed in elsewhere) count as 0.
+// (a stock count or a line's quantity typed in elsewhere) count as 0, also
+// inside the sum of an element type's stock (TypeStock is read so).
 struct TKVShortageLine
 {
     // ---- input
@@ -77,7 +78,8 @@ struct TKVDeficitRow
 
 // Reads every line of the projects in progress, shares the stock out among
 // all of them together (a stock item needed by two projects is counted
-// once) and sums per element type the rows whose shortage is above 0,
-// sorted by name; then the cheapest offer of each. False on a database
+// once) and sums per element type the need, the stock given and the
+// shortage of all its lines, keeping the element types with a shortage
+// above 0, sorted by name; then the cheapest offer of each. False on a database
 // error (shown), with ARows empty.
 bool KVReadProjectDeficit(TdmMain &ADm, std::vector<TKVDeficitRow> &ARows);

@@ -5,6 +5,7 @@
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
 #include "model/StockRecords.h"
+#include "stock/core/ProjectBook.h"
 
 #include <algorithm>
 
@@ -81,36 +82,69 @@ bool KVPlanWriteOff(TdmMain &ADm, quint32 AProjectId, quint32 ADeviceCount, TKVW
     return ok;
 }
 
-bool KVApplyWriteOff(TdmMain &ADm, const TKVWriteOffPlan &APlan, IKVProgress &AProgress)
+namespace {
+
+// The reductions of APlan inside the running unit of work AWork.
+void ApplyLines(TKVWork &AWork, const TKVWriteOffPlan &APlan, IKVProgress &AProgress, const QDateTime &AMoment)
+{
+    TKVQuery &update = AWork.Query(
+        QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = V_COUNT_FLOAT - :VAR_V_COUNT_FLOAT, "
+                       "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ID = :VAR_ID"));
+    int done = 0;
+    for (const TKVWriteOffLine &line : APlan.Lines) {
+        if (!line.Missing) {
+            update.SetDouble(QStringLiteral("VAR_V_COUNT_FLOAT"), line.Reduction);
+            update.SetDateTime(QStringLiteral("VAR_U_TIMESTAMP"), AMoment);
+            update.SetInt(QStringLiteral("VAR_ID"), qint32(line.ElementAvailId));
+            update.Execute();
+            update.Close();
+        }
+        if (++done % 100 == 0)
+            AProgress.ChangeProgress(done);
+    }
+    if (done % 100 != 0)
+        AProgress.ChangeProgress(done);
+}
+
+} // namespace
+
+bool KVApplyWriteOff(TdmMain &ADm, const TKVWriteOffPlan &APlan, IKVProgress &AProgress, const QDateTime &AMoment)
 {
     if (APlan.Empty())
         return true;
     if (!ADm.GetDBConnected())
         return false;
-    const int total = int(APlan.Lines.size());
-    AProgress.InitProgress(0, total, witCreating, 0);
+    AProgress.InitProgress(0, int(APlan.Lines.size()), witCreating, 0);
+    return ADm.MainWork().Write([&](TKVWork &AWork) { ApplyLines(AWork, APlan, AProgress, AMoment); });
+}
+
+TKVBookResult KVUpdateProjectWithWriteOff(TdmMain &ADm, const TKVProject &ARecord, const TKVWriteOffPlan &APlan,
+                                          IKVProgress &AProgress, const QDateTime &AMoment)
+{
+    if (!ADm.GetDBConnected())
+        return brFailed;
+    if (!APlan.Empty())
+        AProgress.InitProgress(0, int(APlan.Lines.size()), witCreating, 0);
+    TKVBookResult stored = brFailed;
     const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        TKVQuery &update = AWork.Query(QStringLiteral(
-            "UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = V_COUNT_FLOAT - :VAR_V_COUNT_FLOAT WHERE ID = :VAR_ID"));
-        int done = 0;
-        for (const TKVWriteOffLine &line : APlan.Lines) {
-            if (!line.Missing) {
-                update.SetDouble(QStringLiteral("VAR_V_COUNT_FLOAT"), line.Reduction);
-                update.SetInt(QStringLiteral("VAR_ID"), qint32(line.ElementAvailId));
-                update.Execute();
-                update.Close();
-            }
-            if (++done % 100 == 0)
-                AProgress.ChangeProgress(done);
-        }
-        if (done % 100 != 0)
-            AProgress.ChangeProgress(done);
+        // The project's statement joins this transaction; its errors roll
+        // the whole of it back.
+        stored = KVUpdateProject(ADm, ARecord);
+        if (stored == brDone && !APlan.Empty())
+            ApplyLines(AWork, APlan, AProgress, AMoment);
     });
-    return ok;
+    return ok ? stored : brFailed;
 }
 
 QString KVWriteOffQuestion(quint32 ADeviceCount)
 {
     return QStringLiteral("Добавлено новых устройств: %1. Произвести списание элементов из наличия?")
         .arg(ADeviceCount);
+}
+
+QString KVWriteOffCancelledText()
+{
+    return QStringLiteral("Проект не сохранён: без резервной копии списание элементов из наличия не выполняется.\n"
+                          "Изменения остались в карточке проекта; сохраните её снова, когда резервная копия "
+                          "будет возможна, или верните прежнее количество созданных устройств.");
 }

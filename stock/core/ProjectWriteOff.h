@@ -1,5 +1,8 @@
 #pragma once
 
+#include "books/core/BookData.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -17,8 +20,11 @@ class TKVProject;
 // The write-off goes in two steps, so that the user can look at it first:
 // the plan reads, in one transaction, what the lines ask for per stock item
 // (lines of one stock item summed) with the items' counts; applying it
-// reduces every item of the plan in one other transaction, all or none.
-// Neither touches the items' revision times.
+// reduces every item of the plan in one other transaction, all or none, and
+// stamps each reduced item's revision time (U_TIMESTAMP), so that a stock
+// card that read the item before asks before writing its old count back.
+// The project card applies the plan in the transaction that stores the
+// project's new built count: both are stored, or neither.
 
 // One stock item of a write-off.
 struct TKVWriteOffLine
@@ -63,11 +69,25 @@ quint32 KVWriteOffDeviceCount(const TKVProject &ARecord, quint32 AOldComplete);
 // stock item) is not an error.
 bool KVPlanWriteOff(TdmMain &ADm, quint32 AProjectId, quint32 ADeviceCount, TKVWriteOffPlan &APlan);
 
-// Reduces every stock item of the plan by its reduction, in one
-// transaction, with progress every hundred items. On a database error
-// (shown) the transaction rolls back, no item is reduced, and the answer is
-// false. An empty plan changes nothing and answers true.
-bool KVApplyWriteOff(TdmMain &ADm, const TKVWriteOffPlan &APlan, IKVProgress &AProgress);
+// Reduces every stock item of the plan by its reduction and sets its
+// revision time to AMoment, in one transaction, with progress every hundred
+// items. On a database error (shown) the transaction rolls back, no item is
+// reduced, and the answer is false. An empty plan changes nothing and
+// answers true.
+bool KVApplyWriteOff(TdmMain &ADm, const TKVWriteOffPlan &APlan, IKVProgress &AProgress,
+                     const QDateTime &AMoment = QDateTime::currentDateTime());
+
+// Stores the stored project ARecord (as KVUpdateProject) and applies APlan
+// (as KVApplyWriteOff, AMoment as the items' revision time) in one
+// transaction: brDone when both were written; brNotFound when the project
+// is gone (nothing written); brFailed on a database error (shown; nothing
+// written). An empty plan stores the project alone.
+TKVBookResult KVUpdateProjectWithWriteOff(TdmMain &ADm, const TKVProject &ARecord, const TKVWriteOffPlan &APlan,
+                                          IKVProgress &AProgress,
+                                          const QDateTime &AMoment = QDateTime::currentDateTime());
 
 // "Добавлено новых устройств: %d. Произвести списание элементов из наличия?"
 QString KVWriteOffQuestion(quint32 ADeviceCount);
+// What the project card says when the user would not write off without a
+// backup: the save is cancelled, the card keeps its changes.
+QString KVWriteOffCancelledText();

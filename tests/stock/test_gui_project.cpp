@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "books/BookInputs.h"
 #include "books/BookItemModel.h"
+#include "catalogue/SiValueEdit.h"
 #include "core/KVBackup.h"
 #include "core/Options.h"
 #include "stock/ProjectServices.h"
@@ -8,6 +9,7 @@
 #include "stock/core/ProjectBook.h"
 #include "stock/core/ProjectWriteOff.h"
 #include "stock/frmElementAvail.h"
+#include "stock/frmElementAvailEdit.h"
 #include "stock/frmProject.h"
 #include "stock/frmProjectEdit.h"
 #include "stock/frmWriteOffPreview.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
@@ -32,6 +35,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 using namespace KVBookTest;
 using namespace KVStockTest;
@@ -97,6 +104,39 @@ bool Save(TfrmProjectEdit *ACard)
 int Built(const QString &AFile, int AId)
 {
     return Count(AFile, QStringLiteral("SELECT V_COUNTDEV_COMPLETE FROM T_PROJECT WHERE ID = %1").arg(AId));
+}
+
+// The child of the kill test: opens the card of pAmplifier (1 of 5 built) on
+// AFile, raises the built count to 5 and saves with the preview; prints
+// "ready" once the preview is open, then, with AAccept, answers "Да" and
+// goes on; otherwise waits there to be killed.
+int RunWriteOffChild(const QString &AFile, bool AAccept)
+{
+    KVPrepareEmbeddedEngine();
+    KVInstallStockServices();
+    // An orphan never outlives its test.
+    QTimer::singleShot(120000, qApp, [] { std::_Exit(3); });
+    TBook b(AFile);
+    b.Options().WriteOffAvailItemsInProject = twAsk;
+    b.Options().AutoBackup = false;
+    TfrmProjectEdit *card = b.Card(pAmplifier);
+    if (!card)
+        return 2;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&poll, AAccept] {
+        auto *preview = qobject_cast<TfrmWriteOffPreview *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        poll.stop();
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+        if (AAccept)
+            preview->YesButton()->click();
+    });
+    poll.start();
+    card->CompleteEdit()->setValue(5);
+    return Save(card) ? 0 : 1;
 }
 
 } // namespace
@@ -368,7 +408,8 @@ private slots:
         card->close();
     }
 
-    // A write-off that fails rolls back and is done by the next save.
+    // A write-off that fails stores nothing, not even the project; the card
+    // keeps its changes and the next save does both.
     void failedWriteOffIsDoneByTheNextSave()
     {
         const QString file = NewProjectsDatabase();
@@ -379,8 +420,8 @@ private slots:
         b.Options().WriteOffAvailItemsInProject = twAutomatic;
         TfrmProjectEdit *card = b.Card(pAmplifier);
         card->CompleteEdit()->setValue(4);
-        QVERIFY(Save(card));
-        QCOMPARE(Built(file, pAmplifier), 4);
+        QVERIFY(!Save(card));
+        QCOMPARE(Built(file, pAmplifier), 1);
         QVERIFY(b.C.Messages.Count() >= 1);
         QCOMPARE(StockCount(file, iK155LA3), 10.0);
         QCOMPARE(StockCount(file, iK155IE2), 1.0);
@@ -389,12 +430,168 @@ private slots:
         KVConnTest::Execute(file, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = 5 WHERE ID = %1")
                                        .arg(iK155IE2)});
         QVERIFY(Save(card));
+        QCOMPARE(Built(file, pAmplifier), 4);
         QCOMPARE(StockCount(file, iK155LA3), 4.0);
         QCOMPARE(StockCount(file, iK155IE2), 3.5);
         QCOMPARE(card->OldDeviceCompleteCount(), 4u);
         QVERIFY(Save(card));
         QCOMPARE(StockCount(file, iK155LA3), 4.0);
         card->close();
+    }
+
+    // Refusing to go on without a backup cancels the whole save, whether the
+    // write-off was accepted in the preview or is done without asking: the
+    // card keeps its changes, is told so, and the next save offers it again.
+    void decliningToGoOnWithoutBackupCancelsTheSave_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("accepted in the preview") << int(twAsk);
+        QTest::newRow("automatic") << int(twAutomatic);
+    }
+    void decliningToGoOnWithoutBackupCancelsTheSave()
+    {
+        QFETCH(int, option);
+        TBook b;
+        b.Options().WriteOffAvailItemsInProject = option;
+        const QString blocked = KVTest::TempPath(QStringLiteral("blocked"), QString());
+        QVERIFY(KVTest::WriteBytes(blocked, "x"));
+        b.Options().BackupFolder = QDir(blocked).filePath(QStringLiteral("sub"));
+        TfrmProjectEdit *card = b.Card(pAmplifier);
+        TPreviewWatch watch(true);
+        card->CompleteEdit()->setValue(4);
+        b.C.Messages.QueueAnswer(mbNo);
+        QVERIFY(!Save(card));
+        const QStringList texts = MessageTexts(b.C.Messages);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).endsWith(QStringLiteral("Продолжить без резервной копии?")));
+        QCOMPARE(texts.at(1), KVWriteOffCancelledText());
+        QVERIFY(card->ModifedData());
+        QCOMPARE(card->CompleteEdit()->value(), 4);
+        QVERIFY(card->windowTitle().endsWith(QStringLiteral(" *")));
+        QCOMPARE(Built(b.File, pAmplifier), 1);
+        QCOMPARE(StockCount(b.File, iK155LA3), 10.0);
+        QCOMPARE(card->OldDeviceCompleteCount(), 1u);
+
+        // Going on without a backup this time: both are stored.
+        b.C.Messages.QueueAnswer(mbYes);
+        QVERIFY(Save(card));
+        QCOMPARE(watch.Shown, option == twAsk ? 2 : 0);
+        QCOMPARE(Built(b.File, pAmplifier), 4);
+        QCOMPARE(StockCount(b.File, iK155LA3), 4.0);
+        QCOMPARE(StockCount(b.File, iK155IE2), 7.5);
+        card->close();
+    }
+
+    // The program killed while the preview is open, or at once after "Да":
+    // the project's built count and the stock agree, both stored or neither.
+    void killedDuringTheWriteOffLeavesBothOrNeither_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("preview open") << false;
+        QTest::newRow("just accepted") << true;
+    }
+    void killedDuringTheWriteOffLeavesBothOrNeither()
+    {
+        QFETCH(bool, accept);
+        const QString file = NewProjectsDatabase();
+        QProcess child;
+        // The child's temporary files stay inside this program's folder.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString temporary = KVTest::NewFolder(QStringLiteral("childtmp"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        child.setProcessEnvironment(environment);
+        QByteArray output;
+        QByteArray error;
+        const QStringList arguments{QStringLiteral("--writeoff-child"), file,
+                                    accept ? QStringLiteral("accept") : QStringLiteral("wait")};
+        QVERIFY2(KVTest::StartChildUntilReady(child, arguments, output, error), error.constData());
+        child.kill();
+        QVERIFY(child.waitForFinished(30000));
+
+        const int built = Built(file, pAmplifier);
+        const double la3 = StockCount(file, iK155LA3);
+        const double ie2 = StockCount(file, iK155IE2);
+        if (!accept || built == 1) {
+            QCOMPARE(built, 1);
+            QCOMPARE(la3, 10.0);
+            QCOMPARE(ie2, 9.0);
+        } else {
+            // 4 devices: two lines of 1 on K155LA3, 0.5 on k155ie2.
+            QCOMPARE(built, 5);
+            QCOMPARE(la3, 2.0);
+            QCOMPARE(ie2, 7.0);
+        }
+    }
+
+    // The stock cards of this program learn at once that a write-off or a
+    // quick count changed their item: a card without changes shows the new
+    // count; a card with changes keeps them, and its save asks, in words
+    // that fit, before writing its old count over the change.
+    void stockCardsLearnOfCountsChangedHere_data()
+    {
+        QTest::addColumn<bool>("writeOff");
+        QTest::addColumn<double>("la3");
+        QTest::addColumn<double>("ie2");
+        QTest::newRow("write-off") << true << 8.0 << 8.5;
+        QTest::newRow("quick count") << false << 7.0 << 6.0;
+    }
+    void stockCardsLearnOfCountsChangedHere()
+    {
+        QFETCH(bool, writeOff);
+        QFETCH(double, la3);
+        QFETCH(double, ie2);
+        TBook b;
+        b.Options().WriteOffAvailItemsInProject = twAutomatic;
+        b.Options().AutoBackup = false;
+        auto *stock = qobject_cast<TfrmElementAvail *>(KVOpenElementAvailAll(b.Host));
+        auto *clean = qobject_cast<TfrmElementAvailEdit *>(KVOpenElementAvailCard(b.Host, iK155LA3, false));
+        auto *edited = qobject_cast<TfrmElementAvailEdit *>(KVOpenElementAvailCard(b.Host, iK155IE2, false));
+        QVERIFY(stock && clean && edited);
+        edited->MarkingEdit()->setText(QStringLiteral("IE2-new"));
+        QVERIFY(edited->ModifedData());
+
+        if (writeOff) {
+            TfrmProjectEdit *card = b.Card(pAmplifier);
+            card->CompleteEdit()->setValue(2);
+            QVERIFY(Save(card));
+            card->close();
+        } else {
+            QVERIFY(KVApplyQuickCount(*stock->ElementAvailFrame(), iK155LA3, la3));
+            QVERIFY(KVApplyQuickCount(*stock->ElementAvailFrame(), iK155IE2, ie2));
+        }
+        QCOMPARE(StockCount(b.File, iK155LA3), la3);
+        QCOMPARE(StockCount(b.File, iK155IE2), ie2);
+        QCOMPARE(b.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_AVAIL WHERE U_TIMESTAMP IS NOT NULL AND ID IN "
+                                       "(%1, %2)").arg(int(iK155LA3)).arg(int(iK155IE2))),
+                 2);
+        QCOMPARE(clean->ElementAvail().Count(), la3);
+        QCOMPARE(clean->CountEdit()->Value().Value, la3);
+        QVERIFY(!clean->ModifedData());
+        QVERIFY(edited->ModifedData());
+        QCOMPARE(edited->MarkingEdit()->text(), QStringLiteral("IE2-new"));
+
+        // Refused: nothing written, the card keeps its changes.
+        b.C.Messages.Clear();
+        b.C.Messages.QueueAnswer(mbNo);
+        edited->SaveAction()->trigger();
+        QCOMPARE(b.C.Messages.Count(), 1);
+        const QString question = b.C.Messages.Last().Text;
+        QVERIFY2(question.contains(QStringLiteral("изменено в программе")), qPrintable(question));
+        QVERIFY(question != KVBookText::ChangedByOther());
+        QVERIFY(edited->ModifedData());
+        QCOMPARE(StockCount(b.File, iK155IE2), ie2);
+        // The clean card saves without a question: it read the new count.
+        clean->MarkingEdit()->setText(QStringLiteral("LA3-new"));
+        clean->SaveAction()->trigger();
+        QCOMPARE(b.C.Messages.Count(), 1);
+        QCOMPARE(StockCount(b.File, iK155LA3), la3);
+        // Accepted: the card's values, its old count among them, are stored.
+        b.C.Messages.QueueAnswer(mbYes);
+        edited->SaveAction()->trigger();
+        QVERIFY(!edited->ModifedData());
+        QCOMPARE(StockCount(b.File, iK155IE2), 9.0);
+        clean->close();
+        edited->close();
     }
 
     // A write-off of many stock items reloads each open stock window once.
@@ -457,5 +654,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiProject)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--writeoff-child") == 0)
+        return RunWriteOffChild(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "accept") == 0);
+    TestGuiProject test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_gui_project.moc"

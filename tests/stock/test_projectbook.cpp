@@ -219,13 +219,16 @@ private slots:
         QVERIFY(!b.GoesNegative());
         QCOMPARE(plan.NegativeCount(), 1);
 
-        const QString revisions = QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_AVAIL WHERE U_TIMESTAMP IS NULL");
-        const int unrevised = Count(f.File, revisions);
-        QVERIFY(KVApplyWriteOff(f.Dm(), plan, f.Progress));
+        // Every reduced item, and only those, takes the write-off's moment
+        // as its revision.
+        const QDateTime moment(QDate(2026, 5, 4), QTime(3, 2, 1, 500));
+        QVERIFY(KVApplyWriteOff(f.Dm(), plan, f.Progress, moment));
         QCOMPARE(StockCount(f.File, iK155LA3), -2.0);
         QCOMPARE(StockCount(f.File, iK155IE2), 7.5);
         QCOMPARE(StockCount(f.File, iK155Bound), 2.0);
-        QCOMPARE(Count(f.File, revisions), unrevised);
+        const QString revised = QStringLiteral("SELECT LIST(ID) FROM (SELECT ID FROM T_ELEMENT_AVAIL WHERE U_TIMESTAMP "
+                                               "= '2026-05-04 03:02:01.5000' ORDER BY ID)");
+        QCOMPARE(KVConnTest::Scalar(f.File, revised).toString(), QStringLiteral("%1,%2").arg(int(iK155LA3)).arg(int(iK155IE2)));
 
         TKVWriteOffPlan none;
         QVERIFY(KVPlanWriteOff(f.Dm(), pClock, 3, none));

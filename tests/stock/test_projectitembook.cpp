@@ -201,6 +201,45 @@ private slots:
         QCOMPARE(f.C.Messages.Last().Text, QStringLiteral("Object ID:999 not found in DataBase"));
     }
 
+    // More stock items of K155LA3: a row of "Дефицит" adds up every line of
+    // the element type, short or not, and an item below 0 takes nothing
+    // from the type's pool, in the deficit and in the project's own list.
+    void shortageCountsEveryLineAndNoNegativeStock_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("a type line fully served") << SL({"3"});
+        QTest::newRow("an item below 0 beside it") << SL({"3", "-3"});
+        QTest::newRow("the type's pool below 0") << SL({"3", "-30"});
+    }
+    void shortageCountsEveryLineAndNoNegativeStock()
+    {
+        QFETCH(QStringList, items);
+        TFixture f;
+        QStringList inserts;
+        for (int i = 0; i < items.size(); ++i)
+            inserts << QStringLiteral("INSERT INTO T_ELEMENT_AVAIL (ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITCOUNTDBID, "
+                                      "UNITCOUNTID, STORAGEID, V_COUNT_FLOAT, V_FLAG) VALUES (%1, 1011, 1, 1011, 1, 1, "
+                                      "%2, 0)")
+                           .arg(200 + i)
+                           .arg(items.at(i));
+        KVConnTest::Execute(f.File, inserts);
+        // K155LA3: Часы 12 from the item (10 there) and 3 by type (the 3 of
+        // the other item), Приёмник 2 from the item.
+        std::vector<TKVDeficitRow> rows;
+        QVERIFY(KVReadProjectDeficit(f.Dm(), rows));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows.front().Need, 17.0);
+        QCOMPARE(rows.front().OnHand, 13.0);
+        QCOMPARE(rows.front().Shortage, 4.0);
+        QCOMPARE(rows.front().Projects, (SL({"Часы", "Приёмник"})));
+
+        TKVProjectItemBookData data(pClock);
+        QVERIFY(data.LoadData(f.Dm(), f.Progress));
+        const TKVShortageLine &typeLine = data.Shortage(data.IndexOfKey(KVLocalKey(lClockLA3Type)));
+        QCOMPARE(typeLine.OnHand, 3.0);
+        QCOMPARE(typeLine.Shortage, 0.0);
+    }
+
     void deficitSumsAllProjectsInProgress()
     {
         TFixture f;
