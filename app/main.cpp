@@ -19,6 +19,7 @@
 #include "core/KVStaleFiles.h"
 #include "core/KVTermination.h"
 #include "core/dmMain.h"
+#include "exchange/core/KVPackageCopy.h"
 #include "db/KVConnection.h"
 #include "app/frmMain.h"
 #include "widgets/frmMessage.h"
@@ -211,6 +212,7 @@ int RunWindow(int argc, char *argv[])
         KVRemoveStalePartFiles(window.DM().ProgramFolder());
     // Temporaries of files a killed run was writing, and its package copies.
     KVRemoveStartUpLeftovers(window.DM().AppDriveReadOnly() ? QString() : window.DM().ProgramFolder());
+    KVRemoveStalePackageCopies();
     QString fileName = FileArgument(QCoreApplication::arguments());
     if (!fileName.isEmpty()) {
         fileName = KVStartUpDatabaseName(fileName);
