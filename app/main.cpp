@@ -133,6 +133,7 @@ QString FileArgument(const QStringList &AArguments)
 int RunStatus(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const TKVEngineShutdown engine;
     QCoreApplication::setApplicationName(QStringLiteral("Kovrin"));
     const TStatusArguments arguments = ParseStatusArguments(QCoreApplication::arguments());
     if (!arguments.Error.isEmpty()) {
@@ -187,6 +188,7 @@ int RunStatus(int argc, char *argv[])
 int RunWindow(int argc, char *argv[])
 {
     TKVApplication app(argc, argv);
+    const TKVEngineShutdown engine;
     KVSetApplicationLook(app);
     KVInstallRussian(app);
     KVPrepareEmbeddedEngine();

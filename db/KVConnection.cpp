@@ -2,9 +2,11 @@
 #include "db/KVDatabaseAddress.h"
 
 #include "db/KVDatabaseFile.h"
+#include "db/KVEngineErrors.h"
 #include "db/KVSqlParams.h"
 #include "model/Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -13,11 +15,14 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,12 +65,21 @@ void PinLocalTimeZone()
     qputenv("TZ", QByteArray(":") + systemZone);
 }
 
+// Set once the engine has been reached, cleared by its shutdown.
+std::atomic<bool> EngineInUse{false};
+
 IMaster *Master()
 {
     static IMaster *master = [] {
         KVPrepareEmbeddedEngine();
         PinLocalTimeZone();
-        return fb_get_master_interface();
+        IMaster *result = fb_get_master_interface();
+        EngineInUse = true;
+        // A process whose main() did not shut the engine down does it as
+        // its application object goes, still inside main(): at exit the
+        // engine's own code is already being torn down.
+        qAddPostRoutine(KVShutdownEngine);
+        return result;
     }();
     return master;
 }
@@ -271,6 +285,35 @@ const TKVLockFolder &KVEngineLockFolder()
 
 namespace {
 
+// Keeps the engine's plugins (loaded by the client library from its plugin
+// folder) in memory until the process ends. The shutdown stops the
+// engine's work, but a worker thread of a service can still be on its way
+// out when the client library unloads the plugin at exit; its code must
+// still be there.
+int PinEnginePlugin(struct dl_phdr_info *AInfo, size_t, void *)
+{
+    const char *name = AInfo->dlpi_name;
+    if (name && std::strstr(name, "/firebird/") && std::strstr(name, "/plugins/"))
+        ::dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+} // namespace
+
+void KVShutdownEngine()
+{
+    if (!EngineInUse.exchange(false))
+        return;
+    ::dl_iterate_phdr(PinEnginePlugin, nullptr);
+    // No time limit: the call returns when the engine has stopped.
+    IProvider *provider = Master()->getDispatcher();
+    TStatus status;
+    provider->shutdown(&status, 0, fb_shutrsn_app_stopped);
+    provider->release();
+}
+
+namespace {
+
 // Raised in place of reaching the engine when no lock folder may be used.
 void RequireLockFolder()
 {
@@ -340,6 +383,30 @@ void TKVTransaction::Rollback()
 
 // ---------------------------------------------------------------- connection
 
+namespace {
+
+// A file that ends before pages in use is opened only when the engine's
+// validation reads every page in use: the missing ones were reserved and
+// never written. One that lacks pages holding data is refused as cut
+// short, the engine's words under ours. What else the validation reports
+// (its summary of warnings on such a file, a file in use) is left to the
+// attach that follows.
+void RequirePagesInUse(const QString &AFileName)
+{
+    try {
+        KVServiceValidate(AFileName);
+    } catch (const EDatabaseError &e) {
+        if (KVClassifyEngineError(e) != TKVEngineErrorKind::Vanished)
+            return;
+        const QString name = QDir::toNativeSeparators(AFileName);
+        throw EDatabaseError(QStringLiteral("Файл %1 короче, чем требуют его страницы: в нём нет страниц с данными\n%2")
+                                 .arg(name, e.Message()),
+                             {isc_io_error, isc_io_read_err}, {QStringLiteral("read"), name}, 0);
+    }
+}
+
+} // namespace
+
 TKVConnection::TKVConnection() : FTransaction(*this) {}
 
 TKVConnection::~TKVConnection()
@@ -387,8 +454,9 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, c
         // The engine writes into every file it attaches; what is not a whole
         // database of its structure is refused before it gets there. A name
         // that does not exist is left to the engine, which says so itself.
-        if (!KVDatabaseFileMissing(AFileName))
-            KVRequireDatabaseHeader(AFileName);
+        if (!KVDatabaseFileMissing(AFileName)
+            && KVRequireDatabaseHeader(AFileName) == TKVHeaderVerdict::PagesPastTheEnd)
+            RequirePagesInUse(AFileName);
     }
     TStatus status;
     IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
@@ -1457,6 +1525,19 @@ void KVServiceRestore(const QString &ABackupFile, const QString &ANewDataBaseFil
     if (!finished)
         throw EDatabaseError(QStringLiteral("The backup file ends before the restore could finish"),
                              isc_gbak_unexp_eof);
+}
+
+void KVServiceValidate(const QString &ADataBaseFile)
+{
+    const QByteArray database = NativePath(ADataBaseFile);
+    RunService(
+        [&](IXpbBuilder *AStart, CheckStatusWrapper *AStatus) {
+            AStart->insertTag(AStatus, isc_action_svc_repair);
+            AStart->insertString(AStatus, isc_spb_dbname, database.constData());
+            AStart->insertInt(AStatus, isc_spb_options,
+                              isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
+        },
+        {});
 }
 
 void KVServiceBackupStream(const QString &AServerDataBase, const TKVServerLogin &ALogin,

@@ -61,6 +61,30 @@ void KVPrepareEmbeddedEngine();
 // The choice KVPrepareEmbeddedEngine made (it is made first if need be).
 const TKVLockFolder &KVEngineLockFolder();
 
+// Shuts the client library down in order: every attachment and service
+// still open is closed, and the engine's threads (the services' workers
+// among them) have ended when it returns. A process that leaves without it
+// tears the engine's code down under threads still running in it. Every
+// program calls it before it ends, after its connections are detached
+// (TKVEngineShutdown in main); it is also run as the application object
+// goes in any process that used the engine, in case main() missed it (the
+// test programs rely on that). Nothing of the
+// engine can be used after it. Calling it again, or in a process that
+// never used the engine, does nothing.
+void KVShutdownEngine();
+
+// Calls KVShutdownEngine when it goes: made in main() right after the
+// application object, so that it goes after every window and connection
+// and before the application object.
+class TKVEngineShutdown
+{
+public:
+    TKVEngineShutdown() = default;
+    ~TKVEngineShutdown() { KVShutdownEngine(); }
+    TKVEngineShutdown(const TKVEngineShutdown &) = delete;
+    TKVEngineShutdown &operator=(const TKVEngineShutdown &) = delete;
+};
+
 // The one transaction of a connection. Read-only transactions are read
 // committed and cost far less per unit of work than read-write ones.
 class TKVTransaction
@@ -283,6 +307,13 @@ void KVServiceBackup(const QString &ADataBaseFile, const QString &ABackupFile,
                      const std::function<void(const QString &ALine)> &ALine);
 void KVServiceRestore(const QString &ABackupFile, const QString &ANewDataBaseFile,
                       const std::function<void(const QString &ALine)> &ALine);
+
+// Has the engine's validation read every page in use of the local database
+// ADataBaseFile, changing nothing but its header page, which must not be
+// attached. A page in use that cannot be read (the file ends before it)
+// fails it with the engine's error; so does anything the validation finds
+// worth a word, warnings included.
+void KVServiceValidate(const QString &ADataBaseFile);
 
 // The backup of a database on a Firebird server ("host:/path",
 // "host/port:/path"), made by the server's own service manager

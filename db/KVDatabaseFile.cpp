@@ -121,9 +121,15 @@ TKVDatabaseHeader KVReadDatabaseHeader(const QString &AFileName)
     if (header.OdsMajor != KVEngineOdsMajor)
         return verdict(TKVHeaderVerdict::WrongOds);
 
-    // The pages in use must all be there. The first inventory page counts
-    // them from page 0; a database of several files (a next header page
-    // named) or one beyond the first inventory page is not measured.
+    // The pages in use should all be there. The first inventory page has a
+    // bit for each of its pages from page 0 (set: free) and counts how far
+    // pages were ever handed out. That count runs ahead of the file when
+    // the engine reserved pages it then could not write (a full disk);
+    // those it took back are free, and the file is whole. Pages in use past
+    // the end are missing from a copy cut short, and may be unwritten
+    // reserved ones: the engine decides. A database of several files (a
+    // next header page named) or one beyond the first inventory page is not
+    // measured.
     header.ExpectedSize = 2 * qint64(pageSize);
     if (header.FileSize < header.ExpectedSize)
         return verdict(TKVHeaderVerdict::CutShort);
@@ -133,24 +139,33 @@ TKVDatabaseHeader KVReadDatabaseHeader(const QString &AFileName)
         return verdict(errno != 0 ? TKVHeaderVerdict::Unreadable : TKVHeaderVerdict::CutShort, errno);
     if (page[0] != PageTypeInventory)
         return verdict(TKVHeaderVerdict::NotADatabase);
-    const quint64 pagesUsed = Read32(page + OffsetPagesUsed);
+    const quint64 pagesHandedOut = Read32(page + OffsetPagesUsed);
     const quint64 pagesPerInventory = quint64(pageSize - OffsetInventoryBits) * 8;
-    if (Read32(first + OffsetNextHeader) == 0 && pagesUsed <= pagesPerInventory) {
-        header.ExpectedSize = std::max<qint64>(header.ExpectedSize, qint64(pagesUsed * pageSize));
+    if (Read32(first + OffsetNextHeader) == 0 && pagesHandedOut <= pagesPerInventory) {
+        const unsigned char *bits = page + OffsetInventoryBits;
+        quint64 pagesInUse = 0; // one past the last page in use
+        for (quint64 number = pagesHandedOut; number > 0; --number) {
+            if ((bits[(number - 1) / 8] & (1u << ((number - 1) % 8))) == 0) {
+                pagesInUse = number;
+                break;
+            }
+        }
+        header.ExpectedSize = std::max<qint64>(header.ExpectedSize, qint64(pagesInUse * pageSize));
         if (header.FileSize < header.ExpectedSize)
-            return verdict(TKVHeaderVerdict::CutShort);
+            return verdict(TKVHeaderVerdict::PagesPastTheEnd);
     }
     return verdict(TKVHeaderVerdict::Ok);
 }
 
-void KVRequireDatabaseHeader(const QString &AFileName)
+TKVHeaderVerdict KVRequireDatabaseHeader(const QString &AFileName)
 {
     const TKVDatabaseHeader header = KVReadDatabaseHeader(AFileName);
     const QString name = Native(AFileName);
     const QString reason = QString::fromLocal8Bit(std::strerror(header.OsError));
     switch (header.Verdict) {
     case TKVHeaderVerdict::Ok:
-        return;
+    case TKVHeaderVerdict::PagesPastTheEnd:
+        return header.Verdict;
     case TKVHeaderVerdict::Missing:
     case TKVHeaderVerdict::Unreadable:
         throw EDatabaseError(QStringLiteral("Не удалось открыть файл %1: %2").arg(name, reason),
@@ -171,6 +186,7 @@ void KVRequireDatabaseHeader(const QString &AFileName)
                                       QString::number(std::max(header.ExpectedSize, qint64(HeaderBytes)))),
                              {isc_io_error, isc_io_read_err}, {QStringLiteral("read"), name}, 0);
     }
+    return header.Verdict;
 }
 
 QString KVCanonicalDatabasePath(const QString &AFileName)

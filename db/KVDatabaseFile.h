@@ -18,7 +18,12 @@ enum class TKVHeaderVerdict {
     Unreadable,   // cannot be opened or read; OsError tells why
     NotADatabase, // not a regular file, or its first pages are not those of a database
     WrongOds,     // a database of another on-disk structure version
-    CutShort,     // shorter than the pages its header and page inventory say are in use
+    CutShort,     // too short for its header and first page inventory
+    // Ends before pages its page inventory marks as in use. A writer that
+    // met a full disk leaves such a file whole: the engine reserved the
+    // pages but never wrote them, and nothing refers to them yet. A copy
+    // cut short lacks pages that hold data. Only the engine can tell which.
+    PagesPastTheEnd,
 };
 
 struct TKVDatabaseHeader
@@ -29,20 +34,24 @@ struct TKVDatabaseHeader
     unsigned OdsMajor = 0;
     unsigned OdsMinor = 0;
     qint64 FileSize = 0;
-    qint64 ExpectedSize = 0; // bytes the pages in use need; 0 when not known
+    qint64 ExpectedSize = 0; // bytes up to the end of the last page in use; 0 when not known
 };
 
 // Reads the header page (page 0: page type 1, page size, on-disk structure
 // version with the engine's flag) and the first page inventory page (page
-// 1: page type 2, the number of pages in use) of AFileName. Only reads; a
-// FIFO or a device is never opened for reading.
+// 1: page type 2, which of its pages are in use) of AFileName. Pages the
+// engine reserved past the end of the file but left free (a write that met
+// a full disk) do not make the file short. Only reads; a FIFO or a device
+// is never opened for reading.
 TKVDatabaseHeader KVReadDatabaseHeader(const QString &AFileName);
 
-// Raises EDatabaseError unless the header is Ok. The error carries the
+// Raises EDatabaseError unless the header is Ok or PagesPastTheEnd (which
+// it answers, for the caller to have the engine check the file). The error
+// carries the
 // engine's codes for the same failure (isc_bad_db_format, isc_wrong_ods,
 // isc_io_error with isc_io_open_err or isc_io_read_err and the system's
 // error number), so it is classified like one the engine raised.
-void KVRequireDatabaseHeader(const QString &AFileName);
+TKVHeaderVerdict KVRequireDatabaseHeader(const QString &AFileName);
 
 // The path the file really has: symbolic links resolved, absolute. A file
 // that does not exist keeps its absolute path.

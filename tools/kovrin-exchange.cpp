@@ -290,6 +290,7 @@ int Info(const QStringList &AArgs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const TKVEngineShutdown engine;
     KVPrepareEmbeddedEngine();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {

@@ -347,6 +347,7 @@ int Restore(const QStringList &AArgs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const TKVEngineShutdown engine;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         PrintError(QStringLiteral("Не указана команда\n") + Usage());

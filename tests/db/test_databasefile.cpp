@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -51,6 +52,25 @@ QByteArray WithOds(quint16 AOds)
     bytes[18] = char(AOds & 0xff);
     bytes[19] = char(AOds >> 8);
     return bytes;
+}
+
+// GoodBytes with AExtra pages handed out past the end of the file and free
+// again in the page inventory, as the engine leaves them when their
+// writing met a full disk and their transaction was undone. ATail bytes of
+// a page written in part follow the last whole page.
+QByteArray WithPagesPastTheEnd(quint32 AExtra, int ATail = 0)
+{
+    QByteArray bytes = GoodBytes();
+    const quint32 pageSize = quint8(bytes[16]) | quint32(quint8(bytes[17])) << 8;
+    const quint32 pages = quint32(bytes.size()) / pageSize;
+    uchar *inventory = reinterpret_cast<uchar *>(bytes.data()) + pageSize;
+    qToLittleEndian<quint32>(pages + AExtra, inventory + 24);
+    for (quint32 number = pages; number < pages + AExtra; ++number) {
+        uchar &bits = inventory[28 + number / 8];
+        const uchar bit = uchar(1u << (number % 8));
+        bits = uchar(bits | bit);
+    }
+    return bytes + QByteArray(ATail, '\0');
 }
 
 struct TStat
@@ -118,9 +138,16 @@ private slots:
                                          << TKVHeaderVerdict::CutShort << TKVEngineErrorKind::Vanished;
         QTest::newRow("cut at a page boundary")
             << WriteFile(QStringLiteral("cutpage"), good.left((good.size() / 8192 / 2) * 8192))
-            << TKVHeaderVerdict::CutShort << TKVEngineErrorKind::Vanished;
+            << TKVHeaderVerdict::PagesPastTheEnd << TKVEngineErrorKind::Vanished;
         QTest::newRow("cut in a page") << WriteFile(QStringLiteral("cutmid"), good.left(good.size() * 3 / 4 + 100))
-                                       << TKVHeaderVerdict::CutShort << TKVEngineErrorKind::Vanished;
+                                       << TKVHeaderVerdict::PagesPastTheEnd << TKVEngineErrorKind::Vanished;
+        // Pages the engine handed out but could not write (a full disk):
+        // the file holds every page in use and is whole.
+        QTest::newRow("free pages past the end") << WriteFile(QStringLiteral("reserved"), WithPagesPastTheEnd(12))
+                                                 << TKVHeaderVerdict::Ok << TKVEngineErrorKind::Other;
+        QTest::newRow("free page written in part")
+            << WriteFile(QStringLiteral("reservedtail"), WithPagesPastTheEnd(12, 3000)) << TKVHeaderVerdict::Ok
+            << TKVEngineErrorKind::Other;
         const QString folder = KVTest::TempPath(QStringLiteral("folder"));
         QDir().mkpath(folder);
         QTest::newRow("a folder") << folder << TKVHeaderVerdict::NotADatabase << TKVEngineErrorKind::NotADatabase;
@@ -154,8 +181,10 @@ private slots:
             QVERIFY(KVErrorText(e).startsWith(KVEngineErrorSentence(kind) + QStringLiteral("\n\n")));
         }
         QVERIFY(!connection.Connected());
-        // Not a byte written.
-        if (regular)
+        // Not a byte written, unless the engine had to read the file to
+        // tell missing pages from unwritten ones (its header page then
+        // records the visit).
+        if (regular && verdict != TKVHeaderVerdict::PagesPastTheEnd)
             QCOMPARE(ReadAll(path), before);
     }
 

@@ -1,8 +1,8 @@
 // kovrin-exchange as a user runs it: export of two classes and of all
 // classes from a catalogue database, information on the package, test and
 // real import into another database, an import killed after its first
-// block and run again, and the refusals (wrong arguments, a refused DBID,
-// a damaged package).
+// block and run again, an import that ran out of disk space, and the
+// refusals (wrong arguments, a refused DBID, a damaged package).
 
 #include "tests/exchange/ExchangeTestSupport.h"
 
@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include "db/KVDatabaseFile.h"
 #include "schema/KVCatalogueGenerator.h"
 
 using namespace KVExchangeTest;
@@ -22,6 +23,27 @@ class TestExchangeTool : public QObject
     {
         QProcess process;
         return KVTest::RunToEnd(process, QStringLiteral(KOVRIN_EXCHANGE_TOOL), AArgs);
+    }
+
+    // A package of 2500 element types with two parameters each, made once.
+    static QString BigPackage()
+    {
+        static const QString package = [] {
+            const QString source = KVTest::CreateDatabase(1011);
+            {
+                TKVConnection connection;
+                connection.Attach(source);
+                KVGenerateCatalogue(connection, 2500, 2);
+                connection.Detach();
+            }
+            const QString file = KVTest::TempPath(QStringLiteral("big"));
+            const KVTest::TRun run =
+                Run({QStringLiteral("export"), source, file, QStringLiteral("--classes"), QStringLiteral("all")});
+            if (run.ExitCode != 0)
+                qFatal("Cannot export the big package: %s", qPrintable(run.Err));
+            return file;
+        }();
+        return package;
     }
 
 private slots:
@@ -83,16 +105,8 @@ private slots:
     // completes it without duplicates and records the package once.
     void importKilledAndRerun()
     {
-        const QString source = KVTest::CreateDatabase(1011);
-        {
-            TKVConnection connection;
-            connection.Attach(source);
-            KVGenerateCatalogue(connection, 2500, 2);
-            connection.Detach();
-        }
-        const QString package = KVTest::TempPath(QStringLiteral("big"));
-        KVTest::TRun run = Run({QStringLiteral("export"), source, package, QStringLiteral("--classes"), QStringLiteral("all")});
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        const QString package = BigPackage();
+        KVTest::TRun run;
         const QString target = KVTest::CreateDatabase(1012);
 
         QProcess child;
@@ -130,6 +144,47 @@ private slots:
             QCOMPARE(Scalar(target, recorded), QStringLiteral("1"));
         }
         QVERIFY(run.Out.contains(QStringLiteral("Всего Типов элементов импортировано: 0;")));
+    }
+
+    // An import that runs out of disk space fails, and leaves a database
+    // that ends before pages the engine reserved but could not write. Once
+    // there is room again it opens, with every block committed before; a
+    // copy of it cut in the middle is still refused.
+    void importOnFullDiskThenOpened()
+    {
+        KVTest::TSmallFileSystem disk(4096);
+        if (!disk.Mounted())
+            QSKIP("a small file system cannot be mounted here (root only)");
+        const QString package = BigPackage();
+        const QString ballast = disk.FilePath(QStringLiteral("ballast"));
+        QVERIFY(KVTest::WriteBytes(ballast, QByteArray(512 * 1024, 'b')));
+        const QString target = disk.FilePath(QStringLiteral("sklad.fdb"));
+        QVERIFY(QFile::copy(KVTest::CreateDatabase(1012), target));
+
+        KVTest::TRun run = Run({QStringLiteral("import"), target, package});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Out.contains(QStringLiteral("No space left on device")), qPrintable(run.Out.right(2000)));
+        QVERIFY(QFile::remove(ballast));
+        // What made the file look cut short: pages in use past its end.
+        QCOMPARE(KVReadDatabaseHeader(target).Verdict, TKVHeaderVerdict::PagesPastTheEnd);
+
+        QProcess check;
+        run = KVTest::RunToEnd(check, QStringLiteral(KOVRIN_SCHEMA_TOOL), {QStringLiteral("check"), target});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Out + run.Err));
+        const int types = Scalar(target, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE WHERE DBID = 1011")).toInt();
+        QVERIFY(types > 0);
+        // And takes changes again.
+        Execute(target, {QStringLiteral("UPDATE T_ELEMENT_TYPE SET S_DESCRIPTION = 'после' WHERE DBID = 1011 "
+                                        "AND ID = (SELECT MIN(ID) FROM T_ELEMENT_TYPE WHERE DBID = 1011)")});
+        QCOMPARE(Scalar(target, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_TYPE WHERE S_DESCRIPTION = 'после'")),
+                 QStringLiteral("1"));
+
+        const QByteArray bytes = KVTest::ReadBytes(target);
+        const QString cut = KVTest::TempPath(QStringLiteral("cut"));
+        QVERIFY(KVTest::WriteBytes(cut, bytes.left(bytes.size() / 2 / 8192 * 8192)));
+        run = KVTest::RunToEnd(check, QStringLiteral(KOVRIN_SCHEMA_TOOL), {QStringLiteral("check"), cut});
+        QVERIFY2(run.ExitCode == 9, qPrintable(run.Out + run.Err));
+        QVERIFY2(run.Out.contains(QStringLiteral("короче, чем требуют его страницы")), qPrintable(run.Out));
     }
 
     void refusals_data()
