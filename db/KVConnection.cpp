@@ -388,15 +388,17 @@ namespace {
 // A file that ends before pages in use is opened only when the engine's
 // validation reads every page in use: the missing ones were reserved and
 // never written. One that lacks pages holding data is refused as cut
-// short, the engine's words under ours. What else the validation reports
-// (its summary of warnings on such a file, a file in use) is left to the
+// short, the engine's words under ours: the validation reads a missing
+// page as one of no type, or fails to read it. What else it reports (its
+// summary of warnings on such a file, a file in use) is left to the
 // attach that follows.
 void RequirePagesInUse(const QString &AFileName)
 {
     try {
         KVServiceValidate(AFileName);
     } catch (const EDatabaseError &e) {
-        if (KVClassifyEngineError(e) != TKVEngineErrorKind::Vanished)
+        if (KVClassifyEngineError(e) != TKVEngineErrorKind::Vanished && !e.HasGdsCode(isc_db_corrupt)
+            && !e.HasGdsCode(isc_io_error))
             return;
         const QString name = QDir::toNativeSeparators(AFileName);
         throw EDatabaseError(QStringLiteral("Файл %1 короче, чем требуют его страницы: в нём нет страниц с данными\n%2")

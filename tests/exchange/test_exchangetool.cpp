@@ -184,7 +184,7 @@ private slots:
         QVERIFY(KVTest::WriteBytes(cut, bytes.left(bytes.size() / 2 / 8192 * 8192)));
         run = KVTest::RunToEnd(check, QStringLiteral(KOVRIN_SCHEMA_TOOL), {QStringLiteral("check"), cut});
         QVERIFY2(run.ExitCode == 9, qPrintable(run.Out + run.Err));
-        QVERIFY2(run.Out.contains(QStringLiteral("короче, чем требуют его страницы")), qPrintable(run.Out));
+        QVERIFY2(run.Out.contains(QStringLiteral("исчез или был обрезан")), qPrintable(run.Out));
     }
 
     void refusals_data()
