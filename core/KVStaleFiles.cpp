@@ -170,7 +170,7 @@ int KVRemoveStaleTemporaryFiles(const QString &AFolder)
     return removed;
 }
 
-int KVRemoveStalePackageCopies(const QString &ATempFolder)
+int KVRemoveStaleImportFolders(const QString &ATempFolder)
 {
     const QDir dir(ATempFolder);
     static const QRegularExpression copyName(QStringLiteral("^kovrin-import-[A-Za-z0-9]{6}$"));
@@ -208,5 +208,5 @@ void KVRemoveStartUpLeftovers(const QString &AProgramFolder)
         KVRemoveStaleTemporaryFiles(records);
         KVSetTemporaryFileRecordFolder(records);
     }
-    KVRemoveStalePackageCopies(QDir::tempPath());
+    KVRemoveStaleImportFolders(QDir::tempPath());
 }

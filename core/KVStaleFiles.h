@@ -28,10 +28,12 @@ void KVForgetTemporaryFile(const QString &ARecord);
 // no process has open. Answers how many temporaries were removed.
 int KVRemoveStaleTemporaryFiles(const QString &AFolder);
 
-// Removes the copies of packages an import made ("kovrin-import-XXXXXX"
-// folders of this user in ATempFolder) that no process has a file of open.
+// Removes the copies of packages that imports of earlier versions made
+// ("kovrin-import-XXXXXX" folders of this user in ATempFolder) and that no
+// process has a file of open. Today's copies carry their owner's process and
+// are removed by KVRemoveStalePackageCopies (exchange/core/KVPackageCopy.h).
 // Answers how many folders were removed.
-int KVRemoveStalePackageCopies(const QString &ATempFolder);
+int KVRemoveStaleImportFolders(const QString &ATempFolder);
 
 // Everything above, as the program does at its start: the records kept in
 // AProgramFolder (which then becomes the record folder; empty when the

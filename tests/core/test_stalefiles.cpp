@@ -133,13 +133,13 @@ private slots:
 
         TKVConnection connection;
         connection.Attach(QDir(attached).filePath(QStringLiteral("package.fdb")));
-        QCOMPARE(KVRemoveStalePackageCopies(temp), 1);
+        QCOMPARE(KVRemoveStaleImportFolders(temp), 1);
         QCOMPARE(FolderEntries(temp), (QStringList{QStringLiteral("kovrin-import-Qw56Er"),
                                                    QStringLiteral("kovrin-import-Xy34Zw"),
                                                    QStringLiteral("kovrin-import-notes")}));
         connection.Detach();
         inCopy.close();
-        QCOMPARE(KVRemoveStalePackageCopies(temp), 2);
+        QCOMPARE(KVRemoveStaleImportFolders(temp), 2);
         QCOMPARE(FolderEntries(temp), QStringList{QStringLiteral("kovrin-import-notes")});
     }
 };
