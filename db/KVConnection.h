@@ -68,9 +68,9 @@ const TKVLockFolder &KVEngineLockFolder();
 // program calls it before it ends, after its connections are detached
 // (TKVEngineShutdown in main); it is also run as the application object
 // goes in any process that used the engine, in case main() missed it (the
-// test programs rely on that). Nothing of the
-// engine can be used after it. Calling it again, or in a process that
-// never used the engine, does nothing.
+// test programs rely on that). The engine's plugins stay loaded until the
+// process ends. Nothing of the engine can be used after it. Calling it
+// again, or in a process that never used the engine, does nothing.
 void KVShutdownEngine();
 
 // Calls KVShutdownEngine when it goes: made in main() right after the
