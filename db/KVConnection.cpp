@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <QtEndian>
 
 #include <firebird/Interface.h>
@@ -1430,6 +1431,25 @@ void StartService(IService *AService, const std::function<void(IXpbBuilder *, Ch
     status.Check();
 }
 
+// Waits until the service manager says its action has ended: the engine
+// finishes a failed action on a thread of its own, and detaching (or the
+// process ending) while that thread still runs has crashed the tools at exit.
+// Bounded: a service that does not answer is left after about ten seconds.
+void WaitServiceEnd(IService *AService)
+{
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char buffer[64];
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        TStatus status;
+        AService->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer), buffer);
+        if (status.Failed())
+            return;
+        if (buffer[0] != isc_info_svc_running || qFromLittleEndian<qint32>(buffer + 1) == 0)
+            return;
+        QThread::msleep(10);
+    }
+}
+
 // Runs one action of the service manager (its parameters in ABuild) and
 // passes its verbose output on line by line until the service ends.
 void RunService(const std::function<void(IXpbBuilder *, CheckStatusWrapper *)> &ABuild,
@@ -1438,9 +1458,15 @@ void RunService(const std::function<void(IXpbBuilder *, CheckStatusWrapper *)> &
     TStatus status;
     IService *service = AttachServiceManager(QByteArrayLiteral("service_mgr"), nullptr);
 
-    const auto finish = [&service] { DetachService(service); };
+    bool started = false;
+    const auto finish = [&service, &started] {
+        if (started)
+            WaitServiceEnd(service);
+        DetachService(service);
+    };
     try {
         StartService(service, ABuild);
+        started = true;
 
         const unsigned char items[] = {isc_info_svc_line};
         std::vector<unsigned char> buffer(32768);
