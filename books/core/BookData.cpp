@@ -219,13 +219,12 @@ bool Refused(TdmMain &ADm, const QString &ARefusal)
     return true;
 }
 
-} // namespace
-
-bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind,
-                      const TKVSaveRefusal &ARefusal)
+// Runs AStatements in one write transaction after the save's test
+// (ARefusal) passed inside it; a refusal writes nothing and is shown once the
+// transaction ended. False when the work failed or was refused.
+bool WriteUnlessRefused(TdmMain &ADm, const TKVSaveRefusal &ARefusal,
+                        const std::function<void(TKVWork &)> &AStatements)
 {
-    if (!ADm.GetDBConnected())
-        return false;
     QString refusal;
     const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
         if (ARefusal) {
@@ -233,12 +232,24 @@ bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<voi
             if (!refusal.isEmpty())
                 return;
         }
+        AStatements(AWork);
+    });
+    return ok && !Refused(ADm, refusal);
+}
+
+} // namespace
+
+bool KVWriteRecordRow(TdmMain &ADm, const QString &ASql, const std::function<void(TKVQuery &)> &ABind,
+                      const TKVSaveRefusal &ARefusal)
+{
+    if (!ADm.GetDBConnected())
+        return false;
+    return WriteUnlessRefused(ADm, ARefusal, [&](TKVWork &AWork) {
         TKVQuery &query = AWork.Query(ASql);
         ABind(query);
         query.Execute();
         query.Close();
     });
-    return ok && !Refused(ADm, refusal);
 }
 
 bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
@@ -247,13 +258,7 @@ bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
     if (!ADm.GetDBConnected())
         return false;
     int rows = 0;
-    QString refusal;
-    const bool ok = ADm.MainWork().Write([&](TKVWork &AWork) {
-        if (ARefusal) {
-            refusal = ARefusal(AWork);
-            if (!refusal.isEmpty())
-                return;
-        }
+    const bool ok = WriteUnlessRefused(ADm, ARefusal, [&](TKVWork &AWork) {
         TKVQuery &update = AWork.Query(ASql);
         ABind(update);
         update.SetInt(QStringLiteral("VAR_ID"), AId);
@@ -261,7 +266,7 @@ bool KVUpdateLocalRecordRow(TdmMain &ADm, quint32 AId, const QString &ASql,
         rows = update.RowsAffected();
         update.Close();
     });
-    if (!ok || Refused(ADm, refusal))
+    if (!ok)
         return false;
     if (rows == 0) {
         KVBookMessages(ADm).ShowMessage(KVBookText::LocalNotFound(AId), mtError, mbOK);
