@@ -1,14 +1,18 @@
 // Times the parametric search with three range conditions over a class of
 // 50 000 element types with 10 parameters each (a generated catalogue): the
 // one statement that finds the passing element types through the index on
-// the parameters' base parameter key. Prints the median of five runs with
-// the number of element types found.
+// the parameters' base parameter key. The parameters of the three searched
+// base parameters are stored in three prefixes of their unit (a third each
+// in the base unit, in milli and in kilo), so the conditions are tested by
+// magnitude, one branch per unit. Prints the median of five runs with the
+// number of element types found, for "в диапазоне" and then for
+// "диапазон пересекается с".
 //
 //   build/benchmarks/bench_paramsearch [folder]
 //
 // The database is written into a temporary folder inside FOLDER (default:
 // the system's temporary folder). The last line is "ratio paramsearch_ms"
-// (the median in milliseconds).
+// (the median processor time of "в диапазоне", in milliseconds).
 
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
@@ -16,6 +20,7 @@
 #include "schema/KVCatalogueGenerator.h"
 #include "schema/KVSchema.h"
 #include "search/core/ParamSearchEngine.h"
+#include "catalogue/core/UnitScale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +51,97 @@ void Print(const QString &AText)
     std::fflush(stdout);
 }
 
+// The first three base parameters of the largest class, whose values the
+// search conditions test.
+struct TSearched
+{
+    quint32 ClassDBId = 0;
+    quint32 ClassId = 0;
+    int ClassTypes = 0;
+    std::vector<std::pair<quint32, quint32>> BaseParams;
+};
+
+TSearched ReadSearched(TKVWork &AWork)
+{
+    TSearched searched;
+    TKVQuery &largest = AWork.Query(QStringLiteral(
+        "SELECT FIRST 1 CLASSDBID, CLASSID, COUNT(*) AS N FROM T_ELEMENT_TYPE GROUP BY CLASSDBID, CLASSID "
+        "ORDER BY 3 DESC"));
+    largest.Open();
+    searched.ClassDBId = largest.AsUInt(QStringLiteral("CLASSDBID"));
+    searched.ClassId = largest.AsUInt(QStringLiteral("CLASSID"));
+    searched.ClassTypes = int(largest.AsInt(QStringLiteral("N")));
+    largest.Close();
+    TKVQuery &params = AWork.Query(QStringLiteral(
+        "SELECT FIRST 3 TBP.DBID, TBP.ID FROM T_BASE_PARAM TBP WHERE TBP.CLASSDBID = :C1 AND TBP.CLASSID = :C2 "
+        "ORDER BY TBP.ID"));
+    params.SetInt(QStringLiteral("C1"), qint32(searched.ClassDBId));
+    params.SetInt(QStringLiteral("C2"), qint32(searched.ClassId));
+    for (params.Open(); !params.Eof(); params.Next())
+        searched.BaseParams.emplace_back(params.AsUInt(QStringLiteral("DBID")), params.AsUInt(QStringLiteral("ID")));
+    params.Close();
+    return searched;
+}
+
+// Stores a third of the values of each searched base parameter in milli and
+// a third in kilo of its unit (the values scaled to match), once per
+// database: a unit "м<base>" present means it was done.
+void StoreInThreePrefixes(TKVConnection &ADb)
+{
+    TKVUnitOfWork work(ADb);
+    work.Write([](TKVWork &AWork) {
+        const TSearched searched = ReadSearched(AWork);
+        TKVQuery &maxId = AWork.Query(QStringLiteral("SELECT MAX(ID) AS N FROM T_UNIT"));
+        maxId.Open();
+        qint32 nextId = qint32(maxId.AsInt(QStringLiteral("N"))) + 1;
+        maxId.Close();
+        for (const auto &[dbid, id] : searched.BaseParams) {
+            TKVQuery &unit = AWork.Query(QStringLiteral(
+                "SELECT TU.DBID, TU.S_PREFIX FROM T_BASE_PARAM TBP JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND "
+                "TU.ID = TBP.UNITID WHERE TBP.DBID = :D AND TBP.ID = :I"));
+            unit.SetInt(QStringLiteral("D"), qint32(dbid));
+            unit.SetInt(QStringLiteral("I"), qint32(id));
+            unit.Open();
+            const qint32 unitDBId = qint32(unit.AsInt(QStringLiteral("DBID")));
+            const QString base = unit.AsString(QStringLiteral("S_PREFIX"));
+            unit.Close();
+            const struct { const char16_t *Prefix; int Rest; const char *Scale; } prefixes[] = {
+                {u"м", 1, "1000"}, {u"к", 2, "0.001"}};
+            for (const auto &prefix : prefixes) {
+                const QString symbol = QString::fromUtf16(prefix.Prefix) + base;
+                if (!KVUnitScale(symbol).Known)
+                    continue;
+                TKVQuery &exists = AWork.Query(QStringLiteral("SELECT COUNT(*) AS N FROM T_UNIT WHERE S_PREFIX = :S"));
+                exists.SetText(QStringLiteral("S"), symbol);
+                exists.Open();
+                const bool done = exists.AsInt(QStringLiteral("N")) > 0;
+                exists.Close();
+                if (done)
+                    continue;
+                const qint32 unitId = nextId++;
+                TKVQuery &insert = AWork.Query(QStringLiteral(
+                    "INSERT INTO T_UNIT (DBID, ID, S_PREFIX, S_NAME) VALUES (:D, :I, :S, :S)"));
+                insert.SetInt(QStringLiteral("D"), unitDBId);
+                insert.SetInt(QStringLiteral("I"), unitId);
+                insert.SetText(QStringLiteral("S"), symbol);
+                insert.Execute();
+                insert.Close();
+                TKVQuery &update = AWork.Query(QStringLiteral(
+                    "UPDATE T_PARAM SET UNITDBID = :UD, UNITID = :UI, V_MINVAL = V_MINVAL * %1, "
+                    "V_TYPEVAL = V_TYPEVAL * %1, V_MAXVAL = V_MAXVAL * %1 WHERE BASEPARAMDBID = :D AND "
+                    "BASEPARAMID = :I AND MOD(ID, 3) = :R").arg(QLatin1String(prefix.Scale)));
+                update.SetInt(QStringLiteral("UD"), unitDBId);
+                update.SetInt(QStringLiteral("UI"), unitId);
+                update.SetInt(QStringLiteral("D"), qint32(dbid));
+                update.SetInt(QStringLiteral("I"), qint32(id));
+                update.SetInt(QStringLiteral("R"), prefix.Rest);
+                update.Execute();
+                update.Close();
+            }
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -67,6 +163,16 @@ int main(int argc, char *argv[])
         Print(QStringLiteral("catalogue of 50000 element types with 10 parameters written in %1 ms")
                   .arg(timer.elapsed()));
 
+        {
+            TKVConnection prepare;
+            prepare.Attach(file);
+            timer.restart();
+            StoreInThreePrefixes(prepare);
+            prepare.Detach();
+            Print(QStringLiteral("values of the searched parameters stored in three prefixes in %1 ms")
+                      .arg(timer.elapsed()));
+        }
+
         TKVConnection db;
         db.Attach(file);
         // What the program does on connecting: the indices a later build
@@ -76,67 +182,74 @@ int main(int argc, char *argv[])
         Print(QStringLiteral("indices and statistics brought up to date in %1 ms").arg(timer.elapsed()));
         TKVUnitOfWork work(db);
         TKVParamSearchList conditions;
+        TKVParamSearchList overlaps;
         conditions.SetParamSearchUnion(psuMatchAll);
+        overlaps.SetParamSearchUnion(psuMatchAll);
         int classTypes = 0;
         work.Read([&](TKVWork &AWork) {
-            TKVQuery &largest = AWork.Query(QStringLiteral(
-                "SELECT FIRST 1 CLASSDBID, CLASSID, COUNT(*) AS N FROM T_ELEMENT_TYPE GROUP BY CLASSDBID, CLASSID "
-                "ORDER BY 3 DESC"));
-            largest.Open();
-            const quint32 classDBId = largest.AsUInt(QStringLiteral("CLASSDBID"));
-            const quint32 classId = largest.AsUInt(QStringLiteral("CLASSID"));
-            classTypes = int(largest.AsInt(QStringLiteral("N")));
-            largest.Close();
-            conditions.SetPSClassData(classDBId, classId);
-            // Three base parameters of the class, each with the middle half
-            // of its typical values as the range.
-            TKVQuery &params = AWork.Query(QStringLiteral(
-                "SELECT FIRST 3 TBP.DBID, TBP.ID, (SELECT MIN(V_TYPEVAL) FROM T_PARAM P WHERE P.BASEPARAMDBID = TBP.DBID "
-                "AND P.BASEPARAMID = TBP.ID) AS LO, (SELECT MAX(V_TYPEVAL) FROM T_PARAM P WHERE P.BASEPARAMDBID = "
-                "TBP.DBID AND P.BASEPARAMID = TBP.ID) AS HI FROM T_BASE_PARAM TBP WHERE TBP.CLASSDBID = :C1 AND "
-                "TBP.CLASSID = :C2 ORDER BY TBP.ID"));
-            params.SetInt(QStringLiteral("C1"), qint32(classDBId));
-            params.SetInt(QStringLiteral("C2"), qint32(classId));
-            for (params.Open(); !params.Eof(); params.Next()) {
-                const double lo = params.AsDouble(QStringLiteral("LO"));
-                const double hi = params.AsDouble(QStringLiteral("HI"));
-                conditions.AddData(params.AsUInt(QStringLiteral("DBID")), params.AsUInt(QStringLiteral("ID")),
-                                   QString(), false, pstNumericInRange, lo + (hi - lo) / 4, hi - (hi - lo) / 4,
-                                   QString(), false, false);
+            const TSearched searched = ReadSearched(AWork);
+            classTypes = searched.ClassTypes;
+            conditions.SetPSClassData(searched.ClassDBId, searched.ClassId);
+            overlaps.SetPSClassData(searched.ClassDBId, searched.ClassId);
+            // Each condition takes the middle half of the base parameter's
+            // typical values, in its base unit.
+            for (const auto &[dbid, id] : searched.BaseParams) {
+                TKVQuery &range = AWork.Query(QStringLiteral(
+                    "SELECT MIN(V_TYPEVAL) AS LO, MAX(V_TYPEVAL) AS HI FROM T_PARAM WHERE BASEPARAMDBID = :D AND "
+                    "BASEPARAMID = :I AND UNITID = (SELECT UNITID FROM T_BASE_PARAM WHERE DBID = :D AND ID = :I)"));
+                range.SetInt(QStringLiteral("D"), qint32(dbid));
+                range.SetInt(QStringLiteral("I"), qint32(id));
+                range.Open();
+                const double lo = range.AsDouble(QStringLiteral("LO"));
+                const double hi = range.AsDouble(QStringLiteral("HI"));
+                range.Close();
+                conditions.AddData(dbid, id, QString(), false, pstNumericInRange, lo + (hi - lo) / 4,
+                                   hi - (hi - lo) / 4, QString(), false, false);
+                overlaps.AddData(dbid, id, QString(), false, pstRangeOverlaps, lo + (hi - lo) / 4,
+                                 hi - (hi - lo) / 4, QString(), false, false);
             }
-            params.Close();
         });
         Print(QStringLiteral("class %1:%2 holds %3 element types; %4 range conditions, all must hold")
                   .arg(conditions.PSClassDBId())
                   .arg(conditions.PSClassId())
                   .arg(classTypes)
                   .arg(conditions.Count()));
-        Print(QStringLiteral("statement: ") + KVParamSearchSql(conditions));
+        work.Read([&](TKVWork &AWork) {
+            Print(QStringLiteral("statement: ") + KVParamSearchSql(KVPlanParamSearch(AWork, conditions)));
+        });
 
-        std::vector<double> runs;
-        std::vector<double> cpuRuns;
-        size_t found = 0;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer t;
-            t.start();
-            const double cpu = CpuMs();
-            work.Read([&](TKVWork &AWork) { found = KVFindElementTypesByParamSearch(AWork, conditions).size(); });
-            runs.push_back(double(t.nsecsElapsed()) / 1e6);
-            cpuRuns.push_back(CpuMs() - cpu);
-            Print(QStringLiteral("run %1: %2 ms (processor %3 ms), %4 element types found")
-                      .arg(run + 1)
-                      .arg(runs.back(), 0, 'f', 1)
-                      .arg(cpuRuns.back(), 0, 'f', 1)
-                      .arg(found));
-        }
-        std::sort(runs.begin(), runs.end());
-        std::sort(cpuRuns.begin(), cpuRuns.end());
+        const auto measure = [&](const TKVParamSearchList &AConditions, const QString &ACaption) {
+            std::vector<double> runs;
+            std::vector<double> cpuRuns;
+            size_t found = 0;
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer t;
+                t.start();
+                const double cpu = CpuMs();
+                work.Read([&](TKVWork &AWork) { found = KVFindElementTypesByParamSearch(AWork, AConditions).size(); });
+                runs.push_back(double(t.nsecsElapsed()) / 1e6);
+                cpuRuns.push_back(CpuMs() - cpu);
+                Print(QStringLiteral("%1, run %2: %3 ms (processor %4 ms), %5 element types found")
+                          .arg(ACaption)
+                          .arg(run + 1)
+                          .arg(runs.back(), 0, 'f', 1)
+                          .arg(cpuRuns.back(), 0, 'f', 1)
+                          .arg(found));
+            }
+            std::sort(runs.begin(), runs.end());
+            std::sort(cpuRuns.begin(), cpuRuns.end());
+            Print(QStringLiteral("time, %1: the search returns its list in %2 ms (median; processor %3 ms); "
+                                 "target 150 ms processor time")
+                      .arg(ACaption)
+                      .arg(runs[runs.size() / 2], 0, 'f', 1)
+                      .arg(cpuRuns[cpuRuns.size() / 2], 0, 'f', 1));
+            return cpuRuns[cpuRuns.size() / 2];
+        };
+        measure(overlaps, QStringLiteral("диапазон пересекается с"));
+        const double rangeMs = measure(conditions, QStringLiteral("в диапазоне"));
         work.ClearStatements();
         db.Detach();
-        Print(QStringLiteral("time: the search returns its list in %1 ms (median; processor %2 ms); target 300 ms")
-                  .arg(runs[runs.size() / 2], 0, 'f', 1)
-                  .arg(cpuRuns[cpuRuns.size() / 2], 0, 'f', 1));
-        Print(QStringLiteral("ratio paramsearch_ms %1").arg(runs[runs.size() / 2], 0, 'f', 1));
+        Print(QStringLiteral("ratio paramsearch_ms %1").arg(rangeMs, 0, 'f', 1));
     } catch (const std::exception &AError) {
         Print(QStringLiteral("error: %1").arg(QString::fromUtf8(AError.what())));
         return 1;

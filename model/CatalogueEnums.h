@@ -119,7 +119,14 @@ enum TKVElementAnalogListSelectDataMode : int {
 };
 constexpr int KVElementAnalogListSelectDataModeCount = 3;
 
-// The comparison of one parametric search criterion.
+// The comparison of one parametric search criterion. The value is the code
+// stored in a search profile (V_SEARCHTYPE). The numeric kinds up to
+// pstNumericInRange test the minimum, typical and maximum value each on its
+// own; the two range kinds after pstAny take a stored minimum…maximum as one
+// range: pstAllowsValue holds when the range contains Float1Val,
+// pstRangeOverlaps when it meets Float1Val…Float2Val. A range with one bound
+// stored is open on the other side; a value with neither bound is the range
+// of its typical value alone.
 enum TKVParamSearchType : int {
     pstNumeric,
     pstGoENumeric,
@@ -127,9 +134,11 @@ enum TKVParamSearchType : int {
     pstNumericInRange,
     pstSubString,
     pstLogic,
-    pstAny
+    pstAny,
+    pstAllowsValue,
+    pstRangeOverlaps
 };
-constexpr int KVParamSearchTypeCount = 7;
+constexpr int KVParamSearchTypeCount = 9;
 
 // The kind of a stored record wherever a record travels without its class.
 enum TKVItemType : int {

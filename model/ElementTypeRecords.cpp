@@ -107,19 +107,46 @@ const TKVElementTypeParam *TKVElementType::GetParamByBaseParamPKey(quint32 ABase
 
 bool TKVElementType::TestParamOnPS(const TKVParamSearchData &AParamSearchData) const
 {
+    return TestParamOnPS(AParamSearchData, {});
+}
+
+bool TKVElementType::TestParamOnPS(const TKVParamSearchData &AParamSearchData,
+                                   const TBoundsInUnit &ABoundsInUnit) const
+{
     const TKVElementTypeParam *param =
         GetParamByBaseParamPKey(AParamSearchData.BaseParamDBId, AParamSearchData.BaseParamId);
     if (!param)
         return false;
 
-    const double v = AParamSearchData.Float1Val;
-    const double w = AParamSearchData.Float2Val;
+    double v = AParamSearchData.Float1Val;
+    double w = AParamSearchData.Float2Val;
     // True when any present numeric value passes the test.
     const auto anyNumeric = [param](auto ATest) {
         return (param->UsageMinVal && ATest(param->MinVal))
             || (param->UsageTypeVal && ATest(param->TypeVal))
             || (param->UsageMaxVal && ATest(param->MaxVal));
     };
+    // The stored range meets v…w: open where a bound is missing, the typical
+    // value alone where both are.
+    const auto rangeMeets = [param](double ALow, double AHigh) {
+        if (!param->UsageMinVal && !param->UsageMaxVal)
+            return param->UsageTypeVal && ALow <= param->TypeVal && param->TypeVal <= AHigh;
+        return (!param->UsageMinVal || param->MinVal <= AHigh) && (!param->UsageMaxVal || param->MaxVal >= ALow);
+    };
+
+    switch (AParamSearchData.SearchType) {
+    case pstNumeric:
+    case pstGoENumeric:
+    case pstLoENumeric:
+    case pstNumericInRange:
+    case pstAllowsValue:
+    case pstRangeOverlaps:
+        if (ABoundsInUnit && !ABoundsInUnit(*param, v, w))
+            return false;
+        break;
+    default:
+        break;
+    }
 
     switch (AParamSearchData.SearchType) {
     case pstNumeric:
@@ -130,6 +157,10 @@ bool TKVElementType::TestParamOnPS(const TKVParamSearchData &AParamSearchData) c
         return anyNumeric([v](double AValue) { return AValue <= v; });
     case pstNumericInRange:
         return anyNumeric([v, w](double AValue) { return v <= AValue && AValue <= w; });
+    case pstAllowsValue:
+        return rangeMeets(v, v);
+    case pstRangeOverlaps:
+        return rangeMeets(v, w);
     case pstSubString:
         // An empty text is no condition on the text and matches nothing.
         return !AParamSearchData.StrVal.isEmpty()

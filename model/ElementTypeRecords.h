@@ -5,6 +5,7 @@
 #include "model/KVTypes.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 // Records of the tables T_ELEMENT_TYPE and T_PARAM, and the criterion of a
@@ -45,7 +46,7 @@ struct TKVParamSearchData
     bool SearchOnUPID = false;
     TKVParamSearchType SearchType = pstNumeric;
     double Float1Val = 0;
-    double Float2Val = 0;   // upper bound of pstNumericInRange
+    double Float2Val = 0;   // upper bound of pstNumericInRange and pstRangeOverlaps
     QString StrVal;         // at most KVDescriptionLength
     bool LogicVal = false;
     bool SearchAnyVal = false;
@@ -109,7 +110,14 @@ public:
     const TKVElementTypeParam *GetParamByBaseParamPKey(quint32 ABaseParamDBId, quint32 ABaseParamId) const;
     // Whether the first parameter value of the criterion's base parameter
     // satisfies the criterion; false when the type has no such value.
+    // The numbers are compared as stored.
     bool TestParamOnPS(const TKVParamSearchData &AParamSearchData) const;
+    // The criterion's bounds (Float1Val, Float2Val) brought into the unit a
+    // parameter value is stored in; false when that value does not compare
+    // with the criterion at all (a unit of another quantity).
+    using TBoundsInUnit = std::function<bool(const TKVElementTypeParam &AParam, double &AFloat1, double &AFloat2)>;
+    // The numeric tests run on the bounds ABoundsInUnit gives for the value.
+    bool TestParamOnPS(const TKVParamSearchData &AParamSearchData, const TBoundsInUnit &ABoundsInUnit) const;
     void ClearParamList() { FParamList.clear(); }
     bool GetParamEmpty() const { return FParamList.empty(); }
     void SetShowing(bool AShowing) { FShowing = AShowing; }

@@ -26,7 +26,8 @@ QStringList SearchTypeCaptions()
 {
     return {QStringLiteral("равно"),          QStringLiteral("больше или равно"), QStringLiteral("меньше или равно"),
             QStringLiteral("в диапазоне"),    QStringLiteral("текстовый поиск"),  QStringLiteral("логическое"),
-            QStringLiteral("любое значение")};
+            QStringLiteral("любое значение"), QStringLiteral("допускает значение"),
+            QStringLiteral("диапазон пересекается с")};
 }
 
 enum TPage { pgSingle, pgRange, pgText, pgLogic, pgNone };
@@ -37,8 +38,10 @@ TPage PageOf(int AType)
     case pstNumeric:
     case pstGoENumeric:
     case pstLoENumeric:
+    case pstAllowsValue:
         return pgSingle;
     case pstNumericInRange:
+    case pstRangeOverlaps:
         return pgRange;
     case pstSubString:
         return pgText;
@@ -93,6 +96,19 @@ TfrmParamSearchItemEdit::TfrmParamSearchItemEdit(TKVBookHost &AHost, QWidget *AP
     FErrorLabel->setStyleSheet(QStringLiteral("color: #b00000"));
     FErrorLabel->setWordWrap(true);
 
+    // A number field with the base parameter's unit beside it: the values
+    // are read in that unit, whatever unit a part stores its value in.
+    const auto withUnit = [this](TKVSiValueEdit *AEdit) {
+        auto *label = new QLabel;
+        label->setObjectName(AEdit->objectName() + QStringLiteral("Unit"));
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("мкФ")) + 4);
+        FUnitLabels.push_back(label);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(4);
+        row->addWidget(AEdit, 1);
+        row->addWidget(label);
+        return row;
+    };
     const auto page = [this](const QString &ACaption, QWidget *AField, const QString &ACaption2 = QString(),
                              QWidget *AField2 = nullptr) {
         auto *widget = new QWidget;
@@ -103,8 +119,18 @@ TfrmParamSearchItemEdit::TfrmParamSearchItemEdit(TKVBookHost &AHost, QWidget *AP
             form->addRow(ACaption2, AField2);
         FPages->addWidget(widget);
     };
-    page(QStringLiteral("Значение"), FValueEdit);
-    page(QStringLiteral("от"), FFromEdit, QStringLiteral("до"), FToEdit);
+    const auto numberPage = [this](const QString &ACaption, QLayout *AField, const QString &ACaption2 = QString(),
+                                   QLayout *AField2 = nullptr) {
+        auto *widget = new QWidget;
+        auto *form = new QFormLayout(widget);
+        form->setContentsMargins(0, 0, 0, 0);
+        form->addRow(ACaption, AField);
+        if (AField2)
+            form->addRow(ACaption2, AField2);
+        FPages->addWidget(widget);
+    };
+    numberPage(QStringLiteral("Значение"), withUnit(FValueEdit));
+    numberPage(QStringLiteral("от"), withUnit(FFromEdit), QStringLiteral("до"), withUnit(FToEdit));
     page(QStringLiteral("Текст"), FTextEdit);
     page(QStringLiteral("Значение"), FLogicBox);
     FPages->addWidget(new QWidget);
@@ -176,6 +202,8 @@ void TfrmParamSearchItemEdit::SetBaseParam(quint32 ADBId, quint32 AId, const QSt
             [&](TKVWork &AWork) { symbol = KVReadBaseParamUnitSymbol(AWork, ADBId, AId); });
     for (TKVSiValueEdit *edit : {FValueEdit, FFromEdit, FToEdit})
         edit->SetUnitSymbol(symbol);
+    for (QLabel *label : FUnitLabels)
+        label->setText(symbol);
 }
 
 void TfrmParamSearchItemEdit::ClearBaseParam()
@@ -186,6 +214,8 @@ void TfrmParamSearchItemEdit::ClearBaseParam()
     FBaseParamEdit->clear();
     for (TKVSiValueEdit *edit : {FValueEdit, FFromEdit, FToEdit})
         edit->SetUnitSymbol(QString());
+    for (QLabel *label : FUnitLabels)
+        label->clear();
 }
 
 void TfrmParamSearchItemEdit::ShowPage()

@@ -3,6 +3,7 @@
 #include "model/ElementTypeRecords.h"
 
 #include <QDialog>
+#include <QVector>
 
 class QComboBox;
 class QLabel;
@@ -14,8 +15,9 @@ class TKVSiValueEdit;
 class T_frmOkCancel;
 
 // "Условие поиска": one condition of a parametric search, on a base
-// parameter of the searched class. The values take engineering prefixes
-// and the parameter's unit ("4k7", "100n", "0,1мк"). Enter accepts, Escape
+// parameter of the searched class. The values are in the base parameter's
+// unit, shown beside them, and take engineering prefixes and any unit of
+// its quantity ("4k7", "100n", "0,1мк", "10 uF"). Enter accepts, Escape
 // cancels; a condition that does not hold together is not accepted and the
 // focus goes to the field at fault.
 class TfrmParamSearchItemEdit : public QDialog
@@ -48,6 +50,8 @@ public:
     QComboBox *LogicBox() const { return FLogicBox; }
     QLineEdit *BaseParamEdit() const { return FBaseParamEdit; }
     QLabel *ErrorLabel() const { return FErrorLabel; }
+    // The base parameter's unit beside the value, "от" and "до" fields.
+    const QVector<QLabel *> &UnitLabels() const { return FUnitLabels; }
 
 public slots:
     void OkButtonClick();
@@ -75,5 +79,6 @@ private:
     QLineEdit *FTextEdit;
     QComboBox *FLogicBox;
     QLabel *FErrorLabel;
+    QVector<QLabel *> FUnitLabels;
     T_frmOkCancel *FButtons;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/core/ElementTypeBook.h"
 
 #include "catalogue/core/ParamValueText.h"
+#include "catalogue/core/UnitScale.h"
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
 #include "core/dmMain.h"
@@ -114,6 +115,10 @@ QString KVParamSearchCriterionText(const TKVParamSearchData &ACriterion)
         return QStringLiteral("содержит логическое значение \" %1 \"").arg(KVYesNo(ACriterion.LogicVal));
     case pstAny:
         return QStringLiteral("содержит любое значение");
+    case pstAllowsValue:
+        return QStringLiteral("допускает значение %1").arg(first);
+    case pstRangeOverlaps:
+        return QStringLiteral("диапазон пересекается с %1…%2").arg(first, KVGeneralNumberText(ACriterion.Float2Val));
     }
     return QString();
 }
@@ -328,7 +333,7 @@ void TKVElementTypeBookData::BindSelection(TKVQuery &AQuery) const
         // Binds only what the query holds: the statement of one row (a
         // re-read) has no search in it.
         if (SearchesByStatement())
-            KVParamSearchStatement().Bind(AQuery, *FParamSearchList);
+            FSearchStatement->Bind(AQuery);
         break;
     case etsdmOnMaker:
         BindUInt(AQuery, QStringLiteral("VAR_MAKERDBID"), MakerDBId());
@@ -347,8 +352,7 @@ TKVParamSearchStatement &KVParamSearchStatement()
 
 bool TKVElementTypeBookData::SearchesByStatement() const
 {
-    return FParamSearchList && !FParamSearchList->Empty() && KVParamSearchStatement().Sql
-           && KVParamSearchStatement().Bind;
+    return FParamSearchList && !FParamSearchList->Empty() && FSearchStatement;
 }
 
 QString TKVElementTypeBookData::SearchJoin() const
@@ -357,7 +361,7 @@ QString TKVElementTypeBookData::SearchJoin() const
     // primary key.
     return QStringLiteral("(%1) PSR JOIN T_ELEMENT_TYPE TET ON TET.DBID = PSR.ELEMENTTYPEDBID AND "
                           "TET.ID = PSR.ELEMENTTYPEID")
-        .arg(KVParamSearchStatement().Sql(*FParamSearchList));
+        .arg(FSearchStatement->Sql());
 }
 
 QString TKVElementTypeBookData::CountSql() const
@@ -602,6 +606,27 @@ int TKVElementTypeBookData::ReadParamValues(TKVWork &AWork, IKVProgress *AProgre
     return attached;
 }
 
+bool TKVElementTypeBookData::TestParamOnPS(const TKVElementType &ARecord,
+                                           const TKVParamSearchData &ACriterion) const
+{
+    TKVUnitRef condition;
+    if (const TKVBaseParam *base =
+            FBPList ? FBPList->ItemByPKey(ACriterion.BaseParamDBId, ACriterion.BaseParamId) : nullptr) {
+        if (base->UnitId() != 0)
+            condition = {base->UnitDBId(), base->UnitId(), base->UnitPrefix()};
+    }
+    return ARecord.TestParamOnPS(ACriterion, [&condition](const TKVElementTypeParam &AParam, double &AFloat1,
+                                                          double &AFloat2) {
+        const std::optional<int> shift =
+            KVConditionShift(condition, {AParam.UnitDBId, AParam.UnitId, AParam.UnitPrefix});
+        if (!shift)
+            return false;
+        AFloat1 = KVShiftDecimal(AFloat1, *shift);
+        AFloat2 = KVShiftDecimal(AFloat2, *shift);
+        return true;
+    });
+}
+
 void TKVElementTypeBookData::ApplyParamSearch(TKVElementType &ARecord) const
 {
     if (!FParamSearchList || FParamSearchList->Empty())
@@ -613,7 +638,7 @@ void TKVElementTypeBookData::ApplyParamSearch(TKVElementType &ARecord) const
     const bool all = FParamSearchList->ParamSearchUnion() == psuMatchAll;
     bool showing = all;
     for (int i = 0; i < FParamSearchList->Count(); ++i) {
-        const bool passes = ARecord.TestParamOnPS(FParamSearchList->Items(i));
+        const bool passes = TestParamOnPS(ARecord, FParamSearchList->Items(i));
         if (all && !passes)
             showing = false;
         else if (!all && passes)
@@ -632,6 +657,9 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     bool missing = false;
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         missing = !ReadCriterionName(AWork, &missingDBId, &missingId);
+        FSearchStatement.reset();
+        if (FParamSearchList && !FParamSearchList->Empty() && KVParamSearchStatement().Prepare)
+            FSearchStatement = KVParamSearchStatement().Prepare(AWork, *FParamSearchList);
 
         // Outside the modes with a condition the count finds no rows.
         ReadRows(AWork, AProgress);

@@ -13,14 +13,22 @@ class TKVQuery;
 
 // The statement of the parametric search, which the search supplies when
 // the program starts (KVInstallParamSearchStatement): the element type list
-// in the parametric search mode takes its rows from it. Sql answers a
-// SELECT of ELEMENTTYPEDBID and ELEMENTTYPEID, one row per element type
-// passing the conditions; Bind binds its parameters (named so that they do
-// not clash with the list's own) on a query that holds it.
+// in the parametric search mode takes its rows from it. Prepare reads what
+// the statement of the conditions needs (the units of their quantities) in
+// the list's unit of work, once per load; Sql answers a SELECT of
+// ELEMENTTYPEDBID and ELEMENTTYPEID, one row per element type passing the
+// conditions; Bind binds its parameters (named so that they do not clash
+// with the list's own) on a query that holds it, and only those it holds.
+class IKVParamSearchStatement
+{
+public:
+    virtual ~IKVParamSearchStatement() = default;
+    virtual QString Sql() const = 0;
+    virtual void Bind(TKVQuery &AQuery) const = 0;
+};
 struct TKVParamSearchStatement
 {
-    std::function<QString(const TKVParamSearchList &)> Sql;
-    std::function<void(TKVQuery &, const TKVParamSearchList &)> Bind;
+    std::function<std::shared_ptr<const IKVParamSearchStatement>(TKVWork &, const TKVParamSearchList &)> Prepare;
 };
 TKVParamSearchStatement &KVParamSearchStatement();
 
@@ -143,6 +151,12 @@ public:
     // The number of parameter values the last load attached to records.
     int LoadedParamCount() const { return FLoadedParamCount; }
 
+    // Whether the record's value of the criterion's base parameter passes
+    // the criterion, by magnitude as the search statement tests it: the
+    // criterion is in its base parameter's unit (as the last load read the
+    // base parameters), each value in its own unit (KVConditionShift).
+    bool TestParamOnPS(const TKVElementType &ARecord, const TKVParamSearchData &ACriterion) const;
+
 protected:
     QString CountSql() const override;
     QString SelectAllSql() const override;
@@ -184,6 +198,9 @@ private:
     QString FtmpSQLPatternStr;
     QHash<TKVPKey, QString> FUnitPrefixes;
     int FLoadedParamCount = 0;
+    // The search statement prepared by the last load of the parametric
+    // search (null without criteria or without a statement supplied).
+    std::shared_ptr<const IKVParamSearchStatement> FSearchStatement;
 
     // The columns of the statement rows are stored from.
     struct TColumns

@@ -1,5 +1,7 @@
 #include "catalogue/core/SiValue.h"
 
+#include "catalogue/core/UnitScale.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -8,77 +10,6 @@
 #include <string>
 
 namespace {
-
-struct TKVPrefix
-{
-    const char16_t *Text;
-    int Exponent;
-};
-
-// Longer spellings first, so that "мк" is not read as "м" followed by "к".
-const TKVPrefix SPrefixes[] = {
-    {u"мк", -6}, {u"п", -12}, {u"p", -12}, {u"н", -9}, {u"n", -9}, {u"u", -6}, {u"µ", -6}, {u"μ", -6},
-    {u"м", -3},  {u"m", -3},  {u"к", 3},   {u"k", 3},  {u"К", 3},  {u"K", 3},  {u"М", 6}, {u"M", 6},
-    {u"Г", 9},   {u"G", 9},   {u"Т", 12},  {u"T", 12},
-};
-
-// Units that a prefix may stand in front of. Metres are left out on
-// purpose: "5 м" in a field in millimetres could be five metres or five
-// millimetres.
-const char16_t *const SBaseUnits[] = {u"Ф",  u"F", u"Ом", u"Ω",  u"Гн", u"H",   u"Гц", u"Hz",  u"В",
-                                      u"V",  u"А", u"A",  u"Вт", u"W",  u"с",   u"s",  u"Дж",  u"J",
-                                      u"Кл", u"C", u"ВА", u"VA", u"Б",  u"бит", u"B",  u"bit", u"Sm"};
-
-bool PrefixExponent(const QString &AText, int &AExponent)
-{
-    for (const TKVPrefix &prefix : SPrefixes) {
-        if (AText == QString::fromUtf16(prefix.Text)) {
-            AExponent = prefix.Exponent;
-            return true;
-        }
-    }
-    return false;
-}
-
-// A prefix written in another case than the one it is known in: "U",
-// "N", "Мк", "MK". Kilo is known in both cases already.
-bool WrongCasePrefix(const QString &AText)
-{
-    for (const TKVPrefix &prefix : SPrefixes) {
-        if (AText.compare(QString::fromUtf16(prefix.Text), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool IsBaseUnit(const QString &AText)
-{
-    for (const char16_t *unit : SBaseUnits) {
-        if (AText == QString::fromUtf16(unit))
-            return true;
-    }
-    return false;
-}
-
-// The parameter's unit as a prefix and a known unit ("мкФ": -6 and "Ф");
-// Base stays empty for a symbol that is not a known unit.
-struct TKVUnitParts
-{
-    int Exponent = 0;
-    QString Base;
-};
-
-TKVUnitParts SplitUnit(const QString &AUnit)
-{
-    if (IsBaseUnit(AUnit))
-        return {0, AUnit};
-    for (const TKVPrefix &prefix : SPrefixes) {
-        const QString text = QString::fromUtf16(prefix.Text);
-        if (AUnit.size() > text.size() && AUnit.startsWith(text) && IsBaseUnit(AUnit.mid(text.size())))
-            return {prefix.Exponent, AUnit.mid(text.size())};
-    }
-    return {};
-}
 
 QString Quoted(const QString &AText)
 {
@@ -113,7 +44,16 @@ QString AmbiguousSuffix(const QString &ASuffix, const QString &AText)
 // one in another case, else unknown.
 QString WrongSuffix(const QString &APrefix, const QString &ASuffix, const QString &AText, const QString &AUnit)
 {
-    return WrongCasePrefix(APrefix) ? AmbiguousSuffix(APrefix, AText) : UnknownSuffix(ASuffix, AText, AUnit);
+    return KVUnitPrefixInOtherCase(APrefix) ? AmbiguousSuffix(APrefix, AText) : UnknownSuffix(ASuffix, AText, AUnit);
+}
+
+QString OtherQuantity(const QString &ASuffix, const QString &AText, const QString &AUnit)
+{
+    if (AUnit.isEmpty())
+        return QStringLiteral("Единица %1 в значении %2 не подходит: у параметра нет единицы измерения")
+            .arg(Quoted(ASuffix), Quoted(AText));
+    return QStringLiteral("Единица %1 в значении %2 не подходит к единице %3: это другая величина")
+        .arg(Quoted(ASuffix), Quoted(AText), Quoted(AUnit));
 }
 
 bool IsBlank(QChar AChar)
@@ -169,7 +109,7 @@ TKVSiValue KVParseSiValue(const QString &AText, const QString &AUnitSymbol)
         const QString mark = infixMatch.captured(2);
         if (mark != QLatin1String("R") && mark != QLatin1String("r")) {
             infix = true;
-            PrefixExponent(mark, infixExponent);
+            KVUnitPrefixExponent(mark, infixExponent);
         }
         suffix = infixMatch.captured(4);
     } else {
@@ -195,39 +135,44 @@ TKVSiValue KVParseSiValue(const QString &AText, const QString &AUnitSymbol)
         return Refused(QStringLiteral("Не удалось прочитать число в значении %1").arg(Quoted(text)));
 
     // The scale the suffix gives, as a power of ten of the parameter's unit.
-    const TKVUnitParts unitParts = SplitUnit(unit);
-    const bool knownUnit = !unitParts.Base.isEmpty();
+    const TKVUnitScale field = KVUnitScale(unit);
+    // A prefix alone names a size of the field's base; for a unit without a
+    // scale (or one that takes no prefix) it simply scales the number.
+    const int fieldPower = field.Known && field.TakesPrefix ? field.Power : 0;
+    const TKVUnitScale written = suffix.isEmpty() ? TKVUnitScale() : KVUnitScale(suffix);
+    int prefixExponent = 0;
     int scale = 0;
     if (suffix.isEmpty()) {
-        // A prefix alone names a size of the unit's base.
-        scale = infix ? infixExponent - (knownUnit ? unitParts.Exponent : 0) : 0;
+        scale = infix ? infixExponent - fieldPower : 0;
     } else if (!unit.isEmpty() && suffix == unit) {
-        if (infix && unitParts.Exponent != 0)
+        if (infix && field.Prefixed)
             return Refused(QStringLiteral("Две приставки в значении %1").arg(Quoted(text)));
         scale = infix ? infixExponent : 0;
-    } else if (knownUnit && suffix.endsWith(unitParts.Base)) {
-        const QString prefix = suffix.left(suffix.size() - unitParts.Base.size());
-        int prefixExponent = 0;
-        if (!prefix.isEmpty() && !PrefixExponent(prefix, prefixExponent))
-            return Refused(WrongSuffix(prefix, suffix, text, unit));
-        if (infix && !prefix.isEmpty())
+    } else if (KVSameQuantity(written, field)) {
+        // Another unit of the field's quantity: "5 м" in a field in мм,
+        // "10 uF" in мкФ, "4.7 kOhm" in Ом.
+        if (infix && written.Prefixed)
             return Refused(QStringLiteral("Две приставки в значении %1").arg(Quoted(text)));
-        scale = (infix ? infixExponent : prefixExponent) - unitParts.Exponent;
-    } else if (!knownUnit && !unit.isEmpty() && suffix.endsWith(unit)) {
-        const QString prefix = suffix.left(suffix.size() - unit.size());
-        int prefixExponent = 0;
-        if (!PrefixExponent(prefix, prefixExponent))
-            return Refused(WrongSuffix(prefix, suffix, text, unit));
+        scale = (infix ? infixExponent : 0) + written.Power - field.Power;
+    } else if (!field.Known && !unit.isEmpty() && suffix.endsWith(unit)
+               && KVUnitPrefixExponent(suffix.left(suffix.size() - unit.size()), prefixExponent)) {
+        // A prefix in front of a symbol that has no scale of its own.
         if (infix)
             return Refused(QStringLiteral("Две приставки в значении %1").arg(Quoted(text)));
         scale = prefixExponent;
-    } else {
-        int prefixExponent = 0;
-        if (!PrefixExponent(suffix, prefixExponent))
-            return Refused(WrongSuffix(suffix, suffix, text, unit));
+    } else if (KVUnitPrefixExponent(suffix, prefixExponent)) {
         if (infix)
             return Refused(QStringLiteral("Две приставки в значении %1").arg(Quoted(text)));
-        scale = prefixExponent - (knownUnit ? unitParts.Exponent : 0);
+        scale = prefixExponent - fieldPower;
+    } else if (written.Known) {
+        return Refused(OtherQuantity(suffix, text, unit));
+    } else if (field.Known && field.TakesPrefix && suffix.endsWith(field.Base)) {
+        // The field's base behind something that is not a prefix.
+        return Refused(WrongSuffix(suffix.left(suffix.size() - field.Base.size()), suffix, text, unit));
+    } else if (!field.Known && !unit.isEmpty() && suffix.endsWith(unit) && suffix.size() > unit.size()) {
+        return Refused(WrongSuffix(suffix.left(suffix.size() - unit.size()), suffix, text, unit));
+    } else {
+        return Refused(WrongSuffix(suffix, suffix, text, unit));
     }
 
     // The digits and the exponent go to the conversion whole, so that the

@@ -20,16 +20,19 @@
 //   decimal separator ("4k7", "1M5", "2u2"); "R"/"r" there is the plain
 //   separator of resistor codes ("4R7" is 4.7).
 // - A unit may follow: the parameter's own symbol ("10 мкФ" in a field in
-//   мкФ is 10), or, when that symbol is a known unit, that unit with another
-//   prefix ("10 мкФ" in Ф is 1e-5, "100 нФ" in мкФ is 0.1). A prefix without
-//   a unit is read against the unit's base as well: "100n" in мкФ is 0.1; for
-//   a symbol that is not a known unit (or none) it simply scales the number.
-//   The parameter's own symbol is matched first, so "5 м" in a field in
-//   metres is 5.
+//   мкФ is 10), or, when that symbol has a scale (KVUnitScale), any unit of
+//   the same quantity in either spelling ("10 мкФ" in Ф is 1e-5, "100 нФ"
+//   and "100 nF" in мкФ are 0.1, "5 м" in мм is 5000, "4.7 kOhm" in Ом is
+//   4700). A prefix without a unit is read against the unit's base as well:
+//   "100n" in мкФ is 0.1, "5м" in Ф is 0.005; for a symbol that has no scale
+//   (or none, or one that takes no prefix such as "шт") it simply scales the
+//   number. A symbol without a scale also takes a prefix in front of it
+//   ("2 кабв" in абв is 2000); "шт", "%", "°C" and "дБ" do not.
 // - Blanks (also non-breaking) may stand around the text and between the
 //   number and what follows; none inside the number or the suffix.
 // - An empty text, a suffix that is neither a prefix nor the unit, a unit of
-//   another kind and a result too large for a number are refused.
+//   another quantity ("5 А" in В, any unit in a field without one) and a
+//   result too large for a number are refused; nothing typed is dropped.
 struct TKVSiValue
 {
     bool Ok = false;

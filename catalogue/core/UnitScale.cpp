@@ -4,7 +4,9 @@
 #include "db/KVConnection.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -102,6 +104,15 @@ bool KVUnitPrefixExponent(const QString &AText, int &AExponent)
     return false;
 }
 
+bool KVUnitPrefixInOtherCase(const QString &AText)
+{
+    for (const TKVPrefix &prefix : SPrefixes) {
+        if (AText.compare(QStringView(prefix.Text), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 TKVUnitScale KVUnitScale(const QString &ASymbol)
 {
     const QString symbol = ASymbol.trimmed();
@@ -136,6 +147,41 @@ bool KVSameQuantity(const TKVUnitScale &A, const TKVUnitScale &B)
     return A.Known && B.Known && A.Base == B.Base;
 }
 
+double KVShiftDecimal(double AValue, int APower)
+{
+    if (APower == 0 || AValue == 0 || !std::isfinite(AValue))
+        return AValue;
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof(text) - 16, AValue,
+                                                       std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return AValue * PowerOfTen(APower);
+    // "d.ddde±xx": the exponent grows by APower.
+    std::string digits(text, written.ptr);
+    const std::size_t e = digits.find('e');
+    const long exponent = std::strtol(digits.c_str() + e + 1, nullptr, 10) + APower;
+    digits.resize(e + 1);
+    digits += std::to_string(exponent);
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (read.ec != std::errc())
+        return AValue * PowerOfTen(APower);
+    return value;
+}
+
+std::optional<int> KVConditionShift(const TKVUnitRef &ACondition, const TKVUnitRef &AStored)
+{
+    if (ACondition.Id == 0 || AStored.Id == 0)
+        return 0;
+    if ((ACondition.DBId == AStored.DBId && ACondition.Id == AStored.Id) || (!ACondition.Symbol.isEmpty() && ACondition.Symbol == AStored.Symbol))
+        return 0;
+    const TKVUnitScale condition = KVUnitScale(ACondition.Symbol);
+    const TKVUnitScale stored = KVUnitScale(AStored.Symbol);
+    if (!KVSameQuantity(condition, stored))
+        return std::nullopt;
+    return condition.Power - stored.Power;
+}
+
 void TKVUnitScales::Set(quint32 ADBId, quint32 AId, const QString &ASymbol)
 {
     FEntries.insert(KVCatalogueKey(ADBId, AId), {ADBId, AId, ASymbol, KVUnitScale(ASymbol)});
@@ -158,18 +204,24 @@ TKVUnitScale TKVUnitScales::Scale(quint32 ADBId, quint32 AId) const
     return entry ? entry->Scale : TKVUnitScale();
 }
 
+std::vector<TKVUnitScales::TEntry> TKVUnitScales::Entries() const
+{
+    std::vector<TEntry> units(FEntries.cbegin(), FEntries.cend());
+    std::sort(units.begin(), units.end(), [](const TEntry &A, const TEntry &B) {
+        return KVCatalogueKey(A.DBId, A.Id) < KVCatalogueKey(B.DBId, B.Id);
+    });
+    return units;
+}
+
 std::vector<TKVUnitScales::TEntry> TKVUnitScales::UnitsOfQuantity(const TKVUnitScale &AScale) const
 {
     std::vector<TEntry> units;
     if (!AScale.Known)
         return units;
-    for (const TEntry &entry : FEntries) {
+    for (const TEntry &entry : Entries()) {
         if (KVSameQuantity(entry.Scale, AScale))
             units.push_back(entry);
     }
-    std::sort(units.begin(), units.end(), [](const TEntry &A, const TEntry &B) {
-        return KVCatalogueKey(A.DBId, A.Id) < KVCatalogueKey(B.DBId, B.Id);
-    });
     return units;
 }
 

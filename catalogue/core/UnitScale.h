@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class TKVWork;
@@ -48,8 +49,39 @@ TKVUnitScale KVUnitScale(const QString &ASymbol);
 // text is not exactly one prefix in its known case.
 bool KVUnitPrefixExponent(const QString &AText, int &AExponent);
 
+// A prefix written in another case than the one it is known in ("U", "N",
+// "Мк", "MK"): such a text is ambiguous rather than unknown.
+bool KVUnitPrefixInOtherCase(const QString &AText);
+
 // Whether two units' values compare by magnitude (both known, one base).
 bool KVSameQuantity(const TKVUnitScale &A, const TKVUnitScale &B);
+
+// AValue × 10^APower, computed on the shortest decimal text of AValue, so
+// that a value typed in one prefix and read in another is the double of the
+// same decimal number ("0,435" мкФ is exactly the double of 435 нФ, which
+// 0.435 * 1000 is not).
+double KVShiftDecimal(double AValue, int APower);
+
+// A unit as a stored value refers to it: its key (Id 0: no unit) and symbol.
+struct TKVUnitRef
+{
+    quint32 DBId = 0;
+    quint32 Id = 0;
+    QString Symbol;
+};
+
+// How a value given in ACondition (a search condition, in its base
+// parameter's unit) reads in AStored (the unit a parameter value is stored
+// in): the power of ten to shift it by (KVShiftDecimal), or nothing when
+// the two do not compare. The rules every search shares:
+// - a condition without a unit compares with every stored value as it is
+//   (there is nothing to convert from);
+// - a value stored without a unit is taken in the condition's unit;
+// - the same unit (by key or by symbol) compares as it is;
+// - units of one known quantity compare by magnitude ("пФ" and "мкФ");
+// - anything else does not compare (a unit without a scale compares only
+//   with itself).
+std::optional<int> KVConditionShift(const TKVUnitRef &ACondition, const TKVUnitRef &AStored);
 
 // The scales of the units of one database, by unit key (DBID, ID). Read
 // from T_UNIT in the caller's unit of work (KVReadUnitScales), so they
@@ -83,6 +115,8 @@ public:
     // of its base, or, for a scale that is not known, nothing (the caller
     // matches only its own unit). In key order.
     std::vector<TEntry> UnitsOfQuantity(const TKVUnitScale &AScale) const;
+    // Every unit, in key order.
+    std::vector<TEntry> Entries() const;
     int Count() const { return int(FEntries.size()); }
 
 private:

@@ -1,11 +1,14 @@
 #include "search/core/ParamSearchEngine.h"
 
 #include "catalogue/core/ElementTypeBook.h"
+#include "catalogue/core/UnitScale.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "model/CatalogueEnums.h"
 
-#include <QSet>
+#include <QStringList>
+
+#include <map>
 
 namespace {
 
@@ -22,54 +25,34 @@ std::vector<int> UsedConditions(const TKVParamSearchList &AConditions)
     return used;
 }
 
+bool IsNumeric(TKVParamSearchType AType)
+{
+    switch (AType) {
+    case pstNumeric:
+    case pstGoENumeric:
+    case pstLoENumeric:
+    case pstNumericInRange:
+    case pstAllowsValue:
+    case pstRangeOverlaps:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString Name(const char *APrefix, int AIndex)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(APrefix)).arg(AIndex);
 }
 
-QString NumericTest(const QString &AOperator, int AIndex)
+QString Name(const char *APrefix, int AIndex, int ABranch)
 {
-    QString test;
-    for (const char *column : {"V_MINVAL", "V_TYPEVAL", "V_MAXVAL"}) {
-        if (!test.isEmpty())
-            test += QStringLiteral(" OR ");
-        test += QStringLiteral("TPR.%1 %2 :%3").arg(QLatin1String(column), AOperator, Name("VAR_F1", AIndex));
-    }
-    return test;
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(APrefix)).arg(AIndex).arg(ABranch);
 }
 
-// The test of one parameter row against condition AIndex.
-QString ValueTest(const TKVParamSearchData &AData, int AIndex)
+QString UnitName(const char *APrefix, int AIndex, int ABranch, int AUnit)
 {
-    switch (AData.SearchType) {
-    case pstNumeric:
-        return NumericTest(QStringLiteral("="), AIndex);
-    case pstGoENumeric:
-        return NumericTest(QStringLiteral(">="), AIndex);
-    case pstLoENumeric:
-        return NumericTest(QStringLiteral("<="), AIndex);
-    case pstNumericInRange: {
-        QString test;
-        for (const char *column : {"V_MINVAL", "V_TYPEVAL", "V_MAXVAL"}) {
-            if (!test.isEmpty())
-                test += QStringLiteral(" OR ");
-            test += QStringLiteral("TPR.%1 BETWEEN :%2 AND :%3")
-                        .arg(QLatin1String(column), Name("VAR_F1", AIndex), Name("VAR_F2", AIndex));
-        }
-        return test;
-    }
-    case pstSubString:
-        // An empty text finds nothing.
-        if (AData.StrVal.isEmpty())
-            return QStringLiteral("1 = 0");
-        return QStringLiteral("TPR.S_STRVAL CONTAINING :%1").arg(Name("VAR_S", AIndex));
-    case pstLogic:
-        return AData.LogicVal ? QStringLiteral("TPR.V_BOOLVAL > 0") : QStringLiteral("TPR.V_BOOLVAL <= 0");
-    case pstAny:
-        return QStringLiteral("TPR.V_MINVAL IS NOT NULL OR TPR.V_TYPEVAL IS NOT NULL OR TPR.V_MAXVAL IS NOT NULL "
-                              "OR TPR.V_BOOLVAL IS NOT NULL OR TPR.S_STRVAL <> ''");
-    }
-    return QStringLiteral("1 = 0");
+    return QStringLiteral("%1_%2_%3_%4").arg(QLatin1String(APrefix)).arg(AIndex).arg(ABranch).arg(AUnit);
 }
 
 QString KeyTest(int AIndex)
@@ -78,43 +61,213 @@ QString KeyTest(int AIndex)
         .arg(Name("VAR_BPDBID", AIndex), Name("VAR_BPID", AIndex));
 }
 
+QString UnitTest(const TKVParamSearchBranch &ABranch, int AIndex, int ABranchIndex)
+{
+    if (ABranch.AnyUnit)
+        return QString();
+    QStringList units;
+    if (ABranch.NoUnit)
+        units << QStringLiteral("TPR.UNITID IS NULL");
+    for (int k = 0; k < int(ABranch.Units.size()); ++k)
+        units << QStringLiteral("(TPR.UNITDBID = :%1 AND TPR.UNITID = :%2)")
+                     .arg(UnitName("VAR_UDBID", AIndex, ABranchIndex, k), UnitName("VAR_UID", AIndex, ABranchIndex, k));
+    return QStringLiteral(" AND (") + units.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+// The value tests of one numeric condition in one unit, each a conjunction
+// that starts with a range of one value column, so that every one of them
+// is answered by a range of that column's index on the base parameter key.
+QStringList NumericTests(TKVParamSearchType AType, const QString &AF1, const QString &AF2)
+{
+    const QStringList columns{QStringLiteral("TPR.V_MINVAL"), QStringLiteral("TPR.V_TYPEVAL"),
+                              QStringLiteral("TPR.V_MAXVAL")};
+    QStringList tests;
+    const auto each = [&](const QString &ATest) {
+        for (const QString &column : columns)
+            tests << ATest.arg(column);
+    };
+    switch (AType) {
+    case pstNumeric:
+        each(QStringLiteral("%1 = :") + AF1);
+        break;
+    case pstGoENumeric:
+        each(QStringLiteral("%1 >= :") + AF1);
+        break;
+    case pstLoENumeric:
+        each(QStringLiteral("%1 <= :") + AF1);
+        break;
+    case pstNumericInRange:
+        each(QStringLiteral("%1 BETWEEN :%2 AND :%3").arg(QStringLiteral("%1"), AF1, AF2));
+        break;
+    case pstAllowsValue:
+    case pstRangeOverlaps: {
+        // The stored minimum…maximum meets :F1…:F2; an absent bound leaves
+        // the range open; with neither the typical value is the range.
+        const QString high = pstAllowsValue == AType ? AF1 : AF2;
+        tests << QStringLiteral("TPR.V_MINVAL <= :%1 AND (TPR.V_MAXVAL >= :%2 OR TPR.V_MAXVAL IS NULL)")
+                     .arg(high, AF1);
+        tests << QStringLiteral("TPR.V_MAXVAL >= :%1 AND TPR.V_MINVAL IS NULL").arg(AF1);
+        tests << QStringLiteral("TPR.V_TYPEVAL BETWEEN :%1 AND :%2 AND TPR.V_MINVAL IS NULL AND "
+                                "TPR.V_MAXVAL IS NULL")
+                     .arg(AF1, high);
+        break;
+    }
+    default:
+        break;
+    }
+    return tests;
+}
+
+// The tests of one condition that take no unit.
+QString OtherTest(const TKVParamSearchData &AData, int AIndex)
+{
+    switch (AData.SearchType) {
+    case pstSubString:
+        // An empty text finds nothing.
+        if (AData.StrVal.isEmpty())
+            return QStringLiteral("1 = 0");
+        return QStringLiteral("TPR.S_STRVAL CONTAINING :%1").arg(Name("VAR_S", AIndex));
+    case pstLogic:
+        return AData.LogicVal ? QStringLiteral("TPR.V_BOOLVAL > 0") : QStringLiteral("TPR.V_BOOLVAL <= 0");
+    case pstAny:
+        return QStringLiteral("(TPR.V_MINVAL IS NOT NULL OR TPR.V_TYPEVAL IS NOT NULL OR TPR.V_MAXVAL IS NOT NULL "
+                              "OR TPR.V_BOOLVAL IS NOT NULL OR TPR.S_STRVAL <> '')");
+    default:
+        break;
+    }
+    return QStringLiteral("1 = 0");
+}
+
+// The unit of a base parameter (Id 0 when it has none or is gone).
+TKVUnitRef BaseParamUnit(TKVWork &AWork, quint32 ADBId, quint32 AId)
+{
+    TKVQuery &query = AWork.Query(QStringLiteral(
+        "SELECT FIRST 1 SKIP 0 TBP.UNITDBID, TBP.UNITID, TU.S_PREFIX FROM T_BASE_PARAM TBP "
+        "LEFT JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND TU.ID = TBP.UNITID "
+        "WHERE TBP.DBID = :VAR_DBID AND TBP.ID = :VAR_ID"));
+    query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
+    query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+    query.Open();
+    TKVUnitRef unit;
+    if (!query.Eof() && !query.IsNull(QStringLiteral("UNITID"))) {
+        unit.DBId = query.AsUInt(QStringLiteral("UNITDBID"));
+        unit.Id = query.AsUInt(QStringLiteral("UNITID"));
+        unit.Symbol = query.AsString(QStringLiteral("S_PREFIX"));
+    }
+    query.Close();
+    return unit;
+}
+
 } // namespace
 
-QString KVParamSearchSql(const TKVParamSearchList &AConditions)
+TKVParamSearchPlan KVPlanParamSearch(TKVWork &AWork, const TKVParamSearchList &AConditions)
 {
+    TKVParamSearchPlan plan;
+    plan.Union = AConditions.ParamSearchUnion();
     const std::vector<int> used = UsedConditions(AConditions);
-    QString where;
-    QString which;
+    bool unitsRead = false;
+    TKVUnitScales units;
     for (int i : used) {
-        if (!where.isEmpty())
-            where += QStringLiteral(" OR ");
-        where += QStringLiteral("(%1 AND (%2))").arg(KeyTest(i), ValueTest(AConditions.Items(i), i));
-        which += QStringLiteral(" WHEN %1 THEN %2").arg(KeyTest(i)).arg(i);
+        TKVParamSearchPart part;
+        part.Index = i;
+        part.Data = AConditions.Items(i);
+        TKVParamSearchBranch any;
+        any.AnyUnit = true;
+        any.Float1Val = part.Data.Float1Val;
+        any.Float2Val = part.Data.Float2Val;
+        const TKVUnitRef base = IsNumeric(part.Data.SearchType)
+                                    ? BaseParamUnit(AWork, part.Data.BaseParamDBId, part.Data.BaseParamId)
+                                    : TKVUnitRef();
+        if (base.Id == 0) {
+            part.Branches.push_back(any);
+            plan.Parts.push_back(part);
+            continue;
+        }
+        if (!unitsRead) {
+            units = KVReadUnitScales(AWork);
+            unitsRead = true;
+        }
+        if (!units.Find(base.DBId, base.Id))
+            units.Set(base.DBId, base.Id, base.Symbol);
+        // One branch per scale: the units the values translate into alike
+        // share their bounds, so each index range is read once.
+        std::map<int, TKVParamSearchBranch> byShift;
+        TKVParamSearchBranch &own = byShift[0];
+        own.NoUnit = true;
+        for (const TKVUnitScales::TEntry &unit : units.Entries()) {
+            const std::optional<int> shift = KVConditionShift(base, {unit.DBId, unit.Id, unit.Symbol});
+            if (shift)
+                byShift[*shift].Units.emplace_back(unit.DBId, unit.Id);
+        }
+        for (auto &[shift, branch] : byShift) {
+            branch.Float1Val = KVShiftDecimal(part.Data.Float1Val, shift);
+            branch.Float2Val = KVShiftDecimal(part.Data.Float2Val, shift);
+            part.Branches.push_back(branch);
+        }
+        plan.Parts.push_back(part);
+    }
+    return plan;
+}
+
+QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
+{
+    // One flat disjunction: every member names the base parameter, the unit
+    // and a range of one value column, so that the engine answers each by an
+    // index range and reads only rows that may pass.
+    QStringList where;
+    QString which;
+    for (const TKVParamSearchPart &part : APlan.Parts) {
+        const int i = part.Index;
+        const QString key = KeyTest(i);
+        which += QStringLiteral(" WHEN %1 THEN %2").arg(key).arg(i);
+        if (!IsNumeric(part.Data.SearchType)) {
+            where << QStringLiteral("(%1 AND %2)").arg(key, OtherTest(part.Data, i));
+            continue;
+        }
+        for (int b = 0; b < int(part.Branches.size()); ++b) {
+            const QString unit = UnitTest(part.Branches[b], i, b);
+            for (const QString &test :
+                 NumericTests(part.Data.SearchType, Name("VAR_F1", i, b), Name("VAR_F2", i, b)))
+                where << QStringLiteral("(%1%2 AND %3)").arg(key, unit, test);
+        }
     }
     if (where.isEmpty())
-        where = QStringLiteral("1 = 0");
+        where << QStringLiteral("1 = 0");
     // The rows are those of the class's base parameters, so they belong to
     // the element types of the class.
-    QString sql = QStringLiteral("SELECT TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID FROM T_PARAM TPR WHERE ") + where
+    QString sql = QStringLiteral("SELECT TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID FROM T_PARAM TPR WHERE ")
+                  + where.join(QStringLiteral(" OR "))
                   + QStringLiteral(" GROUP BY TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID");
-    if (AConditions.ParamSearchUnion() == psuMatchAll && used.size() > 1)
-        sql += QStringLiteral(" HAVING COUNT(DISTINCT CASE%1 END) = %2").arg(which).arg(used.size());
+    if (APlan.Union == psuMatchAll && APlan.Parts.size() > 1)
+        sql += QStringLiteral(" HAVING COUNT(DISTINCT CASE%1 END) = %2").arg(which).arg(APlan.Parts.size());
     return sql;
 }
 
-void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchList &AConditions)
+void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchPlan &APlan)
 {
-    for (int i : UsedConditions(AConditions)) {
-        const TKVParamSearchData &data = AConditions.Items(i);
-        const auto bind = [&AQuery](const QString &AName, const auto &ASet) {
-            if (AQuery.HasParam(AName))
-                ASet(AName);
-        };
-        bind(Name("VAR_BPDBID", i), [&](const QString &N) { AQuery.SetInt(N, qint32(data.BaseParamDBId)); });
-        bind(Name("VAR_BPID", i), [&](const QString &N) { AQuery.SetInt(N, qint32(data.BaseParamId)); });
-        bind(Name("VAR_F1", i), [&](const QString &N) { AQuery.SetDouble(N, data.Float1Val); });
-        bind(Name("VAR_F2", i), [&](const QString &N) { AQuery.SetDouble(N, data.Float2Val); });
-        bind(Name("VAR_S", i), [&](const QString &N) { AQuery.SetText(N, data.StrVal); });
+    const auto setInt = [&AQuery](const QString &AName, quint32 AValue) {
+        if (AQuery.HasParam(AName))
+            AQuery.SetInt(AName, qint32(AValue));
+    };
+    const auto setDouble = [&AQuery](const QString &AName, double AValue) {
+        if (AQuery.HasParam(AName))
+            AQuery.SetDouble(AName, AValue);
+    };
+    for (const TKVParamSearchPart &part : APlan.Parts) {
+        const int i = part.Index;
+        setInt(Name("VAR_BPDBID", i), part.Data.BaseParamDBId);
+        setInt(Name("VAR_BPID", i), part.Data.BaseParamId);
+        if (AQuery.HasParam(Name("VAR_S", i)))
+            AQuery.SetText(Name("VAR_S", i), part.Data.StrVal);
+        for (int b = 0; b < int(part.Branches.size()); ++b) {
+            const TKVParamSearchBranch &branch = part.Branches[b];
+            for (int k = 0; k < int(branch.Units.size()); ++k) {
+                setInt(UnitName("VAR_UDBID", i, b, k), branch.Units[k].first);
+                setInt(UnitName("VAR_UID", i, b, k), branch.Units[k].second);
+            }
+            setDouble(Name("VAR_F1", i, b), branch.Float1Val);
+            setDouble(Name("VAR_F2", i, b), branch.Float2Val);
+        }
     }
 }
 
@@ -123,8 +276,9 @@ std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVPa
     std::vector<TKVPKey> keys;
     if (AConditions.Empty())
         return keys;
-    TKVQuery &query = AWork.Query(KVParamSearchSql(AConditions));
-    KVBindParamSearch(query, AConditions);
+    const TKVParamSearchPlan plan = KVPlanParamSearch(AWork, AConditions);
+    TKVQuery &query = AWork.Query(KVParamSearchSql(plan));
+    KVBindParamSearch(query, plan);
     const TKVField dbid = query.Field(QStringLiteral("ELEMENTTYPEDBID"));
     const TKVField id = query.Field(QStringLiteral("ELEMENTTYPEID"));
     for (query.Open(); !query.Eof(); query.Next())
@@ -133,9 +287,27 @@ std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVPa
     return keys;
 }
 
+namespace {
+
+// The statement of one load of the element type list.
+class TKVPlannedSearch : public IKVParamSearchStatement
+{
+public:
+    explicit TKVPlannedSearch(TKVParamSearchPlan APlan) : FPlan(std::move(APlan)), FSql(KVParamSearchSql(FPlan)) {}
+    QString Sql() const override { return FSql; }
+    void Bind(TKVQuery &AQuery) const override { KVBindParamSearch(AQuery, FPlan); }
+
+private:
+    TKVParamSearchPlan FPlan;
+    QString FSql;
+};
+
+} // namespace
+
 void KVInstallParamSearchStatement()
 {
-    TKVParamSearchStatement &statement = KVParamSearchStatement();
-    statement.Sql = &KVParamSearchSql;
-    statement.Bind = &KVBindParamSearch;
+    KVParamSearchStatement().Prepare = [](TKVWork &AWork, const TKVParamSearchList &AConditions) {
+        return std::shared_ptr<const IKVParamSearchStatement>(
+            std::make_shared<TKVPlannedSearch>(KVPlanParamSearch(AWork, AConditions)));
+    };
 }

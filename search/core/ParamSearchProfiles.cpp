@@ -30,7 +30,11 @@ void BindConditionValues(TKVQuery &AQuery, const TKVParamSearchData &AData)
     case pstLoENumeric:
         AQuery.SetDouble(float1, AData.Float1Val);
         break;
+    case pstAllowsValue:
+        AQuery.SetDouble(float1, AData.Float1Val);
+        break;
     case pstNumericInRange:
+    case pstRangeOverlaps:
         AQuery.SetDouble(float1, AData.Float1Val);
         AQuery.SetDouble(float2, AData.Float2Val);
         break;
@@ -63,6 +67,24 @@ void InsertConditions(TKVWork &AWork, quint32 AProfileId, const QVector<TKVParam
 }
 
 } // namespace
+
+TKVParamSearchType KVStoredParamSearchType(qint64 ACode)
+{
+    switch (ACode) {
+    case pstNumeric:
+    case pstGoENumeric:
+    case pstLoENumeric:
+    case pstNumericInRange:
+    case pstSubString:
+    case pstLogic:
+    case pstAllowsValue:
+    case pstRangeOverlaps:
+        return TKVParamSearchType(ACode);
+    default:
+        break;
+    }
+    return pstAny;
+}
 
 QVector<TKVPSProfileName> KVReadPSProfiles(TKVWork &AWork)
 {
@@ -115,7 +137,7 @@ bool KVLoadPSProfile(TKVWork &AWork, quint32 AId, TKVPSProfile &AProfile)
         data.BaseParamDBId = items.AsUInt(QStringLiteral("BASEPARAMDBID"));
         data.BaseParamId = items.AsUInt(QStringLiteral("BASEPARAMID"));
         const qint64 type = items.AsInt(QStringLiteral("V_SEARCHTYPE"));
-        data.SearchType = type >= 0 && type <= 5 ? TKVParamSearchType(type) : pstAny;
+        data.SearchType = KVStoredParamSearchType(type);
         data.Float1Val = items.AsDouble(QStringLiteral("V_FLOAT1"));
         data.Float2Val = items.AsDouble(QStringLiteral("V_FLOAT2"));
         data.StrVal = items.AsString(QStringLiteral("V_STRVAL"));

@@ -45,9 +45,13 @@ struct TKVPSProfile
 // Every profile, in the order the database gives them.
 QVector<TKVPSProfileName> KVReadPSProfiles(TKVWork &AWork);
 
-// Reads profile AId into AProfile; false when there is no such profile. A
-// stored search type outside 0..5 reads as "any value"; NULL numbers read as
-// 0.
+// The search type a stored code (V_SEARCHTYPE) stands for: 0..5 the
+// specified kinds, 7 "допускает значение" and 8 "диапазон пересекается с"
+// (codes the specified rows never hold); anything else "any value".
+TKVParamSearchType KVStoredParamSearchType(qint64 ACode);
+
+// Reads profile AId into AProfile; false when there is no such profile. The
+// search type is read by KVStoredParamSearchType; NULL numbers read as 0.
 bool KVLoadPSProfile(TKVWork &AWork, quint32 AId, TKVPSProfile &AProfile);
 
 // Writes a new profile with its conditions; answers its ID.

@@ -534,6 +534,9 @@ private slots:
         QTest::newRow("text") << int(pstSubString) << QStringLiteral("содержит \" NPN \"");
         QTest::newRow("logic") << int(pstLogic) << QStringLiteral("содержит логическое значение \" Да \"");
         QTest::newRow("any") << int(pstAny) << QStringLiteral("содержит любое значение");
+        QTest::newRow("allows") << int(pstAllowsValue) << QStringLiteral("допускает значение %1").arg(five);
+        QTest::newRow("overlaps") << int(pstRangeOverlaps)
+                                  << QStringLiteral("диапазон пересекается с %1…%2").arg(five, half);
     }
     void criterionInWords()
     {

@@ -79,8 +79,27 @@ void TestSiValue::Accepted_data()
     QTest::newRow("latin unit") << S("10uF") << S("F") << 1e-5;
     // A symbol that is not a known unit: its own text, and a prefix scales.
     QTest::newRow("own symbol") << S("5 В/мкс") << S("В/мкс") << 5.0;
-    QTest::newRow("prefix of own symbol") << S("2 кшт") << S("шт") << 2000.0;
+    QTest::newRow("prefix of unknown symbol") << S("2 кабв") << S("абв") << 2000.0;
+    QTest::newRow("prefix alone scales pieces") << S("2к") << S("шт") << 2000.0;
     QTest::newRow("metres are their own") << S("5 м") << S("м") << 5.0;
+    // Another unit of the field's quantity, in either spelling: "м" beside
+    // a unit is the metre, alone a prefix of the field's base.
+    QTest::newRow("5 м in мм") << S("5 м") << S("мм") << 5000.0;
+    QTest::newRow("5м in мм") << S("5м") << S("мм") << 5000.0;
+    QTest::newRow("5 m in мм") << S("5 m") << S("мм") << 5000.0;
+    QTest::newRow("2 см in мм") << S("2 см") << S("мм") << 20.0;
+    QTest::newRow("5 мм in м") << S("5 мм") << S("м") << 0.005;
+    QTest::newRow("5 м in Ф is milli") << S("5 м") << S("Ф") << 0.005;
+    QTest::newRow("10 uF in мкФ") << S("10 uF") << S("мкФ") << 10.0;
+    QTest::newRow("10uF in мкФ") << S("10uF") << S("мкФ") << 10.0;
+    QTest::newRow("100 nF in мкФ") << S("100 nF") << S("мкФ") << 0.1;
+    QTest::newRow("3 V in В") << S("3 V") << S("В") << 3.0;
+    QTest::newRow("250 mV in В") << S("250 mV") << S("В") << 0.25;
+    QTest::newRow("4.7 kOhm in Ом") << S("4.7 kOhm") << S("Ом") << 4700.0;
+    QTest::newRow("4,7 kΩ in Ом") << S("4,7 kΩ") << S("Ом") << 4700.0;
+    QTest::newRow("4k7 Ohm in кОм") << S("4k7 Ohm") << S("кОм") << 4.7;
+    QTest::newRow("1 MHz in кГц") << S("1 MHz") << S("кГц") << 1000.0;
+    QTest::newRow("Cyrillic in a Latin field") << S("10 мкФ") << S("uF") << 10.0;
     QTest::newRow("prefix without unit") << S("10k") << S("") << 1e4;
     QTest::newRow("kelvin") << S("300K") << S("K") << 300.0;
     QTest::newRow("percent") << S("5 %") << S("%") << 5.0;
@@ -111,14 +130,21 @@ void TestSiValue::Refused_data()
     QTest::newRow("unknown suffix") << S("5x") << S("В")
                                     << S("Неизвестная приставка или единица «x» в значении «5x». Допустимы приставки "
                                        "п (p), н (n), мк (u, µ), м (m), к (k), М (M), Г (G), Т (T) и единица «В»");
-    QTest::newRow("other kind of unit") << S("5 А") << S("В") << S("Неизвестная приставка или единица «А»");
-    QTest::newRow("other kind with prefix") << S("5 мА") << S("В") << S("Неизвестная приставка или единица «мА»");
+    QTest::newRow("other kind of unit") << S("5 А") << S("В")
+                                        << S("Единица «А» в значении «5 А» не подходит к единице «В»: это другая величина");
+    QTest::newRow("other kind with prefix") << S("5 мА") << S("В") << S("Единица «мА» в значении «5 мА» не подходит");
+    QTest::newRow("Latin other kind") << S("10 uF") << S("Ом") << S("Единица «uF» в значении «10 uF» не подходит");
+    QTest::newRow("metre in a field in Ф") << S("5 мм") << S("Ф") << S("Единица «мм» в значении «5 мм» не подходит");
+    QTest::newRow("unit in a field without unit") << S("5 V") << S("")
+                                                  << S("Единица «V» в значении «5 V» не подходит: у параметра нет единицы");
+    QTest::newRow("pieces take no prefix") << S("2 кшт") << S("шт") << S("Неизвестная приставка или единица «кшт»");
+    QTest::newRow("percent takes no prefix") << S("2 м%") << S("%") << S("Неизвестная приставка или единица «м%»");
     QTest::newRow("femto unknown") << S("5f") << S("Ф") << S("Неизвестная приставка или единица «f»");
     QTest::newRow("capital U") << S("2.2U") << S("Ф") << S("Неоднозначная приставка «U»");
     QTest::newRow("capital N") << S("100N") << S("Ф") << S("Неоднозначная приставка «N»");
     QTest::newRow("Мк") << S("10 МкФ") << S("Ф") << S("Неоднозначная приставка «Мк»");
     QTest::newRow("МК") << S("10МК") << S("") << S("Неоднозначная приставка «МК»");
-    QTest::newRow("small g") << S("2g") << S("Гц") << S("Неоднозначная приставка «g»");
+    QTest::newRow("small g is the gram") << S("2g") << S("Гц") << S("Единица «g» в значении «2g» не подходит");
     QTest::newRow("two prefixes") << S("4k7k") << S("Ом") << S("Две приставки в значении «4k7k»");
     QTest::newRow("infix and prefixed unit") << S("4k7 кОм") << S("Ом") << S("Две приставки");
     QTest::newRow("infix and own prefixed unit") << S("4k7 кОм") << S("кОм") << S("Две приставки");
@@ -127,7 +153,7 @@ void TestSiValue::Refused_data()
     QTest::newRow("exponent without digits") << S("5e") << S("") << S("Неизвестная приставка или единица «e»");
     QTest::newRow("overflow") << S("1e400") << S("") << S("Значение «1e400» вне допустимого диапазона");
     QTest::newRow("overflow by prefix") << S("1e306T") << S("") << S("Значение «1e306T» вне допустимого диапазона");
-    QTest::newRow("percent without unit") << S("5%") << S("") << S("Неизвестная приставка или единица «%»");
+    QTest::newRow("percent without unit") << S("5%") << S("") << S("Единица «%» в значении «5%» не подходит");
 }
 
 void TestSiValue::Refused()

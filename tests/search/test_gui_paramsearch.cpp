@@ -11,6 +11,10 @@
 #include "search/frmParamSearch.h"
 #include "search/frmParamSearchItemEdit.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
+#include "tests/search/MagnitudeTestSupport.h"
+#include "app/MainBookHost.h"
+#include "catalogue/frmElementType.h"
+#include "search/core/ParamSearchEngine.h"
 #include "tests/support/BadNumbers.h"
 
 #include <QComboBox>
@@ -220,6 +224,12 @@ private slots:
                               << 0.0;
         QTest::newRow("logic") << int(pstLogic) << QString() << QString() << true << QString() << 0.0 << 0.0;
         QTest::newRow("any") << int(pstAny) << QString() << QString() << true << QString() << 0.0 << 0.0;
+        QTest::newRow("allows") << int(pstAllowsValue) << QStringLiteral("3,3") << QString() << true << QString()
+                                << 3.3 << 0.0;
+        QTest::newRow("overlaps") << int(pstRangeOverlaps) << QStringLiteral("4") << QStringLiteral("6") << true
+                                  << QString() << 4.0 << 6.0;
+        QTest::newRow("overlaps reversed") << int(pstRangeOverlaps) << QStringLiteral("6") << QStringLiteral("4")
+                                           << false << QStringLiteral("FromEdit") << 0.0 << 0.0;
     }
     void editorValidation()
     {
@@ -241,7 +251,7 @@ private slots:
         edit.SearchTypeBox()->setCurrentIndex(type);
         edit.ValueEdit()->clear();
         QTest::keyClicks(edit.ValueEdit(), value);
-        if (type == pstNumericInRange) {
+        if (type == pstNumericInRange || type == pstRangeOverlaps) {
             QCOMPARE(edit.FromEdit()->text(), value); // mirrored while typed
             edit.ToEdit()->setText(to);
         }
@@ -255,7 +265,7 @@ private slots:
         const TKVParamSearchData &data = edit.ParamSearchData();
         QCOMPARE(int(data.SearchType), type);
         QCOMPARE(data.BaseParamId, 1u);
-        if (type <= pstNumericInRange) {
+        if (type <= pstNumericInRange || type == pstAllowsValue || type == pstRangeOverlaps) {
             QCOMPARE(data.Float1Val, float1);
             QCOMPARE(data.Float2Val, float2);
         }
@@ -264,6 +274,31 @@ private slots:
         if (type == pstLogic)
             QCOMPARE(data.LogicVal, false);
         QCOMPARE(data.SearchAnyVal, type == pstAny);
+    }
+
+    // The editor shows the base parameter's unit beside the value fields and
+    // reads the values in it, in any unit of its quantity.
+    void editorShowsTheBaseParameterUnit()
+    {
+        TSearch f;
+        const quint32 id = KVConnTest::Scalar(f.File, QStringLiteral(
+            "SELECT FIRST 1 TBP.ID FROM T_BASE_PARAM TBP JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND "
+            "TU.ID = TBP.UNITID WHERE TBP.DBID = 1000 AND TU.S_PREFIX <> '' ORDER BY TBP.ID")).toUInt();
+        const QString unit = KVConnTest::Scalar(f.File, QStringLiteral(
+            "SELECT TU.S_PREFIX FROM T_BASE_PARAM TBP JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND "
+            "TU.ID = TBP.UNITID WHERE TBP.DBID = 1000 AND TBP.ID = %1").arg(id)).toString();
+        QVERIFY(!unit.isEmpty());
+        TfrmParamSearchItemEdit edit(f.Host);
+        edit.Init(KVDemoDBId, 1, 0, 0, QString(), QString(), false, pstAllowsValue, 0, 0, QString(), true, false);
+        QCOMPARE(edit.UnitLabels().size(), 3);
+        for (QLabel *label : edit.UnitLabels())
+            QCOMPARE(label->text(), QString());
+        edit.SetBaseParam(KVDemoDBId, id, QStringLiteral("Параметр"));
+        for (QLabel *label : edit.UnitLabels())
+            QCOMPARE(label->text(), unit);
+        edit.ClearBaseParam();
+        for (QLabel *label : edit.UnitLabels())
+            QCOMPARE(label->text(), QString());
     }
 
     // A search value that is no number, or none a parameter can hold, is
@@ -323,6 +358,42 @@ private slots:
         TfrmFavorites favorites;
         QCOMPARE(favorites.windowTitle(), QStringLiteral("Избранное"));
         QCOMPARE(favorites.List()->count(), 0);
+    }
+
+    // A result window of a search by magnitude lists the parts stored in
+    // every prefix of the quantity. KOVRIN_SCREENSHOT names a picture of the
+    // main window with that result to write.
+    void resultWindowWithMixedPrefixes()
+    {
+        UseQuietProgramFolder();
+        const QString file = KVSearchTest::NewMagnitudeCatalogue();
+        TKVScriptedMessages messages;
+        {
+            TfrmMain main(&messages);
+            main.resize(1100, 600);
+            main.show();
+            QVERIFY(main.ConnectToFile(file));
+            TKVParamSearchList conditions;
+            conditions.SetPSClassData(1011, 1);
+            conditions.AddData(1011, 1, QString(), false, pstNumericInRange, 1e4, 1e6, QString(), false, false);
+            KVInstallParamSearchStatement();
+            auto *window = qobject_cast<TfrmElementType *>(
+                KVOpenElementTypesByParamSearch(KVMainBookHost(main), &conditions));
+            QVERIFY(window);
+            T_frmElementType *frame = window->ElementTypeFrame();
+            QStringList names = Captions(*frame);
+            names.sort();
+            QCOMPARE(names, SL({"C0u1", "C100n", "C47000p"}));
+            window->showMaximized();
+            QApplication::processEvents();
+            const QString shot = qEnvironmentVariable("KOVRIN_SCREENSHOT");
+            if (!shot.isEmpty())
+                QVERIFY(main.grab().save(shot));
+            QCOMPARE(MessageTexts(messages), QStringList());
+            messages.SetDefaultAnswer(mbYes);
+            QVERIFY(main.DisconnectDB());
+        }
+        KVSetProgramFolderOverride(QString());
     }
 
     // The main window reads siwp.ini from the program folder at start and

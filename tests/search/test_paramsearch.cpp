@@ -7,7 +7,9 @@
 #include "db/KVConnection.h"
 #include "search/core/ParamSearchEngine.h"
 #include "search/core/ParamSearchProfiles.h"
+#include "catalogue/core/SiValue.h"
 #include "tests/catalogue/ElementTypeTestSupport.h"
+#include "tests/search/MagnitudeTestSupport.h"
 
 #include <QtTest>
 
@@ -15,6 +17,7 @@
 
 using namespace KVBookTest;
 using namespace KVElementTypeTest;
+using namespace KVSearchTest;
 
 namespace {
 
@@ -60,8 +63,8 @@ struct TFixture
                 return;
             bool passes = all;
             for (int i = 0; i < AConditions.Count(); ++i)
-                passes = all ? passes && AType.TestParamOnPS(AConditions.Items(i))
-                             : passes || AType.TestParamOnPS(AConditions.Items(i));
+                passes = all ? passes && data->TestParamOnPS(AType, AConditions.Items(i))
+                             : passes || data->TestParamOnPS(AType, AConditions.Items(i));
             if (passes)
                 keys.push_back(AType.PKey());
         });
@@ -156,6 +159,80 @@ private slots:
         KVInstallParamSearchStatement();
     }
 
+    // Conditions typed in the base parameter's unit find parts stored in any
+    // unit of its quantity by their real value; ranges are ranges.
+    void searchByMagnitude_data()
+    {
+        QTest::addColumn<int>("baseParam");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("found");
+
+        const auto row = [](const char *AName, int ABaseParam, TKVParamSearchType AType, const char *AFrom,
+                            const char *ATo, const QStringList &AFound) {
+            QTest::newRow(AName) << ABaseParam << int(AType) << QString::fromUtf8(AFrom) << QString::fromUtf8(ATo)
+                                 << AFound;
+        };
+        row("от 10n до 1мк", 1, pstNumericInRange, "10n", "1мк", SL({"C0u1", "C100n", "C47000p"}));
+        row("от 1мк", 1, pstGoENumeric, "1мк", "", SL({"C2u2"}));
+        row("равно 0,1мк", 1, pstNumeric, "0,1мк", "", SL({"C0u1", "C100n"}));
+        row("равно 100 nF", 1, pstNumeric, "100 nF", "", SL({"C0u1", "C100n"}));
+        // A value without a unit is in the base parameter's unit; amperes
+        // never compare with farads.
+        row("до 10n", 1, pstLoENumeric, "10n", "", SL({"C5000 no unit"}));
+        row("допускает 3,3", 2, pstAllowsValue, "3,3", "",
+            SL({"1800-3600mV", "ATmega328P", "from 2V7", "typ 3V3"}));
+        row("допускает 5,5", 2, pstAllowsValue, "5,5", "", SL({"3V6-5V5", "ATmega328P", "from 2V7"}));
+        row("допускает 1 V", 2, pstAllowsValue, "1 V", "", SL({"up to 3V"}));
+        row("пересекается с 4…6", 2, pstRangeOverlaps, "4", "6",
+            SL({"3V6-5V5", "ATmega328P", "from 2V7", "typ 5V"}));
+        row("пересекается с 3000…3200 мВ", 2, pstRangeOverlaps, "3000 мВ", "3200 мВ",
+            SL({"1800-3600mV", "ATmega328P", "from 2V7", "up to 3V"}));
+        // The specified kinds keep testing each value on its own.
+        row("от 3 до 4", 2, pstNumericInRange, "3", "4", SL({"1800-3600mV", "3V6-5V5", "typ 3V3", "up to 3V"}));
+        // A unit without a scale compares only with itself.
+        row("В/мкс равно 5", 3, pstNumeric, "5", "", SL({"slew 5"}));
+    }
+
+    void searchByMagnitude()
+    {
+        QFETCH(int, baseParam);
+        QFETCH(int, type);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, found);
+        TFixture f(NewMagnitudeCatalogue());
+        const quint32 classId = baseParam == 1 ? 1 : 2;
+        const QString unit = f.Read<QString>([baseParam](TKVWork &W) {
+            return KVReadBaseParamUnitSymbol(W, 1011, quint32(baseParam));
+        });
+        const TKVSiValue low = KVParseSiValue(from, unit);
+        QVERIFY2(low.Ok, qPrintable(low.Error));
+        const TKVSiValue high = to.isEmpty() ? TKVSiValue{true, 0, QString()} : KVParseSiValue(to, unit);
+        QVERIFY2(high.Ok, qPrintable(high.Error));
+        TKVParamSearchList conditions;
+        conditions.SetPSClassData(1011, classId);
+        conditions.AddData(Condition(1011, quint32(baseParam), TKVParamSearchType(type), low.Value, high.Value));
+
+        const auto names = [&f](const std::vector<TKVPKey> &AKeys) {
+            QStringList list;
+            for (TKVPKey key : AKeys)
+                list << KVConnTest::Scalar(f.File, QStringLiteral("SELECT S_TYPENAME FROM T_ELEMENT_TYPE WHERE "
+                                                                  "DBID = 1011 AND ID = %1")
+                                                       .arg(quint32(key & 0xffffffffu)))
+                            .toString();
+            list.sort();
+            return list;
+        };
+        QCOMPARE(names(f.EngineKeys(conditions)), found);
+        // The list's own test of a re-read type agrees with the statement,
+        // and so does the result window.
+        QCOMPARE(f.ListKeys(conditions), f.EngineKeys(conditions));
+        const auto data = TKVElementTypeBookData::CreateOnParamSearch(&conditions);
+        QCOMPARE(names(f.WindowKeys(*data)), found);
+    }
+
     // A database made before the value indices gets them when it is opened,
     // with statistics the engine can choose by.
     void olderDatabaseGetsTheValueIndices()
@@ -248,7 +325,8 @@ private slots:
         TFixture f(NewSmallCatalogue());
         const QVector<TKVParamSearchData> first{
             Condition(1011, 1, pstNumericInRange, 4.5, 12.5), Condition(1011, 2, pstSubString, 0, 0, QStringLiteral(" к ")),
-            Condition(1011, 3, pstLogic, 0, 0, QString(), false)};
+            Condition(1011, 3, pstLogic, 0, 0, QString(), false), Condition(1011, 4, pstAllowsValue, 3.3),
+            Condition(1011, 5, pstRangeOverlaps, 4, 6)};
         const quint32 id = f.Write<quint32>([&](TKVWork &W) {
             return KVInsertPSProfile(W, 1011, 1, QStringLiteral("Профиль"), psuAny, first);
         });
@@ -271,6 +349,13 @@ private slots:
                  1);
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM WHERE V_SEARCHTYPE = 5 AND V_LOGICVAL = 0 "
                                        "AND V_STRVAL IS NULL")),
+                 1);
+        // The range kinds under codes of their own, beyond the specified 0..6.
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM WHERE V_SEARCHTYPE = 7 AND V_FLOAT1 = 3.3 "
+                                       "AND V_FLOAT2 IS NULL")),
+                 1);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PSP_ITEM WHERE V_SEARCHTYPE = 8 AND V_FLOAT1 = 4 "
+                                       "AND V_FLOAT2 = 6")),
                  1);
 
         // The same class, fewer conditions, the other union.
@@ -351,7 +436,9 @@ private slots:
             const std::vector<TKVPKey> expected = f.ListKeys(AList);
             const std::vector<TKVPKey> actual = f.EngineKeys(AList);
             if (actual != expected)
-                qWarning("%s", qPrintable(KVParamSearchSql(AList)));
+                qWarning("%s", qPrintable(f.Read<QString>([&AList](TKVWork &W) {
+                    return KVParamSearchSql(KVPlanParamSearch(W, AList));
+                })));
             return actual == expected ? int(actual.size()) : -1;
         };
         for (const TSample &s : samples) {
@@ -361,6 +448,8 @@ private slots:
                 conditions.push_back(Condition(s.DBId, s.Id, pstGoENumeric, s.Number));
                 conditions.push_back(Condition(s.DBId, s.Id, pstLoENumeric, s.Number));
                 conditions.push_back(Condition(s.DBId, s.Id, pstNumericInRange, s.Number * 0.5, s.Number * 2 + 1));
+                conditions.push_back(Condition(s.DBId, s.Id, pstAllowsValue, s.Number));
+                conditions.push_back(Condition(s.DBId, s.Id, pstRangeOverlaps, s.Number * 0.5, s.Number * 2 + 1));
             }
             if (!s.Text.isEmpty())
                 conditions.push_back(Condition(s.DBId, s.Id, pstSubString, 0, 0, s.Text.mid(1, 3).toLower()));
