@@ -55,12 +55,15 @@ QString UnitName(const char *APrefix, int AIndex, int ABranch, int AUnit)
     return QStringLiteral("%1_%2_%3_%4").arg(QLatin1String(APrefix)).arg(AIndex).arg(ABranch).arg(AUnit);
 }
 
+// The ID first: every row of the class has the same DBID, so a row of
+// another condition fails on the first test.
 QString KeyTest(int AIndex)
 {
-    return QStringLiteral("TPR.BASEPARAMDBID = :%1 AND TPR.BASEPARAMID = :%2")
-        .arg(Name("VAR_BPDBID", AIndex), Name("VAR_BPID", AIndex));
+    return QStringLiteral("TPR.BASEPARAMID = :%1 AND TPR.BASEPARAMDBID = :%2")
+        .arg(Name("VAR_BPID", AIndex), Name("VAR_BPDBID", AIndex));
 }
 
+// The units of a branch; empty for every unit.
 QString UnitTest(const TKVParamSearchBranch &ABranch, int AIndex, int ABranchIndex)
 {
     if (ABranch.AnyUnit)
@@ -69,14 +72,14 @@ QString UnitTest(const TKVParamSearchBranch &ABranch, int AIndex, int ABranchInd
     if (ABranch.NoUnit)
         units << QStringLiteral("TPR.UNITID IS NULL");
     for (int k = 0; k < int(ABranch.Units.size()); ++k)
-        units << QStringLiteral("(TPR.UNITDBID = :%1 AND TPR.UNITID = :%2)")
-                     .arg(UnitName("VAR_UDBID", AIndex, ABranchIndex, k), UnitName("VAR_UID", AIndex, ABranchIndex, k));
-    return QStringLiteral(" AND (") + units.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        units << QStringLiteral("(TPR.UNITID = :%1 AND TPR.UNITDBID = :%2)")
+                     .arg(UnitName("VAR_UID", AIndex, ABranchIndex, k), UnitName("VAR_UDBID", AIndex, ABranchIndex, k));
+    return QStringLiteral("(") + units.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 
-// The value tests of one numeric condition in one unit, each a conjunction
-// that starts with a range of one value column, so that every one of them
-// is answered by a range of that column's index on the base parameter key.
+// The value tests of one numeric condition in one unit, alternatives that
+// each start with a range of one value column, so that every one of them is
+// answered by a range of that column's index on the base parameter key.
 QStringList NumericTests(TKVParamSearchType AType, const QString &AF1, const QString &AF2)
 {
     const QStringList columns{QStringLiteral("TPR.V_MINVAL"), QStringLiteral("TPR.V_TYPEVAL"),
@@ -104,11 +107,11 @@ QStringList NumericTests(TKVParamSearchType AType, const QString &AF1, const QSt
         // The stored minimum…maximum meets :F1…:F2; an absent bound leaves
         // the range open; with neither the typical value is the range.
         const QString high = pstAllowsValue == AType ? AF1 : AF2;
-        tests << QStringLiteral("TPR.V_MINVAL <= :%1 AND (TPR.V_MAXVAL >= :%2 OR TPR.V_MAXVAL IS NULL)")
+        tests << QStringLiteral("(TPR.V_MINVAL <= :%1 AND (TPR.V_MAXVAL >= :%2 OR TPR.V_MAXVAL IS NULL))")
                      .arg(high, AF1);
-        tests << QStringLiteral("TPR.V_MAXVAL >= :%1 AND TPR.V_MINVAL IS NULL").arg(AF1);
-        tests << QStringLiteral("TPR.V_TYPEVAL BETWEEN :%1 AND :%2 AND TPR.V_MINVAL IS NULL AND "
-                                "TPR.V_MAXVAL IS NULL")
+        tests << QStringLiteral("(TPR.V_MAXVAL >= :%1 AND TPR.V_MINVAL IS NULL)").arg(AF1);
+        tests << QStringLiteral("(TPR.V_TYPEVAL BETWEEN :%1 AND :%2 AND TPR.V_MINVAL IS NULL AND "
+                                "TPR.V_MAXVAL IS NULL)")
                      .arg(AF1, high);
         break;
     }
@@ -211,9 +214,10 @@ TKVParamSearchPlan KVPlanParamSearch(TKVWork &AWork, const TKVParamSearchList &A
 
 QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
 {
-    // One flat disjunction: every member names the base parameter, the unit
-    // and a range of one value column, so that the engine answers each by an
-    // index range and reads only rows that may pass.
+    // Per condition its key, then per branch its units, then the value
+    // tests: the engine carries the key's equalities into every value test
+    // and answers each by a range of that column's index on the key, while a
+    // row is tested against only the few comparisons of its own branch.
     QStringList where;
     QString which;
     for (const TKVParamSearchPart &part : APlan.Parts) {
@@ -224,12 +228,15 @@ QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
             where << QStringLiteral("(%1 AND %2)").arg(key, OtherTest(part.Data, i));
             continue;
         }
+        QStringList branches;
         for (int b = 0; b < int(part.Branches.size()); ++b) {
+            const QString tests =
+                NumericTests(part.Data.SearchType, Name("VAR_F1", i, b), Name("VAR_F2", i, b)).join(QStringLiteral(" OR "));
             const QString unit = UnitTest(part.Branches[b], i, b);
-            for (const QString &test :
-                 NumericTests(part.Data.SearchType, Name("VAR_F1", i, b), Name("VAR_F2", i, b)))
-                where << QStringLiteral("(%1%2 AND %3)").arg(key, unit, test);
+            branches << (unit.isEmpty() ? QStringLiteral("(%1)").arg(tests)
+                                        : QStringLiteral("(%1 AND (%2))").arg(unit, tests));
         }
+        where << QStringLiteral("(%1 AND (%2))").arg(key, branches.join(QStringLiteral(" OR ")));
     }
     if (where.isEmpty())
         where << QStringLiteral("1 = 0");
