@@ -47,7 +47,8 @@ QString KVParamValueText(const QString &AStrVal, bool ABoolVal, quint32 AFlag, T
 QString KVParamValueText(const TKVElementTypeParam &AParam, TKVSelectValueType ASelectValueType, bool AShowUnit);
 
 // The deviations of the precision display in percent of |ATypeVal|,
-// rounded to 4 decimal places (halves to the even neighbour): the lower
+// rounded to 4 decimal places (halves to the even neighbour, judged on the
+// decimal digits the values show, not on a binary difference): the lower
 // one from a present minimum other than 0, the upper one from a present
 // maximum other than 0, each 0 where it is not computed. A typical value of
 // 0 gives none (they would divide by it).
