@@ -291,13 +291,18 @@ TKVBookData::TKVMagnitudeReader TKVElementTypeBookData::MagnitudeReader(int ACol
     // is asked for again; re-reading one row leaves them in place.
     auto magnitudes =
         std::make_shared<TKVMagnitudeColumn>(baseParam->UnitId() != 0 ? baseParam->UnitPrefix() : QString());
-    return [this, baseParam, magnitudes](int ARow) {
+    // The first number of a cell is read from the values, not from its
+    // text: no text is made for a sort. The magnitude is the same whatever
+    // prefix the cell is shown with.
+    const TKVSelectValueType selectValueType = baseParam->SelectValueType();
+    return [this, baseParam, selectValueType, magnitudes](int ARow) {
         const TKVElementTypeParam *param =
             FElementTypeList->Items(ARow)->GetParamByBaseParamPKey(baseParam->DBId(), baseParam->Id());
         if (!param)
             return TKVMagnitude();
-        const TKVPrefixedParamText cell = KVBaseParamCell(*baseParam, *param, FPrefixedValues);
-        return magnitudes->Read(cell.Text, cell.Unit);
+        static const QString noUnit;
+        return magnitudes->Read(KVParamFirstNumber(*param, selectValueType),
+                                param->UnitId != 0 ? param->UnitPrefix : noUnit);
     };
 }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -458,4 +459,125 @@ QString KVParamValueText(const TKVElementTypeParam &AParam, TKVSelectValueType A
     return KVParamValueText(AParam.StrVal, AParam.BoolVal, AParam.Flag, ASelectValueType, AShowUnit, AParam.UnitPrefix,
                             AParam.UsageBoolVal, AParam.UsageMaxVal, AParam.UsageTypeVal, AParam.UsageMinVal,
                             AParam.MaxVal, AParam.TypeVal, AParam.MinVal);
+}
+
+double KVParamFirstNumber(const QString &AStrVal, quint32 AFlag, TKVSelectValueType ASelectValueType,
+                          bool AUsageBoolVal, bool AUsageMaxVal, bool AUsageTypeVal, bool AUsageMinVal,
+                          double AMaxVal, double ATypeVal, double AMinVal)
+{
+    // The choices of KVParamValueText, mode by mode, keeping only which
+    // value comes first and whether it is written as its magnitude.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    int mode = ASelectValueType;
+    if (AFlag & pdfSetOfValues)
+        mode = svtSetNumericValues;
+    else if (AFlag & pdfPrecision)
+        mode = svtValueShowingPrecision;
+    else if (mode < 0 || mode >= KVSelectValueTypeCount)
+        mode = svtDefault;
+    const bool absolute = (AFlag & pdfAbsolute) && !(AFlag & pdfValueTypeMark);
+    const auto text = [&AStrVal, none] {
+        const double number = KVCellFirstNumber(AStrVal);
+        return std::isinf(number) ? none : number;
+    };
+    const auto single = [absolute](double AValue) { return absolute ? std::fabs(AValue) : AValue; };
+    double number = none;
+    switch (mode) {
+    case svtDefault:
+    default:
+        if (AUsageMinVal && AUsageMaxVal)
+            number = AMinVal;
+        else if (AUsageTypeVal)
+            number = ATypeVal;
+        else if (AUsageMaxVal)
+            number = AMaxVal;
+        else if (AUsageMinVal)
+            number = AMinVal;
+        else if (!AUsageBoolVal)
+            number = text();
+        break;
+    case svtMinOnly:
+        if (AUsageMinVal)
+            number = single(AMinVal);
+        break;
+    case svtTypeOnly:
+        if (AUsageTypeVal)
+            number = single(ATypeVal);
+        break;
+    case svtMaxOnly:
+        if (AUsageMaxVal)
+            number = single(AMaxVal);
+        break;
+    case svtTextOnly:
+        number = text();
+        break;
+    case svtBoolOnly:
+    case svtBoolFromType:
+        break;
+    case svtAverageFromMaxAndMin:
+        if (AUsageMinVal && AUsageMaxVal)
+            number = (AMinVal + AMaxVal) / 2;
+        break;
+    case svtAverageFromAnyNumeric: {
+        double sum = 0;
+        int count = 0;
+        for (const auto &[usage, value] : {std::pair{AUsageMinVal, AMinVal}, std::pair{AUsageTypeVal, ATypeVal},
+                                           std::pair{AUsageMaxVal, AMaxVal}}) {
+            if (usage) {
+                sum += value;
+                ++count;
+            }
+        }
+        if (count > 0)
+            number = sum / count;
+        break;
+    }
+    case svtRangeFromMaxAndMin:
+        if (AUsageMinVal && AUsageMaxVal)
+            number = AMinVal;
+        break;
+    case svtRangeFromAnyNumeric:
+        if (AUsageMinVal && (AUsageMaxVal || AUsageTypeVal))
+            number = AMinVal;
+        else if (AUsageTypeVal && AUsageMaxVal)
+            number = ATypeVal;
+        break;
+    case svtFirstNumericMinPriority:
+    case svtFirstNumericTypePriority:
+    case svtFirstNumericMaxPriority: {
+        const std::pair<bool, double> minPick{AUsageMinVal, AMinVal};
+        const std::pair<bool, double> typePick{AUsageTypeVal, ATypeVal};
+        const std::pair<bool, double> maxPick{AUsageMaxVal, AMaxVal};
+        const std::pair<bool, double> order[3][3] = {{minPick, typePick, maxPick},
+                                                     {typePick, minPick, maxPick},
+                                                     {maxPick, typePick, minPick}};
+        for (const auto &pick : order[mode - svtFirstNumericMinPriority]) {
+            if (pick.first) {
+                number = pick.second;
+                break;
+            }
+        }
+        break;
+    }
+    case svtSetNumericValues:
+        for (const auto &[usage, value] : {std::pair{AUsageMinVal, AMinVal}, std::pair{AUsageTypeVal, ATypeVal},
+                                           std::pair{AUsageMaxVal, AMaxVal}}) {
+            if (usage) {
+                number = single(value);
+                break;
+            }
+        }
+        break;
+    case svtValueShowingPrecision:
+        if (AUsageTypeVal)
+            number = ATypeVal;
+        break;
+    }
+    return std::isfinite(number) ? number : none;
+}
+
+double KVParamFirstNumber(const TKVElementTypeParam &AParam, TKVSelectValueType ASelectValueType)
+{
+    return KVParamFirstNumber(AParam.StrVal, AParam.Flag, ASelectValueType, AParam.UsageBoolVal, AParam.UsageMaxVal,
+                              AParam.UsageTypeVal, AParam.UsageMinVal, AParam.MaxVal, AParam.TypeVal, AParam.MinVal);
 }

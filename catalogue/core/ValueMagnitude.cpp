@@ -103,7 +103,13 @@ TKVMagnitude TKVMagnitudeColumn::Read(double AValue, const QString &AUnit)
     TKVMagnitude magnitude;
     if (std::isnan(AValue))
         return magnitude;
-    const TScale &scale = ScaleOf(AUnit.isEmpty() ? FColumnUnit : AUnit);
+    const QString &unit = AUnit.isEmpty() ? FColumnUnit : AUnit;
+    if (!FLast || unit != FLastUnit) {
+        FLastScale = ScaleOf(unit);
+        FLastUnit = unit;
+        FLast = true;
+    }
+    const TScale &scale = FLastScale;
     magnitude.HasNumber = true;
     magnitude.Value = KVBaseValue(AValue, scale.Factor);
     if (scale.Quantity != FColumnQuantity)

@@ -33,7 +33,7 @@ public:
     // unit); no number gives HasNumber false. The quantity is empty for the
     // column's own quantity.
     TKVMagnitude Read(const QString &ACell, const QString &AUnit);
-    // A number in AUnit.
+    // A number in AUnit; NaN is no number.
     TKVMagnitude Read(double AValue, const QString &AUnit);
 
 private:
@@ -47,6 +47,10 @@ private:
     QString FColumnUnit;
     QString FColumnQuantity;
     QHash<QString, TScale> FScales;
+    // The unit of the last row: neighbouring rows mostly share one.
+    QString FLastUnit;
+    TScale FLastScale;
+    bool FLast = false;
 };
 
 // The unit that shows a value with a prefix: Symbol is the unit of the same

@@ -182,8 +182,17 @@ private slots:
         };
         QCOMPARE(cells(), SL({"47000", "100 нФ", "0,1 мкФ", "1 мкФ", "10", "", "100", "1000000"}));
 
+        const QString shots = qEnvironmentVariable("KOVRIN_SCREENSHOTS");
+        const auto shoot = [&](const char *AName) {
+            if (shots.isEmpty())
+                return;
+            window->resize(900, 320);
+            frame->ListView()->scrollTo(frame->Model().index(0, column));
+            window->grab().save(QDir(shots).filePath(QLatin1String(AName)));
+        };
         ClickHeader(frame, column);
         QCOMPARE(Captions(*frame), SL({"C6", "C5", "C7", "C1", "C2", "C3", "C4", "C8"}));
+        shoot("capacitance-sorted-stored.png");
         ClickHeader(frame, column);
         QCOMPARE(Captions(*frame), SL({"C4", "C8", "C2", "C3", "C1", "C7", "C5", "C6"}));
 
@@ -193,11 +202,7 @@ private slots:
         QCOMPARE(cells(), SL({"1 мкФ", "1 мкФ", "100 нФ", "100 нФ", "47 нФ", "100", "10", ""}));
         ClickHeader(frame, column);
         QCOMPARE(Captions(*frame), SL({"C6", "C5", "C7", "C1", "C2", "C3", "C4", "C8"}));
-        if (const QString shots = qEnvironmentVariable("KOVRIN_SCREENSHOTS"); !shots.isEmpty()) {
-            window->resize(900, 320);
-            frame->ListView()->scrollTo(frame->Model().index(0, column));
-            window->grab().save(QDir(shots).filePath(QStringLiteral("capacitance-sorted.png")));
-        }
+        shoot("capacitance-sorted-prefixed.png");
     }
 
     // Commands of later windows are there and disabled until their window
