@@ -46,6 +46,7 @@ const TOptionFlag SOptionFlags[] = {
     {"SelectStorage", &TKVOptions::SelectStorage},
     {"HideImage", &TKVOptions::HideImage},
     {"ViewCountItems", &TKVOptions::ViewCountItems},
+    {"PrefixedValues", &TKVOptions::PrefixedValues},
     {"LocalConfig", &TKVOptions::LocalConfig},
     {"AutoBackup", &TKVOptions::AutoBackup},
 };
@@ -200,6 +201,8 @@ QWidget *TfrmSetup::NewViewPage()
                                         QStringLiteral("&Скрывать изображения внешнего вида при открытии карточки")));
     layout->addWidget(NewOptionCheckBox(QStringLiteral("ViewCountItems"),
                                         QStringLiteral("&Отображать количество записей в классификаторах")));
+    layout->addWidget(NewOptionCheckBox(QStringLiteral("PrefixedValues"),
+                                        QStringLiteral("Показывать значения с приставками")));
     layout->addStretch(1);
     return NewPage(layout);
 }

@@ -7,7 +7,8 @@
 // included) and rebinds the parameters of all element types of the class
 // after unbinding them. The open and the bare fetch are each the median of
 // three runs; every figure shows the elapsed time and the processor time of
-// the process.
+// the process. Last, a base parameter column whose values were spread over
+// three prefixes of its unit is sorted by magnitude ("ratio paramsort_ms").
 //
 //   xvfb-run -a -s "-screen 0 1280x900x24" build-release/benchmarks/bench_elementtypes [folder]
 //
@@ -260,6 +261,50 @@ TTime BareFetch(const QString &AFile, quint32 AClassDBId, quint32 AClassId, int 
 
 // ---------------------------------------------------------------- the list
 
+// Stores a third of the values of one base parameter in the unit with the
+// prefix milli and a third with kilo (units made for them), the numbers
+// converted, so that a sort by magnitude meets three prefixes. Answers the
+// number of values moved.
+int SpreadOverPrefixes(const QString &AFile, quint32 ABaseParamDBId, quint32 ABaseParamId, const QString &ABaseUnit)
+{
+    TKVConnection db;
+    db.Attach(AFile);
+    db.Transaction().Start();
+    int moved = 0;
+    const struct
+    {
+        qint32 Id;
+        const char *Prefix;
+        double Factor; // a value in the base unit × Factor = the value in this unit
+        int Remainder;
+    } units[] = {{900001, "м", 1e3, 1}, {900002, "к", 1e-3, 2}};
+    for (const auto &unit : units) {
+        TKVQuery insert(db, QStringLiteral("INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (:VAR_DBID, :VAR_ID, "
+                                           ":VAR_PREFIX)"));
+        insert.SetInt(QStringLiteral("VAR_DBID"), qint32(ABaseParamDBId));
+        insert.SetInt(QStringLiteral("VAR_ID"), unit.Id);
+        insert.SetText(QStringLiteral("VAR_PREFIX"), QString::fromUtf8(unit.Prefix) + ABaseUnit);
+        insert.Execute();
+        insert.Close();
+        TKVQuery update(db, QStringLiteral(
+            "UPDATE T_PARAM SET UNITDBID = :VAR_DBID, UNITID = :VAR_ID, V_MINVAL = V_MINVAL * :VAR_FACTOR, "
+            "V_TYPEVAL = V_TYPEVAL * :VAR_FACTOR, V_MAXVAL = V_MAXVAL * :VAR_FACTOR "
+            "WHERE BASEPARAMDBID = :VAR_BPDBID AND BASEPARAMID = :VAR_BPID AND MOD(ID, 3) = :VAR_REMAINDER"));
+        update.SetInt(QStringLiteral("VAR_DBID"), qint32(ABaseParamDBId));
+        update.SetInt(QStringLiteral("VAR_ID"), unit.Id);
+        update.SetDouble(QStringLiteral("VAR_FACTOR"), unit.Factor);
+        update.SetInt(QStringLiteral("VAR_BPDBID"), qint32(ABaseParamDBId));
+        update.SetInt(QStringLiteral("VAR_BPID"), qint32(ABaseParamId));
+        update.SetInt(QStringLiteral("VAR_REMAINDER"), unit.Remainder);
+        update.Execute();
+        moved += update.RowsAffected();
+        update.Close();
+    }
+    db.Transaction().Commit();
+    db.Detach();
+    return moved;
+}
+
 // Clicks a column's header once the column is scrolled into view: the base
 // parameter columns lie to the right of the fixed ones.
 void ClickColumn(T_frmBook *AFrame, int ASection)
@@ -389,6 +434,27 @@ int main(int argc, char *argv[])
                       .arg(rebind.Wall, 0, 'f', 1)
                       .arg(rebind.Cpu, 0, 'f', 1));
             steps.append({QStringLiteral("rebind_ms"), rebind.Wall});
+
+            // Sorting a base parameter column by magnitude, its values in
+            // three prefixes of its unit: the list re-read and sorted by
+            // name first (not timed), so that the click builds every key.
+            const TKVBaseParam *sorted = frame->ElementTypeData().ColumnBaseParam(baseColumn);
+            const int spread = sorted ? SpreadOverPrefixes(file, sorted->DBId(), sorted->Id(), sorted->UnitPrefix()) : 0;
+            frame->RefreshData();
+            ClickColumn(frame, 0);
+            const TTime paramSort = Timed([&] { ClickColumn(frame, baseColumn); });
+            const QString first = frame->Model().index(0, baseColumn).data().toString();
+            const QString last =
+                frame->Model().index(frame->Model().rowCount() - 1, baseColumn).data().toString();
+            Print(QStringLiteral("%1 %2 rows, %3 values in other prefixes (\"%4\" ... \"%5\") in %6 ms "
+                                 "(processor %7 ms); target under 100 ms")
+                      .arg(QStringLiteral("sort by magnitude:").leftJustified(30))
+                      .arg(frame->ShownCount())
+                      .arg(spread)
+                      .arg(first, last)
+                      .arg(paramSort.Wall, 0, 'f', 1)
+                      .arg(paramSort.Cpu, 0, 'f', 1));
+            steps.append({QStringLiteral("paramsort_ms"), paramSort.Wall});
 
             CloseMainWindow(main);
         }

@@ -3,6 +3,7 @@
 #include "core/KVImageList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -36,7 +37,7 @@ QVariant TKVBookModel::data(const QModelIndex &AIndex, int ARole) const
     case Qt::TextAlignmentRole: {
         // Numbers line up on the right, as in a column of figures.
         const TKVSortKind kind = FColumns.at(AIndex.column()).SortKind;
-        if (kind == skInteger || kind == skReal || kind == skFirstNumber)
+        if (kind == skInteger || kind == skReal || kind == skFirstNumber || kind == skMagnitude)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return QVariant();
     }
@@ -92,8 +93,23 @@ bool TKVBookModel::Passes(int APosition) const
 
 TKVBookModel::TRowKey TKVBookModel::MakeRowKey(int APosition)
 {
-    const QString cell = FData.Cell(APosition, FSortColumn);
     TRowKey key;
+    if (FSortKind == skMagnitude) {
+        if (!FMagnitudes)
+            FMagnitudes = FData.MagnitudeReader(FSortColumn);
+        const TKVMagnitude magnitude = FMagnitudes(APosition);
+        // A value that orders with nothing would break the sort.
+        if (!magnitude.HasNumber || std::isnan(magnitude.Value))
+            return key;
+        key.Number = 1;
+        key.Real = magnitude.Value;
+        key.Start = quint32(FTextPool.size());
+        key.Length = quint32(magnitude.Quantity.size());
+        FTextPool.insert(FTextPool.end(), magnitude.Quantity.utf16(),
+                         magnitude.Quantity.utf16() + magnitude.Quantity.size());
+        return key;
+    }
+    const QString cell = FData.Cell(APosition, FSortColumn);
     if (FSortKind == skText || FSortKind == skFirstNumber) {
         key.Start = quint32(FTextPool.size());
         key.Length = quint32(cell.size());
@@ -117,12 +133,21 @@ int Compare(T ALeft, T ARight)
 }
 } // namespace
 
-// The same order as KVCompareSortKeys: texts by their code units.
+// The same order as KVCompareSortKeys (KVCompareMagnitudes for
+// skMagnitude): texts by their code units.
 int TKVBookModel::CompareKeys(int ALeft, int ARight) const
 {
     const TRowKey &left = FKeys[size_t(ALeft)];
     const TRowKey &right = FKeys[size_t(ARight)];
     switch (FSortKind) {
+    case skMagnitude:
+        if (const int result = Compare(left.Number, right.Number))
+            return result;
+        if (left.Number == 0)
+            return 0;
+        if (const int result = CompareText(left, right))
+            return result;
+        return Compare(left.Real, right.Real);
     case skInteger:
     case skDate:
     case skDateTime:
@@ -136,14 +161,19 @@ int TKVBookModel::CompareKeys(int ALeft, int ARight) const
     case skText:
         break;
     }
-    const char16_t *l = FTextPool.data() + left.Start;
-    const char16_t *r = FTextPool.data() + right.Start;
-    const quint32 common = qMin(left.Length, right.Length);
+    return CompareText(left, right);
+}
+
+int TKVBookModel::CompareText(const TRowKey &ALeft, const TRowKey &ARight) const
+{
+    const char16_t *l = FTextPool.data() + ALeft.Start;
+    const char16_t *r = FTextPool.data() + ARight.Start;
+    const quint32 common = qMin(ALeft.Length, ARight.Length);
     for (quint32 i = 0; i < common; ++i) {
         if (l[i] != r[i])
             return l[i] < r[i] ? -1 : 1;
     }
-    return Compare(left.Length, right.Length);
+    return Compare(ALeft.Length, ARight.Length);
 }
 
 bool TKVBookModel::Before(int ALeft, int ARight) const
@@ -204,7 +234,8 @@ void TKVBookModel::SortAll()
     case skDate:
     case skDateTime:
     case skReal:
-    case skFirstNumber: {
+    case skFirstNumber:
+    case skMagnitude: {
         // Before orders every pair (ties by list position), so the sort is stable.
         std::sort(FOrder.begin(), FOrder.end(), [this](int ALeft, int ARight) { return Before(ALeft, ARight); });
         return;
@@ -274,6 +305,7 @@ void TKVBookModel::BuildOrder()
     std::iota(FOrder.begin(), FOrder.end(), 0);
     FKeys.clear();
     FTextPool.clear();
+    FMagnitudes = nullptr;
     if (FSortColumn < 0)
         return;
     FKeys.reserve(size_t(FCount));

@@ -112,7 +112,9 @@ public:
 private:
     // The sort key of a list position under the sort column's kind: the
     // number (skInteger, skDate as its Julian day), the real number, or the
-    // case-folded text at Start in FTextPool.
+    // case-folded text at Start in FTextPool. A magnitude keeps whether it
+    // has a number in Number (0 or 1), its value in Real and its quantity
+    // at Start.
     struct TRowKey
     {
         qint64 Number = 0;
@@ -130,6 +132,7 @@ private:
     bool Passes(int APosition) const;
     TRowKey MakeRowKey(int APosition);
     int CompareKeys(int ALeft, int ARight) const;
+    int CompareText(const TRowKey &ALeft, const TRowKey &ARight) const;
     quint64 TextWord(int APosition, quint32 ADepth) const;
     // Sorts items whose texts agree in their first ADepth code units.
     void SortTextRange(TWordItem *AFirst, TWordItem *ALast, quint32 ADepth) const;
@@ -160,6 +163,9 @@ private:
     int FSortColumn = -1;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
     TKVSortKind FSortKind = skText;
+    // The book's reader of the sort column's magnitudes (skMagnitude),
+    // taken when the keys are built anew.
+    TKVBookData::TKVMagnitudeReader FMagnitudes;
 
     // Records of the list the model knows about.
     int FCount = 0;

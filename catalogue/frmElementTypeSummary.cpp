@@ -51,16 +51,22 @@ private:
     }
 };
 
-// Rows that sort by the number of one column (pin numbers, prices).
+// Rows that sort by the number of one column (pin numbers, prices), and
+// by magnitude in the page's column of values of quantities (equal ones
+// keep their order: the tree sorts stably).
 class TSummaryItem : public QTreeWidgetItem
 {
 public:
-    TSummaryItem(const QStringList &ATexts, int ANumericColumn)
-        : QTreeWidgetItem(ATexts), FNumericColumn(ANumericColumn) {}
+    TSummaryItem(const QStringList &ATexts, int ANumericColumn, int AMagnitudeColumn = -1,
+                 const TKVMagnitude &AMagnitude = TKVMagnitude())
+        : QTreeWidgetItem(ATexts), FNumericColumn(ANumericColumn), FMagnitudeColumn(AMagnitudeColumn),
+          FMagnitude(AMagnitude) {}
 
     bool operator<(const QTreeWidgetItem &AOther) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == FMagnitudeColumn)
+            return KVCompareMagnitudes(FMagnitude, static_cast<const TSummaryItem &>(AOther).FMagnitude) < 0;
         if (column == FNumericColumn) {
             bool okA = false, okB = false;
             const double a = QString(text(column)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okA);
@@ -75,6 +81,8 @@ public:
 
 private:
     int FNumericColumn;
+    int FMagnitudeColumn;
+    TKVMagnitude FMagnitude;
 };
 
 } // namespace
@@ -236,8 +244,12 @@ void TfrmElementTypeSummary::FillPage(TPage APage, const TKVSummaryPage &AData, 
     for (int column = 0; column < AData.Widths.size(); ++column)
         list->setColumnWidth(column, AData.Widths.at(column));
     list->setSortingEnabled(false);
-    for (const QStringList &row : AData.Rows)
-        list->addTopLevelItem(new TSummaryItem(row, ANumericColumn));
+    for (qsizetype i = 0; i < AData.Rows.size(); ++i) {
+        const bool magnitude = AData.MagnitudeColumn >= 0 && i < AData.Magnitudes.size();
+        list->addTopLevelItem(new TSummaryItem(AData.Rows.at(i), ANumericColumn,
+                                               magnitude ? AData.MagnitudeColumn : -1,
+                                               magnitude ? AData.Magnitudes.at(i) : TKVMagnitude()));
+    }
     // Rows stay in the order read until the user sorts by a column.
     list->header()->setSortIndicator(-1, Qt::AscendingOrder);
     list->setSortingEnabled(true);
@@ -251,7 +263,8 @@ bool TfrmElementTypeSummary::LoadData()
     TKVElementTypeSummary summary;
     const QString currency = dm.GetCurrencyName();
     const bool ok = dm.MainWork().Read([&](TKVWork &AWork) {
-        KVReadElementTypeSummary(AWork, FElementTypeDBId, FElementTypeId, currency, summary);
+        KVReadElementTypeSummary(AWork, FElementTypeDBId, FElementTypeId, currency, summary,
+                                 dm.Options().PrefixedValues);
     });
     if (!ok)
         return false;

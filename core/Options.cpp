@@ -163,6 +163,7 @@ TKVOptions KVReadOptions(const TKVIniFile &AIni)
     readBool(SOptions, QStringLiteral("SelectStorage"), o.SelectStorage);
     readBool(SOptions, QStringLiteral("HideImage"), o.HideImage);
     readBool(SOptions, QStringLiteral("ViewCountItems"), o.ViewCountItems);
+    readBool(SOptions, QStringLiteral("PrefixedValues"), o.PrefixedValues);
     readThreeWay(QStringLiteral("ParamRebinding"), o.ParamRebinding);
     readThreeWay(QStringLiteral("ChangeUPIDOnBaseParam"), o.ChangeUPIDOnBaseParam);
     readThreeWay(QStringLiteral("ChangeUnitOnBaseParam"), o.ChangeUnitOnBaseParam);
@@ -212,6 +213,7 @@ void KVWriteOptions(TKVIniFile &AIni, const TKVOptions &AOptions)
     AIni.WriteBool(SOptions, QStringLiteral("SelectStorage"), o.SelectStorage);
     AIni.WriteBool(SOptions, QStringLiteral("HideImage"), o.HideImage);
     AIni.WriteBool(SOptions, QStringLiteral("ViewCountItems"), o.ViewCountItems);
+    AIni.WriteBool(SOptions, QStringLiteral("PrefixedValues"), o.PrefixedValues);
     AIni.WriteInteger(SOptions, QStringLiteral("ParamRebinding"), KVThreeWayValue(o.ParamRebinding));
     AIni.WriteInteger(SOptions, QStringLiteral("ChangeUPIDOnBaseParam"), KVThreeWayValue(o.ChangeUPIDOnBaseParam));
     AIni.WriteInteger(SOptions, QStringLiteral("ChangeUnitOnBaseParam"), KVThreeWayValue(o.ChangeUnitOnBaseParam));

@@ -38,6 +38,9 @@ struct TKVOptions
     bool SelectStorage = false;
     bool HideImage = true;
     bool ViewCountItems = true;
+    // Lists, the summary and the stock's nominals show values with the
+    // prefix of their unit that gives 1…999 (4700 Ом as 4,7 кОм).
+    bool PrefixedValues = false;
     int ParamRebinding = twAsk;
     int ChangeUPIDOnBaseParam = twAsk;
     int ChangeUnitOnBaseParam = twAsk;

@@ -334,7 +334,8 @@ QList<TKVLabelData> KVElementAvailLabels(const T_frmElementAvail &AFrame, bool A
         data.Ref.Id = book.RowId(ARow);
         data.Name = book.Cell(ARow, B::colName);
         data.Marking = book.Cell(ARow, B::colMarking);
-        data.Nominal = joined(B::colNominal, B::colNominalUnit);
+        // Labels print nominals with prefixes whatever the lists show.
+        data.Nominal = book.NominalText(ARow, true);
         data.Quantity = joined(B::colCount, B::colCountUnit);
         data.Place = book.Cell(ARow, B::colStorage);
         data.Cell = book.Cell(ARow, B::colCell);

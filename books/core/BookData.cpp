@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 TKVSelectedItemDBData TKVBookData::SelectedItem(int ARow) const
 {
     TKVSelectedItemDBData item;
@@ -18,6 +20,16 @@ TKVSelectedItemDBData TKVBookData::SelectedItem(int ARow) const
     item.Id = RowId(ARow);
     item.Name = KVName(Caption(ARow));
     return item;
+}
+
+TKVBookData::TKVMagnitudeReader TKVBookData::MagnitudeReader(int AColumn) const
+{
+    return [this, AColumn](int ARow) {
+        TKVMagnitude magnitude;
+        magnitude.Value = KVCellFirstNumber(Cell(ARow, AColumn));
+        magnitude.HasNumber = !std::isinf(magnitude.Value);
+        return magnitude;
+    };
 }
 
 void TKVBookData::BindKey(TKVQuery &AQuery, quint32 ADBId, quint32 AId) const

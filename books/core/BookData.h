@@ -90,6 +90,14 @@ public:
     virtual QString Caption(int ARow) const { return Cell(ARow, 0); }
     // What "Скопировать название" puts on the clipboard.
     virtual QString CopyNameText(int ARow) const { return Caption(ARow); }
+    // How the cells of a skMagnitude column sort: called once when the list
+    // is sorted by the column (so that the book resolves the column's unit
+    // and the like once), the answer then once per row, never per
+    // comparison. The answer stays valid until the book's rows are read
+    // again. By default the first number of the cell as it stands, with no
+    // unit.
+    using TKVMagnitudeReader = std::function<TKVMagnitude(int ARow)>;
+    virtual TKVMagnitudeReader MagnitudeReader(int AColumn) const;
     // Whether the row passes the filter (normalised text); by default its
     // caption is tested.
     virtual bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const

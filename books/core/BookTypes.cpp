@@ -164,11 +164,25 @@ TKVSortKey KVSortKey(TKVSortKind AKind, const QString &ACell)
         key.Real = KVCellFirstNumber(ACell);
         key.Text = KVFoldCase(ACell);
         break;
+    case skMagnitude:
+        key.Real = KVCellFirstNumber(ACell);
+        break;
     case skText:
         key.Text = KVFoldCase(ACell);
         break;
     }
     return key;
+}
+
+int KVCompareMagnitudes(const TKVMagnitude &ALeft, const TKVMagnitude &ARight)
+{
+    if (ALeft.HasNumber != ARight.HasNumber)
+        return ALeft.HasNumber ? 1 : -1;
+    if (!ALeft.HasNumber)
+        return 0;
+    if (const int result = ALeft.Quantity.compare(ARight.Quantity, Qt::CaseSensitive))
+        return result < 0 ? -1 : 1;
+    return Compare(ALeft.Value, ARight.Value);
 }
 
 int KVCompareSortKeys(TKVSortKind AKind, const TKVSortKey &ALeft, const TKVSortKey &ARight)
@@ -179,6 +193,7 @@ int KVCompareSortKeys(TKVSortKind AKind, const TKVSortKey &ALeft, const TKVSortK
     case skDateTime:
         return Compare(ALeft.Number, ARight.Number);
     case skReal:
+    case skMagnitude:
         return Compare(ALeft.Real, ARight.Real);
     case skFirstNumber:
         if (const int result = Compare(ALeft.Real, ARight.Real))

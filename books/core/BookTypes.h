@@ -62,7 +62,29 @@ enum TKVSortKind : int {
     // text, and cells with the same number follow each other as text.
     skFirstNumber = 4,
     skDateTime = 5, // dd.MM.yyyy hh:mm (or a date alone); unreadable counts as 0
+    // A value of a quantity (a parameter, a nominal): the first number of
+    // the cell converted to the base unit of its quantity through the unit
+    // it is written in, which the book knows (TKVBookData::MagnitudeReader);
+    // cells without a number come first, then the column's own quantity,
+    // then other quantities by their base symbol; equal magnitudes stay in
+    // list order.
+    skMagnitude = 6,
 };
+
+// What a cell of a skMagnitude column sorts by.
+struct TKVMagnitude
+{
+    bool HasNumber = false;
+    // The base symbol of the cell's quantity; empty for the column's own
+    // quantity (and for a number with no unit at all). A unit without a
+    // scale is its own quantity.
+    QString Quantity;
+    // The number in the quantity's base unit.
+    double Value = 0.0;
+};
+// Compares two magnitudes in the order described at skMagnitude: negative,
+// 0 or positive. Quantities compare by their UTF-16 code units.
+int KVCompareMagnitudes(const TKVMagnitude &ALeft, const TKVMagnitude &ARight);
 
 // Whether a record keyed by (DBID, ID) or by ID alone.
 enum TKVBookKeyKind : int {
@@ -85,7 +107,9 @@ bool KVFilterPasses(const QString &AText, const QString &AFilterUpper, TFilterTy
 // that a sort compares ready keys instead of reading cells again: the text
 // case-folded (skText), the number (skInteger; skDate as its Julian day),
 // the real number (skReal), or the first number (minus infinity for none)
-// and the case-folded text (skFirstNumber).
+// and the case-folded text (skFirstNumber). A skMagnitude key read from the
+// cell alone knows no unit: the first number as it stands (minus infinity
+// for none), equal numbers comparing equal.
 struct TKVSortKey
 {
     QString Text;

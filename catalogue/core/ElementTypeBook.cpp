@@ -7,6 +7,8 @@
 #include "core/dmMain.h"
 #include "model/RecordHelpers.h"
 
+#include <memory>
+
 namespace {
 
 // Base parameters per statement of the parameter values: the statements
@@ -85,6 +87,15 @@ QString KVBaseParamCellText(const TKVBaseParam &ABaseParam, const TKVElementType
     const bool sameUnit = AParam.UnitDBId == ABaseParam.UnitDBId() && AParam.UnitId == ABaseParam.UnitId();
     const bool showUnit = AParam.UnitId != 0 && !sameUnit;
     return KVParamValueText(AParam, ABaseParam.SelectValueType(), showUnit);
+}
+
+TKVPrefixedParamText KVBaseParamCell(const TKVBaseParam &ABaseParam, const TKVElementTypeParam &AParam,
+                                     bool APrefixed)
+{
+    if (!APrefixed || AParam.UnitId == 0)
+        return {KVBaseParamCellText(ABaseParam, AParam), AParam.UnitId != 0 ? AParam.UnitPrefix : QString()};
+    return KVPrefixedParamValueText(AParam, ABaseParam.SelectValueType(),
+                                    ABaseParam.UnitId() != 0 ? ABaseParam.UnitPrefix() : QString());
 }
 
 QString KVBaseParamColumnCaption(const TKVBaseParam &ABaseParam)
@@ -216,7 +227,7 @@ QList<TKVBookColumn> TKVElementTypeBookData::Columns() const
     if (FBPList) {
         // Width 0: as wide as the caption (the frame measures it).
         FBPList->ForEach([&columns](const TKVBaseParam &AParam) {
-            columns.append({KVBaseParamColumnCaption(AParam), 0, skFirstNumber});
+            columns.append({KVBaseParamColumnCaption(AParam), 0, skMagnitude});
         });
     }
     return columns;
@@ -273,7 +284,31 @@ QString TKVElementTypeBookData::Cell(int ARow, int AColumn) const
     if (!baseParam)
         return QString();
     const TKVElementTypeParam *param = record->GetParamByBaseParamPKey(baseParam->DBId(), baseParam->Id());
-    return param ? KVBaseParamCellText(*baseParam, *param) : QString();
+    return param ? KVBaseParamCell(*baseParam, *param, FPrefixedValues).Text : QString();
+}
+
+TKVBookData::TKVMagnitudeReader TKVElementTypeBookData::MagnitudeReader(int AColumn) const
+{
+    const TKVBaseParam *baseParam = ColumnBaseParam(AColumn);
+    if (!baseParam)
+        return TKVBookData::MagnitudeReader(AColumn);
+    // The base parameters are read only by a load, after which the reader
+    // is asked for again; re-reading one row leaves them in place.
+    auto magnitudes =
+        std::make_shared<TKVMagnitudeColumn>(baseParam->UnitId() != 0 ? baseParam->UnitPrefix() : QString());
+    // The first number of a cell is read from the values, not from its
+    // text: no text is made for a sort. The magnitude is the same whatever
+    // prefix the cell is shown with.
+    const TKVSelectValueType selectValueType = baseParam->SelectValueType();
+    return [this, baseParam, selectValueType, magnitudes](int ARow) {
+        const TKVElementTypeParam *param =
+            FElementTypeList->Items(ARow)->GetParamByBaseParamPKey(baseParam->DBId(), baseParam->Id());
+        if (!param)
+            return TKVMagnitude();
+        static const QString noUnit;
+        return magnitudes->Read(KVParamFirstNumber(*param, selectValueType),
+                                param->UnitId != 0 ? param->UnitPrefix : noUnit);
+    };
 }
 
 // ---------------------------------------------------------------- statements
@@ -655,6 +690,7 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     quint32 missingDBId = 0;
     quint32 missingId = 0;
     bool missing = false;
+    FPrefixedValues = ADm.Options().PrefixedValues;
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         missing = !ReadCriterionName(AWork, &missingDBId, &missingId);
         FSearchStatement.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/core/BookData.h"
+#include "catalogue/core/ValueMagnitude.h"
 #include "model/CatalogueLists.h"
 #include "model/ParamSearchList.h"
 
@@ -45,8 +46,11 @@ TKVParamSearchStatement &KVParamSearchStatement();
 // Columns: "Наименование", "Маркировка", "Описание", "Корпус",
 // "Производитель", then one per base parameter in base parameter list
 // order; the column set follows the base parameters read by the last load.
-// The fixed columns sort as text, the base parameter columns by the first
-// number of their cells (skFirstNumber).
+// The fixed columns sort as text, the base parameter columns by magnitude
+// (skMagnitude: the first number of a cell in the base unit of the unit it
+// is written in, the column's unit for a number without one). With the
+// option PrefixedValues (taken at every load) the cells show their values
+// with prefixes (KVBaseParamCell).
 //
 // The name and marking modes compare the upper-cased search pattern
 // (KVLikePattern) with "LIKE :VAR_FINDSTR ESCAPE :VAR_ESCAPESYMBOL"; no
@@ -91,6 +95,7 @@ public:
     quint32 RowId(int ARow) const override { return FElementTypeList->Items(ARow)->Id(); }
     int IndexOfKey(TKVPKey AKey) const override { return FElementTypeList->FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
+    TKVMagnitudeReader MagnitudeReader(int AColumn) const override;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override { return FElementTypeList->Items(ARow)->ElementTypeIconId(); }
     bool RowShowing(int ARow) const override { return FElementTypeList->Items(ARow)->Showing(); }
@@ -201,6 +206,7 @@ private:
     // The search statement prepared by the last load of the parametric
     // search (null without criteria or without a statement supplied).
     std::shared_ptr<const IKVParamSearchStatement> FSearchStatement;
+    bool FPrefixedValues = false;
 
     // The columns of the statement rows are stored from.
     struct TColumns
@@ -223,6 +229,13 @@ QString KVElementTypeDescriptionLine(const QString &ADescription);
 // unless the parameter has no unit or the unit of the base parameter (which
 // the column caption carries).
 QString KVBaseParamCellText(const TKVBaseParam &ABaseParam, const TKVElementTypeParam &AParam);
+
+// The same with the values shown with prefixes when APrefixed
+// (KVPrefixedParamValueText; the unit written unless it is the base
+// parameter's). Unit is the symbol the numbers are written in; empty for a
+// parameter without a unit (its numbers read in the column's unit).
+TKVPrefixedParamText KVBaseParamCell(const TKVBaseParam &ABaseParam, const TKVElementTypeParam &AParam,
+                                     bool APrefixed);
 
 // The caption of a base parameter column: "name (unit symbol)", or the name
 // without a unit; " *" appended for a criterion of the parametric search.

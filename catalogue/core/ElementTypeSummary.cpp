@@ -2,6 +2,7 @@
 
 #include "catalogue/core/ParamValueText.h"
 #include "catalogue/core/Replacements.h"
+#include "catalogue/core/ValueMagnitude.h"
 #include "books/core/RBLocalConfig.h"
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
@@ -64,7 +65,7 @@ void ReadHeader(TKVWork &AWork, quint32 ADBId, quint32 AId, TKVElementTypeSummar
     q.Close();
 }
 
-void ReadParams(TKVWork &AWork, quint32 ADBId, quint32 AId, TKVSummaryPage &APage)
+void ReadParams(TKVWork &AWork, quint32 ADBId, quint32 AId, bool APrefixed, TKVSummaryPage &APage)
 {
     APage.Captions = {QStringLiteral("Обозначение"), QStringLiteral("Значение"), QStringLiteral("Описание"),
                       QStringLiteral("UPID"), QStringLiteral("Условия измерения")};
@@ -85,14 +86,28 @@ void ReadParams(TKVWork &AWork, quint32 ADBId, quint32 AId, TKVSummaryPage &APag
                    upid = q.Field(QStringLiteral("UPID")), flag = q.Field(QStringLiteral("V_FLAG")),
                    selType = q.Field(QStringLiteral("BASEPARAMSELVALTYPE")),
                    unit = q.Field(QStringLiteral("UNITPREFIX"));
+    APage.MagnitudeColumn = 1;
+    TKVMagnitudeColumn magnitudes;
     for (; !q.Eof(); q.Next()) {
         const QString unitText = q.AsString(unit);
         const qint64 sel = q.IsNull(selType) ? 0 : q.AsInt(selType);
         const TKVSelectValueType selectType = IndexToSelectValueType(sel >= 0 && sel <= 15 ? int(sel) : 0);
-        const QString value = KVParamValueText(
-            q.AsString(strVal), q.AsInt(boolVal) != 0, q.AsUInt(flag), selectType, false, QString(),
-            !q.IsNull(boolVal), !q.IsNull(maxVal), !q.IsNull(typeVal), !q.IsNull(minVal), q.AsDouble(maxVal),
-            q.AsDouble(typeVal), q.AsDouble(minVal));
+        // The name column names the unit; a value moved into another
+        // prefix writes its own.
+        const TKVPrefixedParamText cell =
+            APrefixed ? KVPrefixedParamValueText(q.AsString(strVal), q.AsInt(boolVal) != 0, q.AsUInt(flag),
+                                                 selectType, unitText, unitText, !q.IsNull(boolVal),
+                                                 !q.IsNull(maxVal), !q.IsNull(typeVal), !q.IsNull(minVal),
+                                                 q.AsDouble(maxVal), q.AsDouble(typeVal), q.AsDouble(minVal))
+                      : TKVPrefixedParamText{KVParamValueText(q.AsString(strVal), q.AsInt(boolVal) != 0,
+                                                              q.AsUInt(flag), selectType, false, QString(),
+                                                              !q.IsNull(boolVal), !q.IsNull(maxVal),
+                                                              !q.IsNull(typeVal), !q.IsNull(minVal),
+                                                              q.AsDouble(maxVal), q.AsDouble(typeVal),
+                                                              q.AsDouble(minVal)),
+                                             unitText};
+        const QString &value = cell.Text;
+        APage.Magnitudes << magnitudes.Read(cell.Text, cell.Unit);
         APage.Rows << QStringList{unitText.isEmpty() ? q.AsString(name)
                                                      : QStringLiteral("%1 (%2)").arg(q.AsString(name), unitText),
                                   value, q.AsString(description), q.AsString(upid), q.AsString(testCond)};
@@ -135,7 +150,7 @@ void ReadPins(TKVWork &AWork, quint32 ADBId, quint32 AId, quint16 APinCount, TKV
     APage.Loaded = any;
 }
 
-void ReadAvail(TKVWork &AWork, quint32 ADBId, quint32 AId, TKVSummaryPage &APage)
+void ReadAvail(TKVWork &AWork, quint32 ADBId, quint32 AId, bool APrefixed, TKVSummaryPage &APage)
 {
     APage.Captions = {QStringLiteral("Маркировка"),     QStringLiteral("Количество"), QStringLiteral("Номинал"),
                       QStringLiteral("Место хранения"), QStringLiteral("Ячейка"),     QStringLiteral("Дата/время ревизии"),
@@ -150,17 +165,22 @@ void ReadAvail(TKVWork &AWork, quint32 ADBId, quint32 AId, TKVSummaryPage &APage
         "LEFT JOIN T_STORAGE TS ON TS.ID = TEA.STORAGEID "
         "WHERE TEA.ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID AND TEA.ELEMENTTYPEID = :VAR_ELEMENTTYPEID;"));
     Bind(q, ADBId, AId);
+    APage.MagnitudeColumn = 2;
+    TKVMagnitudeColumn magnitudes;
     for (q.Open(); !q.Eof(); q.Next()) {
         const QDateTime created = q.AsDateTime(QStringLiteral("C_TIMESTAMP"));
         const QDateTime updated = q.AsDateTime(QStringLiteral("U_TIMESTAMP"));
         QDateTime revision = created;
         if (updated.isValid() && (!revision.isValid() || updated > revision))
             revision = updated;
-        const QString nominal =
-            q.IsNull(QStringLiteral("V_NOMINAL"))
-                ? QString()
-                : WithUnit(KVGeneralNumberText(q.AsDouble(QStringLiteral("V_NOMINAL"))),
-                           q.AsString(QStringLiteral("UNITNOMPREFIX")));
+        const bool hasNominal = !q.IsNull(QStringLiteral("V_NOMINAL"));
+        const double nominalValue = q.AsDouble(QStringLiteral("V_NOMINAL"));
+        const QString nominalUnit = q.AsString(QStringLiteral("UNITNOMPREFIX"));
+        QString nominal;
+        if (hasNominal)
+            nominal = APrefixed ? KVPrefixedValueText(nominalValue, nominalUnit)
+                                : WithUnit(KVGeneralNumberText(nominalValue), nominalUnit);
+        APage.Magnitudes << (hasNominal ? magnitudes.Read(nominalValue, nominalUnit) : TKVMagnitude());
         APage.Rows << QStringList{q.AsString(QStringLiteral("S_MARKING")),
                                   WithUnit(KVGeneralNumberText(q.AsDouble(QStringLiteral("V_COUNT_FLOAT"))),
                                            q.AsString(QStringLiteral("UNITCOUNTPREFIX"))),
@@ -233,13 +253,13 @@ QString KVSummaryPriceText(double APrice)
 }
 
 void KVReadElementTypeSummary(TKVWork &AWork, quint32 ADBId, quint32 AId, const QString &ACurrencyName,
-                              TKVElementTypeSummary &ASummary)
+                              TKVElementTypeSummary &ASummary, bool APrefixedValues)
 {
     ASummary = TKVElementTypeSummary();
     ReadHeader(AWork, ADBId, AId, ASummary.Header);
-    ReadParams(AWork, ADBId, AId, ASummary.Params);
+    ReadParams(AWork, ADBId, AId, APrefixedValues, ASummary.Params);
     ReadPins(AWork, ADBId, AId, ASummary.Header.CasePinCount, ASummary.Pins);
-    ReadAvail(AWork, ADBId, AId, ASummary.Avail);
+    ReadAvail(AWork, ADBId, AId, APrefixedValues, ASummary.Avail);
     ReadSuppliers(AWork, ADBId, AId, ACurrencyName, ASummary.Suppliers);
     ReadAnalogs(AWork, ADBId, AId, ASummary.Analogs);
     ASummary.Replacements = KVReplacementsPage(KVReadReplacements(AWork, ADBId, AId));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books/core/BookTypes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -43,6 +45,10 @@ struct TKVSummaryPage
     // Whether the query of the page returned a row (the F...Loading flag):
     // only then the page's button is enabled and its columns are made.
     bool Loaded = false;
+    // The column of values of quantities that sorts by magnitude (-1:
+    // none), and each row's magnitude in it.
+    int MagnitudeColumn = -1;
+    QList<TKVMagnitude> Magnitudes;
 };
 
 struct TKVElementTypeSummary
@@ -60,9 +66,13 @@ struct TKVElementTypeSummary
 };
 
 // Reads the summary of (ADBId, AId) within AWork. ACurrencyName goes into
-// the caption of the price column. Raises the database's errors.
+// the caption of the price column. With APrefixedValues the parameter
+// values and the nominals are shown with prefixes (the unit then written
+// after a parameter's value when it is not the one its name gives). The
+// parameter values and the nominals sort by magnitude. Raises the
+// database's errors.
 void KVReadElementTypeSummary(TKVWork &AWork, quint32 ADBId, quint32 AId, const QString &ACurrencyName,
-                              TKVElementTypeSummary &ASummary);
+                              TKVElementTypeSummary &ASummary, bool APrefixedValues = false);
 
 // A price as the summary shows it: "%8.2f" without the padding.
 QString KVSummaryPriceText(double APrice);

@@ -1,10 +1,13 @@
 #include "catalogue/core/ParamBook.h"
 
 #include "catalogue/core/ParamValueText.h"
+#include "catalogue/core/ValueMagnitude.h"
 #include "core/KVImageIndex.h"
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"
+
+#include <memory>
 
 namespace {
 
@@ -48,11 +51,20 @@ const QString SRowColumns = QStringLiteral(
     "LEFT JOIN T_CLASS TC ON TC.DBID = TBP.CLASSDBID AND TC.ID = TBP.CLASSID "
     "WHERE TPR.ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID AND TPR.ELEMENTTYPEID = :VAR_ELEMENTTYPEID");
 
-QString ValueText(const TKVParam &AParam)
+// The value cell and the unit its numbers are written in: the
+// parameter's own (the caption names it), or with APrefixed the prefixed
+// one written after the numbers.
+TKVPrefixedParamText ValueCell(const TKVParam &AParam, bool APrefixed)
 {
-    return KVParamValueText(AParam.TextVal(), AParam.BoolVal(), AParam.Flag(), svtDefault, false, QString(),
-                            AParam.UsageBoolVal(), AParam.UsageMaxVal(), AParam.UsageTypeVal(), AParam.UsageMinVal(),
-                            AParam.MaxVal(), AParam.TypeVal(), AParam.MinVal());
+    if (APrefixed)
+        return KVPrefixedParamValueText(AParam.TextVal(), AParam.BoolVal(), AParam.Flag(), svtDefault,
+                                        AParam.UnitPrefix(), AParam.UnitPrefix(), AParam.UsageBoolVal(),
+                                        AParam.UsageMaxVal(), AParam.UsageTypeVal(), AParam.UsageMinVal(),
+                                        AParam.MaxVal(), AParam.TypeVal(), AParam.MinVal());
+    return {KVParamValueText(AParam.TextVal(), AParam.BoolVal(), AParam.Flag(), svtDefault, false, QString(),
+                             AParam.UsageBoolVal(), AParam.UsageMaxVal(), AParam.UsageTypeVal(),
+                             AParam.UsageMinVal(), AParam.MaxVal(), AParam.TypeVal(), AParam.MinVal()),
+            AParam.UnitPrefix()};
 }
 
 void SetOptional(TKVQuery &AQuery, const QString &AName, bool APresent, double AValue)
@@ -99,7 +111,7 @@ QString TKVParamBookData::WindowCaption() const
 
 QList<TKVBookColumn> TKVParamBookData::Columns() const
 {
-    return {{QStringLiteral("Обозначение"), 120, skText},       {QStringLiteral("Значение"), 160, skText},
+    return {{QStringLiteral("Обозначение"), 120, skText},       {QStringLiteral("Значение"), 160, skMagnitude},
             {QStringLiteral("Описание"), 160, skText},          {QStringLiteral("UPID"), 80, skText},
             {QStringLiteral("Условия измерения"), 200, skText}, {QStringLiteral("Баз. парам."), 120, skText},
             {QStringLiteral("Класс баз. парам."), 120, skText}};
@@ -124,7 +136,7 @@ QString TKVParamBookData::Cell(int ARow, int AColumn) const
             return param->Name();
         return QStringLiteral("%1 (%2)").arg(param->Name(), param->UnitPrefix());
     case 1:
-        return ValueText(*param);
+        return ValueCell(*param, FPrefixedValues).Text;
     case 2:
         return param->Description();
     case 3:
@@ -180,8 +192,21 @@ void TKVParamBookData::BindSelection(TKVQuery &AQuery) const
     AQuery.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), qint32(ElementTypeId()));
 }
 
+TKVBookData::TKVMagnitudeReader TKVParamBookData::MagnitudeReader(int AColumn) const
+{
+    if (AColumn != 1)
+        return TKVBookData::MagnitudeReader(AColumn);
+    // The rows have units of many quantities: each names its own.
+    auto magnitudes = std::make_shared<TKVMagnitudeColumn>();
+    return [this, magnitudes](int ARow) {
+        const TKVPrefixedParamText cell = ValueCell(*FParamList.Items(ARow), FPrefixedValues);
+        return magnitudes->Read(cell.Text, cell.Unit);
+    };
+}
+
 bool TKVParamBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
+    FPrefixedValues = ADm.Options().PrefixedValues;
     return LoadOwnedData(
         ADm, AProgress, SElementTypeSql,
         [this](const TKVQuery *AElementType) {

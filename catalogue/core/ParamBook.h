@@ -5,7 +5,9 @@
 
 // The parameters of one element type (T_PARAM): the caption is the name
 // followed by the unit symbol in parentheses, then the value as the list
-// shows it (svtDefault with the parameter's flags, no unit), the
+// shows it (svtDefault with the parameter's flags, no unit; with the
+// option PrefixedValues, taken at every load, the numbers with a prefix and
+// then their unit), sorted by magnitude (skMagnitude), the
 // description, the UPID, the conditions of measurement, the base
 // parameter's name and that base parameter's class. A row passes the
 // filter by its name or by its description; the row picture tells flag
@@ -45,6 +47,7 @@ public:
     quint32 RowId(int ARow) const override { return FParamList.Items(ARow)->Id(); }
     int IndexOfKey(TKVPKey AKey) const override { return FParamList.FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
+    TKVMagnitudeReader MagnitudeReader(int AColumn) const override;
     // The caption, followed by " [value]" when the value cell is not empty.
     QString CopyNameText(int ARow) const override;
     bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
@@ -86,6 +89,7 @@ private:
     TKVParamList FParamList;
     quint32 FClassDBId = 0;
     quint32 FClassId = 0;
+    bool FPrefixedValues = false;
     struct TColumns
     {
         TKVKeyFields Key;

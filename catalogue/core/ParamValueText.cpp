@@ -3,9 +3,11 @@
 #include "books/core/BookTypes.h"
 #include "model/ElementTypeRecords.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -75,6 +77,60 @@ double KVRoundHalfEven(double AValue, int ADecimals)
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
         rounded = whole + 1.0;
     return rounded / scale;
+}
+
+// A finite positive value as the number the general format shows: its
+// 15 significant digits as an integer and the power of ten of the last one.
+struct TKVShownDecimal
+{
+    __int128 Digits = 0;
+    int Exponent = 0;
+};
+
+TKVShownDecimal KVShownDecimal(double AValue)
+{
+    const TKVDecimalDigits number = KVDecimalDigits(AValue);
+    TKVShownDecimal result;
+    for (int i = 0; i < number.Count; ++i)
+        result.Digits = result.Digits * 10 + (number.Digits[i] - '0');
+    result.Exponent = number.Exponent - (number.Count - 1);
+    return result;
+}
+
+// (AHigh - ALow) / ATypical * 100 rounded to 4 decimal places, a half going
+// to the even neighbour, for positive AHigh > ALow >= 0 and ATypical. The
+// subtraction and the rounding are done on the decimal numbers the cell and
+// the dialog show, so that an exact half in those digits is judged as one: a
+// binary subtraction of two nearby values loses the digits that decide it.
+// Values whose digits lie too far apart for exact integers are computed in
+// binary; they are then too far apart for a deviation to be a half.
+double KVDeviationPercent(double AHigh, double ALow, double ATypical)
+{
+    constexpr int SSpan = 17; // keeps 10^(15 + 17 + 6) below the range of __int128
+    if (ALow != 0) {
+        const TKVShownDecimal high = KVShownDecimal(AHigh);
+        const TKVShownDecimal low = KVShownDecimal(ALow);
+        const TKVShownDecimal typical = KVShownDecimal(ATypical);
+        const int common = std::min({high.Exponent, low.Exponent, typical.Exponent});
+        const int widest = std::max({high.Exponent, low.Exponent, typical.Exponent});
+        if (widest - common <= SSpan) {
+            const auto scaled = [common](const TKVShownDecimal &AValue) {
+                __int128 digits = AValue.Digits;
+                for (int i = common; i < AValue.Exponent; ++i)
+                    digits *= 10;
+                return digits;
+            };
+            // deviation * 10^4 = (high - low) * 10^6 / typical
+            const __int128 numerator = (scaled(high) - scaled(low)) * 1000000;
+            const __int128 denominator = scaled(typical);
+            __int128 quotient = numerator / denominator;
+            const __int128 twiceRest = (numerator % denominator) * 2;
+            if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
+                ++quotient;
+            return double(quotient) / 10000;
+        }
+    }
+    return KVRoundHalfEven((AHigh - ALow) / ATypical * 100, 4);
 }
 
 const QString &KVYesText()
@@ -157,22 +213,20 @@ void KVPrecisionDeviations(double ATypeVal, bool AUsageMinVal, double AMinVal, b
     const double typeMagnitude = std::fabs(ATypeVal);
     const double minMagnitude = std::fabs(AMinVal);
     const double maxMagnitude = std::fabs(AMaxVal);
-    double lower = 0;
-    double upper = 0;
+    ALower = 0;
+    AUpper = 0;
     if (ATypeVal != 0 && AUsageMinVal && AMinVal != 0) {
         if (ATypeVal >= 0 && minMagnitude < ATypeVal)
-            lower = (ATypeVal - minMagnitude) / typeMagnitude * 100;
+            ALower = KVDeviationPercent(typeMagnitude, minMagnitude, typeMagnitude);
         else if (ATypeVal < 0 && minMagnitude > typeMagnitude)
-            lower = (minMagnitude - typeMagnitude) / typeMagnitude * 100;
+            ALower = KVDeviationPercent(minMagnitude, typeMagnitude, typeMagnitude);
     }
     if (ATypeVal != 0 && AUsageMaxVal && AMaxVal != 0) {
         if (ATypeVal >= 0 && maxMagnitude > ATypeVal)
-            upper = (maxMagnitude - ATypeVal) / typeMagnitude * 100;
+            AUpper = KVDeviationPercent(maxMagnitude, typeMagnitude, typeMagnitude);
         else if (ATypeVal < 0 && typeMagnitude > maxMagnitude)
-            upper = (typeMagnitude - maxMagnitude) / typeMagnitude * 100;
+            AUpper = KVDeviationPercent(typeMagnitude, maxMagnitude, typeMagnitude);
     }
-    ALower = KVRoundHalfEven(lower, 4);
-    AUpper = KVRoundHalfEven(upper, 4);
 }
 
 QString KVGeneralNumberText(double AValue, QChar ADecimalSeparator)
@@ -405,4 +459,125 @@ QString KVParamValueText(const TKVElementTypeParam &AParam, TKVSelectValueType A
     return KVParamValueText(AParam.StrVal, AParam.BoolVal, AParam.Flag, ASelectValueType, AShowUnit, AParam.UnitPrefix,
                             AParam.UsageBoolVal, AParam.UsageMaxVal, AParam.UsageTypeVal, AParam.UsageMinVal,
                             AParam.MaxVal, AParam.TypeVal, AParam.MinVal);
+}
+
+double KVParamFirstNumber(const QString &AStrVal, quint32 AFlag, TKVSelectValueType ASelectValueType,
+                          bool AUsageBoolVal, bool AUsageMaxVal, bool AUsageTypeVal, bool AUsageMinVal,
+                          double AMaxVal, double ATypeVal, double AMinVal)
+{
+    // The choices of KVParamValueText, mode by mode, keeping only which
+    // value comes first and whether it is written as its magnitude.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    int mode = ASelectValueType;
+    if (AFlag & pdfSetOfValues)
+        mode = svtSetNumericValues;
+    else if (AFlag & pdfPrecision)
+        mode = svtValueShowingPrecision;
+    else if (mode < 0 || mode >= KVSelectValueTypeCount)
+        mode = svtDefault;
+    const bool absolute = (AFlag & pdfAbsolute) && !(AFlag & pdfValueTypeMark);
+    const auto text = [&AStrVal, none] {
+        const double number = KVCellFirstNumber(AStrVal);
+        return std::isinf(number) ? none : number;
+    };
+    const auto single = [absolute](double AValue) { return absolute ? std::fabs(AValue) : AValue; };
+    double number = none;
+    switch (mode) {
+    case svtDefault:
+    default:
+        if (AUsageMinVal && AUsageMaxVal)
+            number = AMinVal;
+        else if (AUsageTypeVal)
+            number = ATypeVal;
+        else if (AUsageMaxVal)
+            number = AMaxVal;
+        else if (AUsageMinVal)
+            number = AMinVal;
+        else if (!AUsageBoolVal)
+            number = text();
+        break;
+    case svtMinOnly:
+        if (AUsageMinVal)
+            number = single(AMinVal);
+        break;
+    case svtTypeOnly:
+        if (AUsageTypeVal)
+            number = single(ATypeVal);
+        break;
+    case svtMaxOnly:
+        if (AUsageMaxVal)
+            number = single(AMaxVal);
+        break;
+    case svtTextOnly:
+        number = text();
+        break;
+    case svtBoolOnly:
+    case svtBoolFromType:
+        break;
+    case svtAverageFromMaxAndMin:
+        if (AUsageMinVal && AUsageMaxVal)
+            number = (AMinVal + AMaxVal) / 2;
+        break;
+    case svtAverageFromAnyNumeric: {
+        double sum = 0;
+        int count = 0;
+        for (const auto &[usage, value] : {std::pair{AUsageMinVal, AMinVal}, std::pair{AUsageTypeVal, ATypeVal},
+                                           std::pair{AUsageMaxVal, AMaxVal}}) {
+            if (usage) {
+                sum += value;
+                ++count;
+            }
+        }
+        if (count > 0)
+            number = sum / count;
+        break;
+    }
+    case svtRangeFromMaxAndMin:
+        if (AUsageMinVal && AUsageMaxVal)
+            number = AMinVal;
+        break;
+    case svtRangeFromAnyNumeric:
+        if (AUsageMinVal && (AUsageMaxVal || AUsageTypeVal))
+            number = AMinVal;
+        else if (AUsageTypeVal && AUsageMaxVal)
+            number = ATypeVal;
+        break;
+    case svtFirstNumericMinPriority:
+    case svtFirstNumericTypePriority:
+    case svtFirstNumericMaxPriority: {
+        const std::pair<bool, double> minPick{AUsageMinVal, AMinVal};
+        const std::pair<bool, double> typePick{AUsageTypeVal, ATypeVal};
+        const std::pair<bool, double> maxPick{AUsageMaxVal, AMaxVal};
+        const std::pair<bool, double> order[3][3] = {{minPick, typePick, maxPick},
+                                                     {typePick, minPick, maxPick},
+                                                     {maxPick, typePick, minPick}};
+        for (const auto &pick : order[mode - svtFirstNumericMinPriority]) {
+            if (pick.first) {
+                number = pick.second;
+                break;
+            }
+        }
+        break;
+    }
+    case svtSetNumericValues:
+        for (const auto &[usage, value] : {std::pair{AUsageMinVal, AMinVal}, std::pair{AUsageTypeVal, ATypeVal},
+                                           std::pair{AUsageMaxVal, AMaxVal}}) {
+            if (usage) {
+                number = single(value);
+                break;
+            }
+        }
+        break;
+    case svtValueShowingPrecision:
+        if (AUsageTypeVal)
+            number = ATypeVal;
+        break;
+    }
+    return std::isfinite(number) ? number : none;
+}
+
+double KVParamFirstNumber(const TKVElementTypeParam &AParam, TKVSelectValueType ASelectValueType)
+{
+    return KVParamFirstNumber(AParam.StrVal, AParam.Flag, ASelectValueType, AParam.UsageBoolVal, AParam.UsageMaxVal,
+                              AParam.UsageTypeVal, AParam.UsageMinVal, AParam.MaxVal, AParam.TypeVal, AParam.MinVal);
 }

@@ -46,8 +46,18 @@ QString KVParamValueText(const QString &AStrVal, bool ABoolVal, quint32 AFlag, T
 // symbol shown when AShowUnit.
 QString KVParamValueText(const TKVElementTypeParam &AParam, TKVSelectValueType ASelectValueType, bool AShowUnit);
 
+// The first number KVParamValueText writes for the same values (the number
+// a list sorts the cell by, KVCellFirstNumber of the text), found without
+// making the text: lists sort columns of many thousand parameters. NaN
+// when the text holds no number.
+double KVParamFirstNumber(const QString &AStrVal, quint32 AFlag, TKVSelectValueType ASelectValueType,
+                          bool AUsageBoolVal, bool AUsageMaxVal, bool AUsageTypeVal, bool AUsageMinVal,
+                          double AMaxVal, double ATypeVal, double AMinVal);
+double KVParamFirstNumber(const TKVElementTypeParam &AParam, TKVSelectValueType ASelectValueType);
+
 // The deviations of the precision display in percent of |ATypeVal|,
-// rounded to 4 decimal places (halves to the even neighbour): the lower
+// rounded to 4 decimal places (halves to the even neighbour, judged on the
+// decimal digits the values show, not on a binary difference): the lower
 // one from a present minimum other than 0, the upper one from a present
 // maximum other than 0, each 0 where it is not computed. A typical value of
 // 0 gives none (they would divide by it).

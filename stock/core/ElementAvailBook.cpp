@@ -1,11 +1,14 @@
 #include "stock/core/ElementAvailBook.h"
 
 #include "catalogue/core/ParamValueText.h"
+#include "catalogue/core/ValueMagnitude.h"
 #include "core/KVImageIndex.h"
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
 #include "core/dmMain.h"
 #include "model/RecordHelpers.h"
+
+#include <memory>
 
 namespace {
 
@@ -185,7 +188,7 @@ QList<TKVBookColumn> TKVElementAvailBookData::Columns() const
             {QStringLiteral("Корпус"), 120, skText},
             {QStringLiteral("Количество"), 100, skReal},
             {QStringLiteral("Ед. изм. количества"), 100, skText},
-            {QStringLiteral("Номинал"), 100, skReal},
+            {QStringLiteral("Номинал"), 100, skMagnitude},
             {QStringLiteral("Ед. изм. номинала"), 100, skText},
             {QStringLiteral("Место хранения"), 120, skText},
             {QStringLiteral("Ячейка"), 60, skText},
@@ -218,8 +221,14 @@ QString TKVElementAvailBookData::Cell(int ARow, int AColumn) const
     case colCase: return item.CaseTypeName();
     case colCount: return KVElementAvailNumberText(item.Count());
     case colCountUnit: return item.UnitPrefixCount();
-    case colNominal: return item.UsageNominal() ? KVElementAvailNumberText(item.Nominal()) : QString();
-    case colNominalUnit: return item.UsageNominal() ? item.UnitPrefixNominal() : QString();
+    case colNominal:
+    case colNominalUnit: {
+        if (!item.UsageNominal())
+            return QString();
+        const TKVPrefixedUnit unit = FPrefixedValues ? KVPrefixedUnit(item.Nominal(), item.UnitPrefixNominal())
+                                                     : TKVPrefixedUnit{item.UnitPrefixNominal(), 1};
+        return AColumn == colNominal ? KVElementAvailNumberText(item.Nominal() / unit.Divisor) : unit.Symbol;
+    }
     case colStorage: return item.StorageName();
     case colCell: return item.Cell();
     case colRevision: return KVElementAvailRevisionText(item.RevisionDateTime());
@@ -227,6 +236,30 @@ QString TKVElementAvailBookData::Cell(int ARow, int AColumn) const
     default: break;
     }
     return QString();
+}
+
+TKVBookData::TKVMagnitudeReader TKVElementAvailBookData::MagnitudeReader(int AColumn) const
+{
+    if (AColumn != colNominal)
+        return TKVBookData::MagnitudeReader(AColumn);
+    // Nominals of many quantities: each row names its unit.
+    auto magnitudes = std::make_shared<TKVMagnitudeColumn>();
+    return [this, magnitudes](int ARow) {
+        const TKVElementAvail &item = *FList->Items(ARow);
+        return item.UsageNominal() ? magnitudes->Read(item.Nominal(), item.UnitPrefixNominal()) : TKVMagnitude();
+    };
+}
+
+QString TKVElementAvailBookData::NominalText(int ARow, bool APrefixed) const
+{
+    const TKVElementAvail &item = *FList->Items(ARow);
+    if (!item.UsageNominal())
+        return QString();
+    const QString unit = item.UnitPrefixNominal().trimmed();
+    if (APrefixed)
+        return KVPrefixedValueText(item.Nominal(), unit);
+    return unit.isEmpty() ? KVElementAvailNumberText(item.Nominal())
+                          : KVElementAvailNumberText(item.Nominal()) + QLatin1Char(' ') + unit;
 }
 
 int TKVElementAvailBookData::UpdateCountAndRevDate(quint32 AId, double ACount, const QDateTime &ARevDateTime)
@@ -552,6 +585,7 @@ void TKVElementAvailBookData::ReadPatternRows(TKVWork &AWork, IKVProgress &AProg
 bool TKVElementAvailBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
     Clear();
+    FPrefixedValues = ADm.Options().PrefixedValues;
     if (!ADm.GetDBConnected())
         return false;
     bool missing = false;

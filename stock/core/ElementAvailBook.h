@@ -16,9 +16,11 @@ class IKVProgress;
 // own type name; the class icon of a bound item), "Маркировка", "Корпус",
 // "Количество", "Ед. изм. количества", "Номинал", "Ед. изм. номинала",
 // "Место хранения", "Ячейка", "Дата/время ревизии", "Примечание". Numbers
-// sort as numbers and the revision as a moment, whether the rows came from
-// a load, a refresh or a card's change: every sort goes through the
-// column's kind.
+// sort as numbers, the nominal by magnitude through its unit (skMagnitude)
+// and the revision as a moment, whether the rows came from a load, a
+// refresh or a card's change: every sort goes through the column's kind.
+// With the option PrefixedValues (taken at every load) the nominal and its
+// unit show the prefix that gives 1…999 (4700 Ом as 4,7 and кОм).
 //
 // Every statement binds the view's criteria. The name and marking views
 // compare the upper-cased pattern of KVLikePattern with both the element
@@ -83,6 +85,10 @@ public:
     quint32 RowId(int ARow) const override { return FList->Items(ARow)->Id(); }
     int IndexOfKey(TKVPKey AKey) const override { return FList->FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
+    TKVMagnitudeReader MagnitudeReader(int AColumn) const override;
+    // The nominal of a row with its unit ("4,7 кОм"), with the prefix that
+    // gives 1…999 when APrefixed, as labels print it; empty without one.
+    QString NominalText(int ARow, bool APrefixed) const;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override { return FList->Items(ARow)->ElementTypeIconId(); }
 
@@ -159,6 +165,7 @@ private:
     QString MissingHeaderText() const;
 
     std::unique_ptr<TKVElementAvailList> FList;
+    bool FPrefixedValues = false;
     QString FtmpSQLPatternStr;
 
     struct TColumns

@@ -1,5 +1,6 @@
 #include "stock/core/ProjectItemBook.h"
 
+#include "catalogue/core/ValueMagnitude.h"
 #include "core/KVImageIndex.h"
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
@@ -87,7 +88,7 @@ QList<TKVBookColumn> TKVProjectItemBookData::Columns() const
             {QStringLiteral("Нужно на %1 уст.").arg(DevicesRemaining()), 100, skReal},
             {QStringLiteral("Из наличия"), 90, skReal},
             {QStringLiteral("Купить"), 90, skReal},
-            {QStringLiteral("Номинал"), 100, skReal},
+            {QStringLiteral("Номинал"), 100, skMagnitude},
             {QStringLiteral("Ед. изм. номинала"), 100, skText},
             {QStringLiteral("Примечание"), 200, skText}};
 }
@@ -128,8 +129,14 @@ QString TKVProjectItemBookData::Cell(int ARow, int AColumn) const
     case colCount: return KVElementAvailNumberText(line.Count());
     case colCountAvail: return line.UsageAvail() ? KVElementAvailNumberText(line.CountAvail()) : QString();
     case colCountUnit: return line.ElementAvailId() != 0 ? line.UnitCountPrefix() : QString();
-    case colNominal: return line.UsageNominal() ? KVElementAvailNumberText(line.Nominal()) : QString();
-    case colNominalUnit: return line.UsageNominal() ? line.UnitNominalPrefix() : QString();
+    case colNominal:
+    case colNominalUnit: {
+        if (!line.UsageNominal())
+            return QString();
+        const TKVPrefixedUnit unit = FPrefixedValues ? KVPrefixedUnit(line.Nominal(), line.UnitNominalPrefix())
+                                                     : TKVPrefixedUnit{line.UnitNominalPrefix(), 1};
+        return AColumn == colNominal ? KVElementAvailNumberText(line.Nominal() / unit.Divisor) : unit.Symbol;
+    }
     case colText: return line.Text();
     case colNeed: return KVElementAvailNumberText(Shortage(ARow).Need);
     case colOnHand: return KVElementAvailNumberText(Shortage(ARow).OnHand);
@@ -250,9 +257,21 @@ void TKVProjectItemBookData::ComputeShortage()
         FExtra[FList->Items(i)->Id()].Figures = lines[size_t(i)];
 }
 
+TKVBookData::TKVMagnitudeReader TKVProjectItemBookData::MagnitudeReader(int AColumn) const
+{
+    if (AColumn != colNominal)
+        return TKVBookData::MagnitudeReader(AColumn);
+    auto magnitudes = std::make_shared<TKVMagnitudeColumn>();
+    return [this, magnitudes](int ARow) {
+        const TKVProjectItem &line = *FList->Items(ARow);
+        return line.UsageNominal() ? magnitudes->Read(line.Nominal(), line.UnitNominalPrefix()) : TKVMagnitude();
+    };
+}
+
 bool TKVProjectItemBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
     Clear();
+    FPrefixedValues = ADm.Options().PrefixedValues;
     if (!ADm.GetDBConnected())
         return false;
     TKVProjectState project;

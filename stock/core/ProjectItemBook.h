@@ -25,6 +25,10 @@
 //
 // Every statement binds the project, so that no line of another project
 // ever enters the list.
+//
+// The nominal sorts by magnitude through its unit; with the option
+// PrefixedValues (taken at every load) it and its unit show the prefix that
+// gives 1…999, as in the stock list.
 class TKVProjectItemBookData : public TKVBookData
 {
 public:
@@ -69,6 +73,7 @@ public:
     quint32 RowId(int ARow) const override { return FList->Items(ARow)->Id(); }
     int IndexOfKey(TKVPKey AKey) const override { return FList->FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
+    TKVMagnitudeReader MagnitudeReader(int AColumn) const override;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override { return FList->Items(ARow)->ElementTypeIconId(); }
 
@@ -120,6 +125,7 @@ private:
     };
 
     std::unique_ptr<TKVProjectItemList> FList;
+    bool FPrefixedValues = false;
     qint32 FPlanned = 0;
     qint32 FBuilt = 0;
     QHash<quint32, TLineExtra> FExtra;

@@ -170,7 +170,8 @@ QStringList Aliases(const TdmMain &ADm)
 }
 
 const char *const SFlags[] = {"Logo",          "AutoLogin", "ReadOnly",       "BLIMod",         "NSIMod",
-                              "VisualConfirm", "HideImage", "SelectStorage", "ViewCountItems", "AutoBackup"};
+                              "VisualConfirm", "HideImage", "SelectStorage", "ViewCountItems", "AutoBackup",
+                              "PrefixedValues"};
 const char *const SChoices[] = {"ParamRebinding", "ChangeUPIDOnBaseParam", "ChangeUnitOnBaseParam",
                                 "WriteOffAvailItemsInProject", "MoveEmptyAvailToSpecStorage"};
 
@@ -271,7 +272,7 @@ private slots:
             const TKVOptions &options = m.Dm().Options();
             QVERIFY(options.Logo && options.AutoLogin && options.ReadOnly && !options.ReadOnlyInForce);
             QVERIFY(options.BLIMod && options.NSIMod && !options.VisualConfirm && !options.HideImage);
-            QVERIFY(options.SelectStorage && !options.ViewCountItems && !options.AutoBackup);
+            QVERIFY(options.SelectStorage && !options.ViewCountItems && !options.AutoBackup && options.PrefixedValues);
             QCOMPARE(options.ParamRebinding, int(twAutomatic));
             QCOMPARE(options.ChangeUnitOnBaseParam, int(twNever));
             QCOMPARE(Aliases(m.Dm()), QStringList({QStringLiteral("Склад 2=/data/sklad2.fdb"),
@@ -292,7 +293,7 @@ private slots:
         QVERIFY(!ini.KeyExists(QStringLiteral("Aliases"), QStringLiteral("Name2")));
         const TKVOptions &options = next.Dm().Options();
         QVERIFY(options.Logo && options.AutoLogin && options.ReadOnlyInForce && options.SelectStorage);
-        QVERIFY(!options.AutoBackup);
+        QVERIFY(!options.AutoBackup && options.PrefixedValues);
         QCOMPARE(options.WriteOffAvailItemsInProject, int(twAutomatic));
         QCOMPARE(Aliases(next.Dm()).size(), 2);
         next.Connect(file);

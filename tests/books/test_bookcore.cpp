@@ -169,6 +169,43 @@ private slots:
         QCOMPARE((reverse > 0) - (reverse < 0), -sign);
     }
 
+    // Magnitudes: no number first, the column's own quantity (empty) before
+    // other quantities, then the value in the base unit; equal ones equal.
+    void compareMagnitudes_data()
+    {
+        QTest::addColumn<bool>("leftNumber");
+        QTest::addColumn<QString>("leftQuantity");
+        QTest::addColumn<double>("leftValue");
+        QTest::addColumn<bool>("rightNumber");
+        QTest::addColumn<QString>("rightQuantity");
+        QTest::addColumn<double>("rightValue");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("none before a number") << false << "" << 0.0 << true << "" << -1e300 << -1;
+        QTest::newRow("none equals none") << false << "" << 5.0 << false << "В" << 1.0 << 0;
+        QTest::newRow("100 нФ above 47000 пФ") << true << "" << 100e-9 << true << "" << 47000e-12 << 1;
+        QTest::newRow("0,1 мкФ equals 100 нФ") << true << "" << 0.1e-6 << true << "" << 100e-9 << 0;
+        QTest::newRow("500 мВ below 60 В") << true << "" << 0.5 << true << "" << 60.0 << -1;
+        QTest::newRow("negative below positive") << true << "" << -5.0 << true << "" << 0.001 << -1;
+        QTest::newRow("own quantity before another") << true << "" << 1e9 << true << "Ом" << 1.0 << -1;
+        QTest::newRow("other quantities by symbol") << true << "В" << 1e9 << true << "Ом" << 1.0 << -1;
+    }
+    void compareMagnitudes()
+    {
+        QFETCH(bool, leftNumber);
+        QFETCH(QString, leftQuantity);
+        QFETCH(double, leftValue);
+        QFETCH(bool, rightNumber);
+        QFETCH(QString, rightQuantity);
+        QFETCH(double, rightValue);
+        QFETCH(int, sign);
+        const TKVMagnitude left{leftNumber, leftQuantity, leftValue};
+        const TKVMagnitude right{rightNumber, rightQuantity, rightValue};
+        const int result = KVCompareMagnitudes(left, right);
+        QCOMPARE((result > 0) - (result < 0), sign);
+        const int reverse = KVCompareMagnitudes(right, left);
+        QCOMPARE((reverse > 0) - (reverse < 0), -sign);
+    }
+
     void countPanel()
     {
         QCOMPARE(KVCountPanelText(0), QStringLiteral("Нет записей "));

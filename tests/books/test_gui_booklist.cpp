@@ -88,6 +88,8 @@ int CellOrder(TKVSortKind AKind, const QString &ALeft, const QString &ARight)
         return sign(KVCellDate(ALeft), KVCellDate(ARight));
     case skDateTime:
         return sign(KVCellDateTime(ALeft), KVCellDateTime(ARight));
+    case skMagnitude:
+        return sign(KVCellFirstNumber(ALeft), KVCellFirstNumber(ARight));
     case skFirstNumber:
         if (const int order = sign(KVCellFirstNumber(ALeft), KVCellFirstNumber(ARight)))
             return order;

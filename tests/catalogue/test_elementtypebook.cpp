@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(data->Columns().at(6).Caption, QStringLiteral("Сопротивление (Ом)"));
         QCOMPARE(data->Columns().at(7).Caption, QStringLiteral("Коэффициент"));
         for (int column = 5; column < 8; ++column)
-            QCOMPARE(data->Columns().at(column).SortKind, skFirstNumber);
+            QCOMPARE(data->Columns().at(column).SortKind, skMagnitude);
 
         const auto text = [](double AValue, bool AUnit, const char *AUnitSymbol) {
             return KVParamValueText(QString(), false, 0, svtDefault, AUnit, QString::fromUtf8(AUnitSymbol), false,

@@ -126,6 +126,85 @@ private slots:
         QVERIFY(header->sectionSize(8) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Новый")) + 10);
     }
 
+    // A capacitance column in пФ holding values stored in пФ, нФ and мкФ
+    // sorts by magnitude both ways, equal magnitudes ("100 нФ" and "0,1 мкФ",
+    // "1 мкФ" and 1000000 пФ) in list order; with the option on, the cells read with prefixes and
+    // the order stays.
+    void capacitanceColumnSortsByMagnitude()
+    {
+        TList f;
+        QStringList statements = SL({
+            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (1011, 4, 'пФ')",
+            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (1011, 5, 'нФ')",
+            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (1011, 6, 'мкФ')",
+            "INSERT INTO T_CLASS (DBID, ID, S_NAME) VALUES (1011, 3, 'Конденсаторы')",
+            "INSERT INTO T_BASE_PARAM (DBID, ID, CLASSDBID, CLASSID, UNITDBID, UNITID, S_NAME, V_SELVALTYPE, UPID) "
+            "VALUES (1011, 5, 1011, 3, 1011, 4, 'Ёмкость', 0, 'C')",
+        });
+        // Name, unit (0: none), typical value; a name without a value has
+        // no parameter.
+        const struct
+        {
+            const char *Name;
+            int Unit;
+            const char *Value;
+        } parts[] = {{"C1", 4, "47000"}, {"C2", 5, "100"}, {"C3", 6, "0.1"}, {"C4", 6, "1"},
+                     {"C5", 4, "10"},    {"C6", 0, nullptr}, {"C7", 0, "100"}, {"C8", 4, "1E6"}};
+        int id = 20;
+        for (const auto &part : parts) {
+            ++id;
+            statements << QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, S_TYPENAME) "
+                                         "VALUES (1011, %1, 1011, 3, '%2')")
+                              .arg(id)
+                              .arg(QLatin1String(part.Name));
+            if (!part.Value)
+                continue;
+            statements << QStringLiteral("INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, "
+                                         "BASEPARAMDBID, BASEPARAMID, UNITDBID, UNITID, S_NAME, V_TYPEVAL, UPID) "
+                                         "VALUES (1011, %1, 1011, %1, 1011, 5, %2, %3, 'Ёмкость', %4, 'C')")
+                              .arg(id)
+                              .arg(part.Unit ? QStringLiteral("1011") : QStringLiteral("NULL"))
+                              .arg(part.Unit ? QString::number(part.Unit) : QStringLiteral("NULL"))
+                              .arg(QLatin1String(part.Value));
+        }
+        KVConnTest::Execute(f.File, statements);
+
+        TfrmElementType *window = f.ByClass(3);
+        QVERIFY(window);
+        T_frmElementType *frame = window->ElementTypeFrame();
+        QAbstractItemModelTester tester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const int column = TKVElementTypeBookData::FixedColumnCount;
+        const auto cells = [frame, column] {
+            QStringList texts;
+            for (int row = 0; row < frame->Model().rowCount(); ++row)
+                texts << frame->Model().index(row, column).data().toString();
+            return texts;
+        };
+        QCOMPARE(cells(), SL({"47000", "100 нФ", "0,1 мкФ", "1 мкФ", "10", "", "100", "1000000"}));
+
+        const QString shots = qEnvironmentVariable("KOVRIN_SCREENSHOTS");
+        const auto shoot = [&](const char *AName) {
+            if (shots.isEmpty())
+                return;
+            window->resize(900, 320);
+            frame->ListView()->scrollTo(frame->Model().index(0, column));
+            window->grab().save(QDir(shots).filePath(QLatin1String(AName)));
+        };
+        ClickHeader(frame, column);
+        QCOMPARE(Captions(*frame), SL({"C6", "C5", "C7", "C1", "C2", "C3", "C4", "C8"}));
+        shoot("capacitance-sorted-stored.png");
+        ClickHeader(frame, column);
+        QCOMPARE(Captions(*frame), SL({"C4", "C8", "C2", "C3", "C1", "C7", "C5", "C6"}));
+
+        f.C.Dm->Options().PrefixedValues = true;
+        frame->RefreshData();
+        QCOMPARE(Captions(*frame), SL({"C4", "C8", "C2", "C3", "C1", "C7", "C5", "C6"}));
+        QCOMPARE(cells(), SL({"1 мкФ", "1 мкФ", "100 нФ", "100 нФ", "47 нФ", "100", "10", ""}));
+        ClickHeader(frame, column);
+        QCOMPARE(Captions(*frame), SL({"C6", "C5", "C7", "C1", "C2", "C3", "C4", "C8"}));
+        shoot("capacitance-sorted-prefixed.png");
+    }
+
     // Commands of later windows are there and disabled until their window
     // exists (the editor, pins and analogues windows do); the second row of the tool bar
     // holds them.

@@ -281,6 +281,22 @@ void TestParamBook::PrecisionShow_data()
     QTest::newRow("minimum above typical") << true << 110.0 << 100.0 << false << 0.0 << none << none;
     QTest::newRow("rounded to 4 places") << true << 2.0 << 3.0 << false << 0.0 << QVariant(33.3333) << none;
     QTest::newRow("typical 0 has none") << true << -1.0 << 0.0 << true << 1.0 << none << none;
+    // Exact halves of the fourth decimal place, as the values read: a binary
+    // subtraction of the nearby bounds lands on either side of the half.
+    for (int k = 1; k <= 33; k += 2) {
+        const double shownLower = (k / 2 + (k / 2) % 2) / 10000.0;
+        const QString minText = QString::number(100 - k * 0.00005, 'g', 15);
+        const QString maxText = QString::number(100 + k * 0.00005, 'g', 15);
+        // A deviation that rounds to 0 is not shown.
+        const QVariant shown = shownLower != 0 ? QVariant(shownLower) : none;
+        QTest::newRow(qPrintable(QStringLiteral("half %1 100 %2").arg(minText, maxText)))
+            << true << minText.toDouble() << 100.0 << true << maxText.toDouble() << shown << shown;
+    }
+    QTest::newRow("half below 1") << true << 0.1999995 << 0.2 << true << 0.2000007 << QVariant(0.0002)
+                                  << QVariant(0.0004);
+    QTest::newRow("half of 4700") << true << 4699.98355 << 4700.0 << false << 0.0 << QVariant(0.0004) << none;
+    QTest::newRow("half negative") << true << -1.0000125 << -1.0 << true << -0.9999875 << QVariant(0.0012)
+                                   << QVariant(0.0012);
 }
 
 void TestParamBook::PrecisionShow()

@@ -1,4 +1,5 @@
 #include "catalogue/core/ParamValueText.h"
+#include "books/core/BookTypes.h"
 #include "model/ElementTypeRecords.h"
 
 #include <QtTest>
@@ -283,6 +284,15 @@ void TestParamValueText::paramValue()
     record.TypeVal = param.TypeVal;
     record.MinVal = param.MinVal;
     QCOMPARE(KVParamValueText(record, selectValueType, param.ShowUnit), expected);
+
+    // The number a list sorts the cell by, found without the text, is the
+    // text's first number (none is NaN there, minus infinity here).
+    const double first = KVParamFirstNumber(record, selectValueType);
+    const double shown = KVCellFirstNumber(expected);
+    if (std::isinf(shown) && shown < 0)
+        QVERIFY2(std::isnan(first), qPrintable(QString::number(first)));
+    else
+        QCOMPARE(KVGeneralNumberText(first), KVGeneralNumberText(shown));
 }
 
 QTEST_GUILESS_MAIN(TestParamValueText)

@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace KVBookTest;
 
 namespace {
@@ -24,11 +27,12 @@ struct TSummaryFixture
         C = std::make_unique<TConnectedDm>(File);
     }
 
-    TKVElementTypeSummary Summary(quint32 ADBId, quint32 AId)
+    TKVElementTypeSummary Summary(quint32 ADBId, quint32 AId, bool APrefixed = false)
     {
         TKVElementTypeSummary summary;
-        const bool ok = C->Dm->MainWork().Read(
-            [&](TKVWork &AWork) { KVReadElementTypeSummary(AWork, ADBId, AId, QStringLiteral("руб."), summary); });
+        const bool ok = C->Dm->MainWork().Read([&](TKVWork &AWork) {
+            KVReadElementTypeSummary(AWork, ADBId, AId, QStringLiteral("руб."), summary, APrefixed);
+        });
         if (!ok)
             qFatal("The summary did not read");
         return summary;
@@ -143,6 +147,59 @@ private slots:
                                       KVSimilalFeaturesTypeCaptions().at(2), QString(),
                                       KVSimilalPinoutTypeCaptions().at(4), QStringLiteral("почти")}}));
         QVERIFY(!s.ProjectLoading);
+    }
+
+    // Parameter values and nominals in several prefixes: each row's
+    // magnitude orders them by quantity, then by value; with prefixes the
+    // values move into the prefix that gives 1…999 and write their unit
+    // when it is not the one of the name.
+    void valuesByMagnitude()
+    {
+        TSummaryFixture f;
+        KVConnTest::Execute(f.File, KVBookTest::SL({
+            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (1000, 9003, 'пФ')",
+            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (1000, 9004, 'мкФ')",
+            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX) VALUES (1000, 9005, 'мВ')",
+            "INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITDBID, UNITID, S_NAME, V_TYPEVAL) "
+            "VALUES (1000, 9011, 1000, 9002, 1000, 9004, 'C2', 0.1)",
+            "INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITDBID, UNITID, S_NAME, V_TYPEVAL) "
+            "VALUES (1000, 9012, 1000, 9002, 1000, 9001, 'U2', 60)",
+            "INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITDBID, UNITID, S_NAME, V_TYPEVAL) "
+            "VALUES (1000, 9013, 1000, 9002, 1000, 9003, 'C1', 47000)",
+            "INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, S_NAME, S_STRVAL) "
+            "VALUES (1000, 9014, 1000, 9002, 'Тип', 'КМОП')",
+            "INSERT INTO T_PARAM (DBID, ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITDBID, UNITID, S_NAME, V_MINVAL, "
+            "V_MAXVAL) VALUES (1000, 9015, 1000, 9002, 1000, 9005, 'U', 500, 5000)",
+            "INSERT INTO T_ELEMENT_AVAIL (ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITNOMDBID, UNITNOMID, V_COUNT_FLOAT, "
+            "V_NOMINAL) VALUES (9011, 1000, 9002, 1000, 9003, 1, 100000)",
+            "INSERT INTO T_ELEMENT_AVAIL (ID, ELEMENTTYPEDBID, ELEMENTTYPEID, UNITNOMDBID, UNITNOMID, V_COUNT_FLOAT, "
+            "V_NOMINAL) VALUES (9012, 1000, 9002, 1000, 9004, 1, 0.01)",
+        }));
+        // The rows of a page by the name column, in magnitude order (a
+        // stable sort, as the list does).
+        const auto sorted = [](const TKVSummaryPage &APage, int AColumn) {
+            QList<int> rows(APage.Rows.size());
+            std::iota(rows.begin(), rows.end(), 0);
+            std::stable_sort(rows.begin(), rows.end(), [&APage](int ALeft, int ARight) {
+                return KVCompareMagnitudes(APage.Magnitudes.at(ALeft), APage.Magnitudes.at(ARight)) < 0;
+            });
+            QStringList names;
+            for (const int row : rows)
+                names << APage.Rows.at(row).at(AColumn);
+            return names;
+        };
+        for (const bool prefixed : {false, true}) {
+            const TKVElementTypeSummary s = f.Summary(1000, 9002, prefixed);
+            QCOMPARE(s.Params.MagnitudeColumn, 1);
+            QCOMPARE(sorted(s.Params, 0), Row({"Тип", "U (мВ)", "U2 (В)", "C1 (пФ)", "C2 (мкФ)"}));
+            QCOMPARE(s.Avail.MagnitudeColumn, 2);
+            QCOMPARE(sorted(s.Avail, 2), prefixed ? Row({"10 нФ", "100 нФ"}) : Row({"0,01 мкФ", "100000 пФ"}));
+            QStringList values;
+            for (const QStringList &row : s.Params.Rows)
+                values << row.at(1);
+            QCOMPARE(values, prefixed ? Row({"100 нФ", "60", "47 нФ", "КМОП", "0,5...5 В"})
+                                      : Row({"0,1", "60", "47000", "КМОП", "500...5000"}));
+        }
     }
 
     // A page without rows stays out; an element type that is not there has

@@ -71,6 +71,7 @@ private slots:
         QCOMPARE(o.SelectStorage, false);
         QCOMPARE(o.HideImage, true);
         QCOMPARE(o.ViewCountItems, true);
+        QCOMPARE(o.PrefixedValues, false);
         QCOMPARE(o.ParamRebinding, 1);
         QCOMPARE(o.ChangeUPIDOnBaseParam, 1);
         QCOMPARE(o.ChangeUnitOnBaseParam, 1);

@@ -1,5 +1,6 @@
 #include "stock/core/ElementAvailBook.h"
 
+#include "books/BookModel.h"
 #include "core/KVProgress.h"
 #include "core/dmMain.h"
 #include "tests/stock/StockTestSupport.h"
@@ -178,6 +179,40 @@ private slots:
                  QStringLiteral("05.03.2014 08:00"));
         // An item without a place.
         QCOMPARE(data->Cell(RowOf(*data, iNoNominal), TKVElementAvailBookData::colStorage), QString());
+    }
+
+    // The nominal column sorts by magnitude through each item's unit (1 кОм
+    // after 500 Ом); with the option on, nominals and their units show
+    // prefixes and still sort the same.
+    void nominalsByMagnitude()
+    {
+        TFixture f(NewStockDatabase());
+        KVConnTest::Execute(f.File, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_NOMINAL = 2200 WHERE ID = %1")
+                                         .arg(int(iR11))});
+        for (const bool prefixed : {false, true}) {
+            f.Dm().Options().PrefixedValues = prefixed;
+            TData data = TKVElementAvailBookData::Create();
+            QVERIFY(f.Load(*data));
+            QCOMPARE(data->Columns().at(TKVElementAvailBookData::colNominal).SortKind, skMagnitude);
+            TKVBookModel model(*data);
+            model.SortByColumn(TKVElementAvailBookData::colNominal, Qt::AscendingOrder);
+            QList<int> withNominal;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const int position = model.PositionAt(row);
+                if (!data->Cell(position, TKVElementAvailBookData::colNominal).isEmpty())
+                    withNominal << int(data->RowId(position));
+            }
+            QCOMPARE(withNominal, QList<int>({iR05, iR1, iPercent, i500, iR1k, iR11, iR10k}));
+            const auto cell = [&data](int AId, int AColumn) { return data->Cell(RowOf(*data, AId), AColumn); };
+            QCOMPARE(cell(iR11, TKVElementAvailBookData::colNominal),
+                     prefixed ? QStringLiteral("2,2") : QStringLiteral("2200"));
+            QCOMPARE(cell(iR11, TKVElementAvailBookData::colNominalUnit),
+                     prefixed ? QStringLiteral("кОм") : QStringLiteral("Ом"));
+            QCOMPARE(cell(iR05, TKVElementAvailBookData::colNominal),
+                     prefixed ? QStringLiteral("500") : QStringLiteral("0,5"));
+            QCOMPARE(cell(iR10k, TKVElementAvailBookData::colNominal), QStringLiteral("10"));
+            QCOMPARE(cell(iR10k, TKVElementAvailBookData::colNominalUnit), QStringLiteral("кОм"));
+        }
     }
 
     // Re-reading an item that moved to another place takes it out of the

@@ -7,6 +7,7 @@
 #include "stock/frmElementAvailEdit.h"
 #include "stock/frmLabels.h"
 #include "stock/frmStorage.h"
+#include "tests/stock/StockTestSupport.h"
 #include "tests/stock/StorageTestSupport.h"
 #include "widgets/KVWindowRegistry.h"
 
@@ -158,6 +159,29 @@ private slots:
         QCOMPARE(one.constFirst().Ref.Kind, lrkStock);
         QCOMPARE(one.constFirst().Name, second.data().toString());
         QVERIFY(one.constFirst().Ref == all.at(1).Ref);
+    }
+
+    // Labels print a nominal with the prefix that gives 1…999, whatever the
+    // list shows (here without prefixes).
+    void stockLabelsPrintNominalsWithPrefixes()
+    {
+        TBookFixture f(KVStockTest::NewStockDatabase());
+        KVConnTest::Execute(f.File, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_NOMINAL = 1000000 WHERE ID = %1")
+                                         .arg(int(KVStockTest::i500))});
+        auto *window = qobject_cast<TfrmElementAvail *>(KVOpenElementAvailAll(f.Host));
+        QVERIFY(window);
+        T_frmElementAvail *frame = window->ElementAvailFrame();
+        QHash<quint32, QString> nominals;
+        for (const TKVLabelData &label : KVElementAvailLabels(*frame, true))
+            nominals.insert(label.Ref.Id, label.Nominal);
+        QCOMPARE(nominals.value(KVStockTest::i500), QStringLiteral("1 МОм"));
+        QCOMPARE(nominals.value(KVStockTest::iR10k), QStringLiteral("10 кОм"));
+        QCOMPARE(nominals.value(KVStockTest::iR11), QStringLiteral("11 Ом"));
+        QCOMPARE(nominals.value(KVStockTest::iR05), QStringLiteral("500 мОм"));
+        QCOMPARE(nominals.value(KVStockTest::iNoNominal), QString());
+        const TKVElementAvailBookData &book = frame->ElementAvailData();
+        const int row = book.IndexOfKey(KVLocalKey(KVStockTest::i500));
+        QCOMPARE(book.Cell(row, TKVElementAvailBookData::colNominal), QStringLiteral("1000000"));
     }
 };
 
