@@ -92,8 +92,16 @@ bool TKVBookModel::Passes(int APosition) const
 
 TKVBookModel::TRowKey TKVBookModel::MakeRowKey(int APosition)
 {
-    const QString cell = FData.Cell(APosition, FSortColumn);
     TRowKey key;
+    if (FSortKind != skText && FSortKind != skFirstNumber) {
+        TKVSortKey sortKey;
+        if (FData.CellSortKey(APosition, FSortColumn, sortKey)) {
+            key.Number = sortKey.Number;
+            key.Real = sortKey.Real;
+            return key;
+        }
+    }
+    const QString cell = FData.Cell(APosition, FSortColumn);
     if (FSortKind == skText || FSortKind == skFirstNumber) {
         key.Start = quint32(FTextPool.size());
         key.Length = quint32(cell.size());

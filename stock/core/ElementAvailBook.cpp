@@ -229,6 +229,31 @@ QString TKVElementAvailBookData::Cell(int ARow, int AColumn) const
     return QString();
 }
 
+bool TKVElementAvailBookData::CellSortKey(int ARow, int AColumn, TKVSortKey &AKey) const
+{
+    const TKVElementAvail &item = *FList->Items(ARow);
+    // A value that orders with nothing would break the sort.
+    const auto real = [](double AValue) { return qIsNaN(AValue) ? 0.0 : AValue; };
+    switch (AColumn) {
+    case colCount:
+        AKey.Real = real(item.Count());
+        return true;
+    case colNominal:
+        AKey.Real = item.UsageNominal() ? real(item.Nominal()) : 0.0;
+        return true;
+    case colRevision: {
+        // Minutes, as KVCellDateTime reads "dd.MM.yyyy hh:mm"; none: 0.
+        const QDateTime &moment = item.RevisionDateTime();
+        AKey.Number = KVIsZeroMoment(moment) ? 0
+                                             : moment.date().toJulianDay() * 1440 + moment.time().hour() * 60
+                                                   + moment.time().minute();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 int TKVElementAvailBookData::UpdateCountAndRevDate(quint32 AId, double ACount, const QDateTime &ARevDateTime)
 {
     const int row = FList->FindIndexByPKey(KVLocalKey(AId));

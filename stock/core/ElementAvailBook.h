@@ -83,6 +83,9 @@ public:
     quint32 RowId(int ARow) const override { return FList->Items(ARow)->Id(); }
     int IndexOfKey(TKVPKey AKey) const override { return FList->FindIndexByPKey(AKey); }
     QString Cell(int ARow, int AColumn) const override;
+    // The quantity, the nominal (0 where the item has none) and the
+    // revision sort by the stored values, as their cells would.
+    bool CellSortKey(int ARow, int AColumn, TKVSortKey &AKey) const override;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override { return FList->Items(ARow)->ElementTypeIconId(); }
 
