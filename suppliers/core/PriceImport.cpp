@@ -28,9 +28,6 @@ const QString FindInClassSql = QStringLiteral(
     "AND CLASSDBID = :VAR_CLASSDBID AND CLASSID = :VAR_CLASSID;");
 const QString FindSql = QStringLiteral(
     "SELECT FIRST 1 SKIP 0 DBID, ID FROM T_ELEMENT_TYPE WHERE UPPER(S_TYPENAME) = :VAR_ELEMENTTYPENAMESTR;");
-const QString FindPriceSql = QStringLiteral(
-    "SELECT ID FROM T_ELEMENT_SUPPLIER WHERE ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID "
-    "AND ELEMENTTYPEID = :VAR_ELEMENTTYPEID AND SUPPLIERID = :VAR_SUPPLIERID;");
 const QString UpdatePriceSql = QStringLiteral(
     "UPDATE T_ELEMENT_SUPPLIER SET V_PRICE = :VAR_V_PRICE, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
     "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID "
@@ -197,17 +194,17 @@ bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
                             if (ImportRow(AWork, *ASheet, next, true))
                                 ++imported;
                         } else {
+                            // Declaring the savepoint again releases the one
+                            // of the row before, whose changes stay.
                             AWork.Query(QStringLiteral("SAVEPOINT KV_PRICE_ROW")).Execute();
                             try {
                                 if (ImportRow(AWork, *ASheet, next, false))
                                     ++imported;
-                                AWork.Query(QStringLiteral("RELEASE SAVEPOINT KV_PRICE_ROW ONLY")).Execute();
                             } catch (const EKVError &e) {
                                 // A lost connection takes the block with it.
                                 if (KVConnectionLost(e))
                                     throw;
                                 AWork.Query(QStringLiteral("ROLLBACK TO SAVEPOINT KV_PRICE_ROW")).Execute();
-                                AWork.Query(QStringLiteral("RELEASE SAVEPOINT KV_PRICE_ROW ONLY")).Execute();
                                 LogError(e);
                                 if (!errorShown && !rowError)
                                     rowError = std::current_exception();
@@ -306,25 +303,30 @@ bool TKVPriceImport::ImportRow(TKVWork &AWork, const TKVExportGrid &ASheet, int 
                             .arg(KVPriceNoteLength));
     }
 
-    TKVQuery &exists = AWork.Query(FindPriceSql);
-    exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
-    exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
-    exists.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
-    exists.Open();
-    const bool stored = !exists.Eof();
-    exists.Close();
-
-    if (!ATestImport) {
-        TKVQuery &write = AWork.Query(stored ? UpdatePriceSql : InsertPriceSql);
-        write.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
-        write.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
-        write.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
-        write.SetDouble(QStringLiteral("VAR_V_PRICE"), price);
-        write.SetTextOrNull(QStringLiteral("VAR_S_TEXT"), note);
-        write.SetNull(QStringLiteral("VAR_V_FLAG"));
-        write.SetDateTime(stored ? QStringLiteral("VAR_U_TIMESTAMP") : QStringLiteral("VAR_C_TIMESTAMP"),
-                          QDateTime::currentDateTime());
-        write.Execute();
+    if (ATestImport)
+        return true;
+    // The price is updated where the supplier has one, else inserted: the
+    // update's count of rows tells which.
+    const auto bind = [&](TKVQuery &AWrite, bool AStored) {
+        AWrite.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
+        AWrite.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
+        AWrite.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
+        AWrite.SetDouble(QStringLiteral("VAR_V_PRICE"), price);
+        AWrite.SetTextOrNull(QStringLiteral("VAR_S_TEXT"), note);
+        AWrite.SetNull(QStringLiteral("VAR_V_FLAG"));
+        AWrite.SetDateTime(AStored ? QStringLiteral("VAR_U_TIMESTAMP") : QStringLiteral("VAR_C_TIMESTAMP"),
+                           QDateTime::currentDateTime());
+    };
+    TKVQuery &update = AWork.Query(UpdatePriceSql);
+    bind(update, true);
+    update.Execute();
+    const bool stored = update.RowsAffected() > 0;
+    update.Close();
+    if (!stored) {
+        TKVQuery &insert = AWork.Query(InsertPriceSql);
+        bind(insert, false);
+        insert.Execute();
+        insert.Close();
     }
     return true;
 }
