@@ -6,8 +6,10 @@
 // interface (one statement, one transaction, as the expansion does); once:
 // the plan the engine chooses for them and the index of T_ELEMENT_TYPE it
 // can use. Each figure is the median of three rounds, each in a freshly
-// opened window (counts are kept for a window's life); every figure shows
-// the elapsed time and the processor time of the process.
+// opened window; counts are kept for the connection, so the first round
+// counts and the later ones take the kept counts (the runs show both).
+// Every figure shows the elapsed time and the processor time of the
+// process.
 //
 //   xvfb-run -a -s "-screen 0 1280x900x24" build-release/benchmarks/bench_classtree [element types, default 100000] [of them in the first class, default 50000]
 //

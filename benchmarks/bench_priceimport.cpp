@@ -5,13 +5,16 @@
 // its own supplier, then updating them; the sums are compared. A line for a
 // handful of lookups by UPCASE(S_TYPENAME), which no index serves, shows
 // what the upper-cased name index saves; a line for reading the list from a
-// workbook.
+// workbook. Then a list of 100 000 rows, one for every element type, is
+// imported into the prices of a third supplier, with its elapsed and
+// processor time.
 //
 //   build/benchmarks/bench_priceimport [folder]
 //
 // The database is written into a temporary folder inside FOLDER (default:
-// the system's temporary folder). The last line is "ratio priceimport/bare"
-// (target at most 2).
+// the system's temporary folder). The last lines are "ratio
+// priceimport100k_s" (the list of 100 000 rows, elapsed seconds; target
+// under 30) and, the very last, "ratio priceimport/bare" (target at most 2).
 
 #include "core/KVProgress.h"
 #include "core/KVUnitOfWork.h"
@@ -32,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -44,6 +48,14 @@ void Print(const QString &AText)
 double Ms(const QElapsedTimer &ATimer)
 {
     return double(ATimer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of the whole process (the engine's threads included), ms.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 struct TCountLog : IKVLog
@@ -130,6 +142,7 @@ int main(int argc, char *argv[])
             AConnection.Transaction().Start();
             AConnection.ExecuteImmediate(QStringLiteral("INSERT INTO T_SUPPLIER (ID, S_NAME) VALUES (1, 'import')"));
             AConnection.ExecuteImmediate(QStringLiteral("INSERT INTO T_SUPPLIER (ID, S_NAME) VALUES (2, 'bare')"));
+            AConnection.ExecuteImmediate(QStringLiteral("INSERT INTO T_SUPPLIER (ID, S_NAME) VALUES (3, 'whole')"));
             AConnection.Transaction().Commit();
         });
         Print(QStringLiteral("100000 element types written in %1 ms").arg(Ms(timer), 0, 'f', 0));
@@ -203,7 +216,38 @@ int main(int argc, char *argv[])
             Print(QStringLiteral("a lookup by UPCASE(S_TYPENAME) without index: %1 ms").arg(Ms(clock) / 20, 0, 'f', 1));
             connection.Transaction().Commit();
         }
+
+        // Every element type once, in the order the catalogue holds them.
+        double wholeSeconds = 0;
+        {
+            TKVExportGrid whole(3, 100001);
+            connection.Transaction().Start(true);
+            TKVQuery names(connection, QStringLiteral("SELECT S_TYPENAME FROM T_ELEMENT_TYPE ORDER BY ID"));
+            int r = 1;
+            for (names.Open(); r <= 100000 && !names.Eof(); ++r, names.Next()) {
+                whole.SetText(0, r, names.AsString(QStringLiteral("S_TYPENAME")));
+                whole.SetText(1, r, QLocale().toString(r * 0.01, 'f', 2));
+                whole.SetText(2, r, r % 3 == 0 ? QString() : QStringLiteral("note %1").arg(r));
+            }
+            names.Close();
+            connection.Transaction().Commit();
+            TKVPriceImport wholeImport(work, progress, log);
+            wholeImport.SetSupplier(3);
+            const double cpu = CpuMs();
+            QElapsedTimer clock;
+            clock.start();
+            const bool ok = wholeImport.Import(&whole, false);
+            const double ms = Ms(clock);
+            Print(QStringLiteral("100000 rows into 100000 element types: %1 ms (processor %2 ms), %3 rows, %4; "
+                                 "target under 30 s")
+                      .arg(ms, 0, 'f', 0)
+                      .arg(CpuMs() - cpu, 0, 'f', 0)
+                      .arg(wholeImport.ImportedCount())
+                      .arg(ok ? QStringLiteral("ok") : QStringLiteral("FAILED")));
+            wholeSeconds = ms / 1000;
+        }
         connection.Detach();
+        Print(QStringLiteral("ratio priceimport100k_s %1").arg(wholeSeconds, 0, 'f', 2));
         Print(QStringLiteral("ratio priceimport/bare %1").arg(imported / bare, 0, 'f', 2));
     } catch (const EKVError &e) {
         Print(e.Kind() + QStringLiteral(": ") + e.Message());

@@ -2,9 +2,9 @@
 // 20 000 element types) through the program's main window, and prints the
 // time next to that of the bare fetch of the same rows with the database
 // client's own interface and text conversion, in the same run. Then it
-// sorts and filters the open list, searches the stock by name, and lets five
-// open stock windows re-read one item (what every window does after a
-// quantity change moved it). The open
+// sorts the open list by quantity, nominal and revision, filters it,
+// searches the stock by name, and lets five open stock windows re-read one
+// item (what every window does after a quantity change moved it). The open
 // and the bare fetch are each the median of three runs; every figure shows
 // the elapsed time and the processor time of the process.
 //
@@ -196,6 +196,10 @@ int main(int argc, char *argv[])
             };
             step("sort_count", QStringLiteral("sort by quantity:"),
                  Timed([&] { ClickHeader(frame, TKVElementAvailBookData::colCount); }));
+            step("sort_nominal", QStringLiteral("sort by nominal:"),
+                 Timed([&] { ClickHeader(frame, TKVElementAvailBookData::colNominal); }));
+            step("sort_revision", QStringLiteral("sort by revision:"),
+                 Timed([&] { ClickHeader(frame, TKVElementAvailBookData::colRevision); }));
             step("filter", QStringLiteral("filter \"77\":"), Timed([&] { SetFilter(frame, QStringLiteral("77")); }));
             step("clear_filter", QStringLiteral("clear filter:"), Timed([&] { SetFilter(frame, QString()); }));
 

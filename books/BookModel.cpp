@@ -109,6 +109,14 @@ TKVBookModel::TRowKey TKVBookModel::MakeRowKey(int APosition)
                          magnitude.Quantity.utf16() + magnitude.Quantity.size());
         return key;
     }
+    if (FSortKind != skText && FSortKind != skFirstNumber) {
+        TKVSortKey sortKey;
+        if (FData.CellSortKey(APosition, FSortColumn, sortKey)) {
+            key.Number = sortKey.Number;
+            key.Real = sortKey.Real;
+            return key;
+        }
+    }
     const QString cell = FData.Cell(APosition, FSortColumn);
     if (FSortKind == skText || FSortKind == skFirstNumber) {
         key.Start = quint32(FTextPool.size());

@@ -364,6 +364,16 @@ TKVConnection::~TKVConnection()
     }
 }
 
+namespace {
+
+quint64 NextAttachmentSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
 void TKVConnection::Create(const QString &AFileName, int APageSize, bool ADefaultUtf8)
 {
     if (Connected())
@@ -388,6 +398,7 @@ void TKVConnection::Create(const QString &AFileName, int APageSize, bool ADefaul
     provider->release();
     status.Check();
     FFileName = AFileName;
+    FSerial = NextAttachmentSerial();
 }
 
 void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, const QString &APassword)
@@ -425,6 +436,7 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, c
     FFileName = AFileName;
     FLogin = address.IsServer() ? TKVServerLogin{AUserName, APassword} : TKVServerLogin{};
     FLost = false;
+    FSerial = NextAttachmentSerial();
 }
 
 void TKVConnection::Detach()

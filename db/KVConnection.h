@@ -142,6 +142,10 @@ public:
     // connection then stays lost.
     void Reattach();
     const QString &FileName() const { return FFileName; }
+    // Tells attachments apart: a number no other attachment of this process
+    // had, given by every Create, Attach and Reattach; 0 before the first.
+    // What is kept about a database for one attachment is kept under it.
+    quint64 Serial() const { return FSerial; }
     // The login of a server database's connection, kept in memory only
     // while connected, for the server's services (a backup) that ask for it
     // again; empty for a local file.
@@ -164,6 +168,7 @@ private:
     QString FFileName;
     TKVServerLogin FLogin;
     bool FLost = false;
+    quint64 FSerial = 0;
 };
 
 // A column of a prepared statement, found by name once (TKVQuery::Field) and

@@ -1,6 +1,7 @@
 #include "exchange/frmImport.h"
 
 #include "books/BookHost.h"
+#include "catalogue/core/ClassCounts.h"
 #include "core/KVBackup.h"
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
@@ -221,6 +222,9 @@ void TfrmImport::Import(bool ATestImport)
     };
     dm.ExchangeWork().ClearStatements();
     const bool ok = importer.ImportData(FPackageFile, ATestImport);
+    // The package may have brought element types (a failed one some of them).
+    if (!ATestImport)
+        KVClassCounts::Forget(dm);
     FStartMoment = importer.StartMoment().isValid() ? importer.StartMoment() : QDateTime::currentDateTime();
     FProgress->setRange(0, 100);
     FProgress->setValue(0);

@@ -87,6 +87,13 @@ public:
     virtual int IndexOfKey(TKVPKey AKey) const = 0;
     // The text of a cell; column 0 is the row's caption.
     virtual QString Cell(int ARow, int AColumn) const = 0;
+    // The sort key of a cell of a column that does not sort as text, when
+    // the book has it at hand: the same key KVSortKey makes from the cell's
+    // text, without writing and reading the text. False: the cell is read.
+    virtual bool CellSortKey(int ARow, int AColumn, TKVSortKey &AKey) const
+    {
+        Q_UNUSED(ARow) Q_UNUSED(AColumn) Q_UNUSED(AKey) return false;
+    }
     virtual QString Caption(int ARow) const { return Cell(ARow, 0); }
     // What "Скопировать название" puts on the clipboard.
     virtual QString CopyNameText(int ARow) const { return Caption(ARow); }

@@ -1,5 +1,7 @@
 #include "catalogue/core/ClassBook.h"
 
+#include "catalogue/core/ClassCounts.h"
+
 #include "core/KVImageIndex.h"
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
@@ -77,6 +79,11 @@ void TKVClassBookData::SetExclude(quint32 ADBId, quint32 AId)
 
 bool TKVClassBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
 {
+    // A list loaded again ("Обновить") reads the counts again, so that
+    // what another seat changed shows.
+    if (FLoaded)
+        KVClassCounts::Forget(ADm);
+    FLoaded = true;
     const bool ok = TKVBookData::LoadData(ADm, AProgress);
     FClassList.SetExcludeItemPKey(FExcludeDBId, FExcludeId);
     return ok;
@@ -88,7 +95,13 @@ bool TKVClassBookData::CountItems(TdmMain &ADm, IKVProgress &AProgress, const st
         return false;
     std::vector<std::pair<int, qint32>> counted;
     for (int position : APositions) {
-        if (position >= 0 && position < Count() && ItemCount(position) < 0)
+        if (position < 0 || position >= Count() || ItemCount(position) >= 0)
+            continue;
+        TKVClass *record = FClassList.Items(position);
+        const qint32 kept = KVClassCounts::Find(ADm, record->PKey());
+        if (kept >= 0)
+            record->UpdateElementTypesCount(kept);
+        else
             counted.emplace_back(position, -1);
     }
     if (counted.empty())
@@ -109,8 +122,11 @@ bool TKVClassBookData::CountItems(TdmMain &ADm, IKVProgress &AProgress, const st
     });
     if (!ok)
         return false;
-    for (const auto &[position, count] : counted)
-        FClassList.Items(position)->UpdateElementTypesCount(count);
+    for (const auto &[position, count] : counted) {
+        TKVClass *record = FClassList.Items(position);
+        record->UpdateElementTypesCount(count);
+        KVClassCounts::Store(ADm, record->PKey(), count);
+    }
     return true;
 }
 

@@ -43,14 +43,15 @@ public:
     bool CountsItems() const override { return true; }
     qint32 ItemCount(int ARow) const override { return FClassList.Items(ARow)->ElementTypesCount(); }
     // Counts the element types of the classes not counted yet, one
-    // statement per class, all in one read-only unit of work.
+    // statement per class, all in one read-only unit of work; a count the
+    // connection keeps (KVClassCounts) is taken without reading.
     bool CountItems(TdmMain &ADm, IKVProgress &AProgress, const std::vector<int> &APositions) override;
     // In action state a class is re-read together with its element type
     // count; otherwise its count reads 0.
     void SetActionState(bool AActionState) override { FActionState = AActionState; }
 
     // Loads every class, then excludes the class set by SetExclude with its
-    // descendants.
+    // descendants. Loading again forgets the counts the connection keeps.
     bool LoadData(TdmMain &ADm, IKVProgress &AProgress) override;
     bool RemoveByKey(TKVPKey AKey) override { return FClassList.DeleteByPKey(AKey); }
     void Clear() override { FClassList.Clear(); }
@@ -75,6 +76,7 @@ protected:
 private:
     TKVClassList FClassList;
     bool FActionState = false;
+    bool FLoaded = false;
     quint32 FExcludeDBId = 0;
     quint32 FExcludeId = 0;
     // The columns of the statement rows are stored from; Count is not valid

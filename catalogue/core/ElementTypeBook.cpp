@@ -1,5 +1,6 @@
 #include "catalogue/core/ElementTypeBook.h"
 
+#include "catalogue/core/ClassCounts.h"
 #include "catalogue/core/ParamValueText.h"
 #include "catalogue/core/UnitScale.h"
 #include "core/KVMessageService.h"
@@ -434,6 +435,20 @@ QStringList TKVElementTypeBookData::DeleteReferenceTests() const
                             "(PELEMENTTYPEDBID = :VAR_DBID AND PELEMENTTYPEID = :VAR_ID) OR "
                             "(AELEMENTTYPEDBID = :VAR_DBID AND AELEMENTTYPEID = :VAR_ID))");
     return tests;
+}
+
+TKVBookResult TKVElementTypeBookData::DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const
+{
+    const TKVElementType *record = FElementTypeList->ItemByPKey(ADBId, AId);
+    const TKVPKey classKey = record ? KVCatalogueKey(record->ETClassDBId(), record->ETClassId()) : 0;
+    const TKVBookResult result = TKVBookData::DeleteRecord(ADm, ADBId, AId);
+    if (result == brDone) {
+        if (record)
+            KVClassCounts::Adjust(ADm, classKey, -1);
+        else
+            KVClassCounts::Forget(ADm);
+    }
+    return result;
 }
 
 QString TKVElementTypeBookData::DeleteSql() const

@@ -115,6 +115,9 @@ public:
     void Clear() override;
     QStringList DeleteReferenceTests() const override;
     QString DeleteSql() const override;
+    // Deletes as every book does and takes the element type off the count
+    // of its class that the connection keeps (KVClassCounts).
+    TKVBookResult DeleteRecord(TdmMain &ADm, quint32 ADBId, quint32 AId) const override;
 
     // Binds the parameters of an element type that carry a UPID but no base
     // parameter to the base parameter of the element type's class with the

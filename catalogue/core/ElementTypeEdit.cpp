@@ -1,5 +1,7 @@
 #include "catalogue/core/ElementTypeEdit.h"
 
+#include "catalogue/core/ClassCounts.h"
+
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
 #include "core/Options.h"
@@ -197,6 +199,9 @@ bool KVUpdateElementType(TdmMain &ADm, const TKVElementType &ARecord, const QByt
         messages.ShowMessage(KVBookText::NotFound(ARecord.DBId(), ARecord.Id()), mtError, mbOK);
         return false;
     }
+    if (classChanged)
+        KVClassCounts::Move(ADm, KVCatalogueKey(AStoredClass.DBId, AStoredClass.Id),
+                            KVCatalogueKey(ARecord.ETClassDBId(), ARecord.ETClassId()));
     AStoredClass = {ARecord.ETClassDBId(), ARecord.ETClassId()};
     if (rebinding == twAsk && rebound > 0)
         messages.ShowMessage(KVElementTypeEditText::Rebound(rebound), mtInformation, mbOK);
@@ -215,7 +220,9 @@ bool KVInsertElementType(TdmMain &ADm, TKVElementType &ARecord, const QByteArray
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
         ARecord);
-    if (ok)
+    if (ok) {
         AStoredClass = {ARecord.ETClassDBId(), ARecord.ETClassId()};
+        KVClassCounts::Adjust(ADm, KVCatalogueKey(ARecord.ETClassDBId(), ARecord.ETClassId()), 1);
+    }
     return ok;
 }

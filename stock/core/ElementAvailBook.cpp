@@ -262,6 +262,28 @@ QString TKVElementAvailBookData::NominalText(int ARow, bool APrefixed) const
                           : KVElementAvailNumberText(item.Nominal()) + QLatin1Char(' ') + unit;
 }
 
+bool TKVElementAvailBookData::CellSortKey(int ARow, int AColumn, TKVSortKey &AKey) const
+{
+    const TKVElementAvail &item = *FList->Items(ARow);
+    // A value that orders with nothing would break the sort.
+    const auto real = [](double AValue) { return qIsNaN(AValue) ? 0.0 : AValue; };
+    switch (AColumn) {
+    case colCount:
+        AKey.Real = real(item.Count());
+        return true;
+    case colRevision: {
+        // Minutes, as KVCellDateTime reads "dd.MM.yyyy hh:mm"; none: 0.
+        const QDateTime &moment = item.RevisionDateTime();
+        AKey.Number = KVIsZeroMoment(moment) ? 0
+                                             : moment.date().toJulianDay() * 1440 + moment.time().hour() * 60
+                                                   + moment.time().minute();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 int TKVElementAvailBookData::UpdateCountAndRevDate(quint32 AId, double ACount, const QDateTime &ARevDateTime)
 {
     const int row = FList->FindIndexByPKey(KVLocalKey(AId));

@@ -89,6 +89,9 @@ public:
     // The nominal of a row with its unit ("4,7 кОм"), with the prefix that
     // gives 1…999 when APrefixed, as labels print it; empty without one.
     QString NominalText(int ARow, bool APrefixed) const;
+    // The quantity and the revision sort by the stored values, as their
+    // cells would (the nominal sorts by magnitude).
+    bool CellSortKey(int ARow, int AColumn, TKVSortKey &AKey) const override;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override { return FList->Items(ARow)->ElementTypeIconId(); }
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -27,9 +28,6 @@ const QString FindInClassSql = QStringLiteral(
     "AND CLASSDBID = :VAR_CLASSDBID AND CLASSID = :VAR_CLASSID;");
 const QString FindSql = QStringLiteral(
     "SELECT FIRST 1 SKIP 0 DBID, ID FROM T_ELEMENT_TYPE WHERE UPPER(S_TYPENAME) = :VAR_ELEMENTTYPENAMESTR;");
-const QString FindPriceSql = QStringLiteral(
-    "SELECT ID FROM T_ELEMENT_SUPPLIER WHERE ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID "
-    "AND ELEMENTTYPEID = :VAR_ELEMENTTYPEID AND SUPPLIERID = :VAR_SUPPLIERID;");
 const QString UpdatePriceSql = QStringLiteral(
     "UPDATE T_ELEMENT_SUPPLIER SET V_PRICE = :VAR_V_PRICE, S_TEXT = :VAR_S_TEXT, V_FLAG = :VAR_V_FLAG, "
     "U_TIMESTAMP = :VAR_U_TIMESTAMP WHERE ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID "
@@ -169,18 +167,77 @@ bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
     if (readable && ASheet->RowCount() >= 2) {
         FProgress.InitProgress(0, ASheet->RowCount(), witCreating, 0);
         FProgress.ShowProgress();
+        const TKVWorkMode mode = ATestImport ? TKVWorkMode::ReadOnly : TKVWorkMode::ReadWrite;
+        // The first failing row shows its error in the usual box, after its
+        // block; later ones are only logged, so a broken list does not bury
+        // the user in boxes.
         bool errorShown = false;
-        for (int r = 1; r < ASheet->RowCount(); ++r) {
-            // Every row is committed on its own: stopping here loses nothing
-            // of the rows before.
-            if (KVTerminationRequested()) {
-                FLog.AddLogLine(QStringLiteral("Импорт прерван на строке %1: программа завершает работу;").arg(r));
+        bool stopped = false;
+        for (int first = 1; first < ASheet->RowCount() && !stopped;) {
+            const int end = qMin(first + KVPriceImportBlockRows, ASheet->RowCount());
+            int next = first;
+            int imported = 0;
+            std::exception_ptr rowError; // the first of the block, unless one was shown
+            const bool ok = FWork.Run(
+                mode,
+                [&](TKVWork &AWork) {
+                    for (; next < end; ++next) {
+                        // Stopping here keeps the rows before: the block
+                        // is committed as far as it went.
+                        if (KVTerminationRequested()) {
+                            FLog.AddLogLine(
+                                QStringLiteral("Импорт прерван на строке %1: программа завершает работу;").arg(next));
+                            stopped = true;
+                            break;
+                        }
+                        if (ATestImport) {
+                            if (ImportRow(AWork, *ASheet, next, true))
+                                ++imported;
+                        } else {
+                            // Declaring the savepoint again releases the one
+                            // of the row before, whose changes stay.
+                            AWork.Query(QStringLiteral("SAVEPOINT KV_PRICE_ROW")).Execute();
+                            try {
+                                if (ImportRow(AWork, *ASheet, next, false))
+                                    ++imported;
+                            } catch (const EKVError &e) {
+                                // A lost connection takes the block with it.
+                                if (KVConnectionLost(e))
+                                    throw;
+                                AWork.Query(QStringLiteral("ROLLBACK TO SAVEPOINT KV_PRICE_ROW")).Execute();
+                                LogError(e);
+                                if (!errorShown && !rowError)
+                                    rowError = std::current_exception();
+                                result = false;
+                            }
+                        }
+                        FProgress.ChangeProgress(next);
+                    }
+                },
+                [&](const EKVError &AError) {
+                    LogError(AError);
+                    if (!errorShown && FWork.MessageService())
+                        FWork.MessageService()->ShowError(AError);
+                    errorShown = true;
+                });
+            if (!ok) {
+                // The block is rolled back whole: nothing of it counts.
                 result = false;
                 break;
             }
-            if (!ImportRow(*ASheet, r, ATestImport, errorShown))
+            FImported += imported;
+            if (rowError) {
+                try {
+                    std::rethrow_exception(rowError);
+                } catch (const EKVError &e) {
+                    if (FWork.MessageService())
+                        FWork.MessageService()->ShowError(e);
+                }
+                errorShown = true;
+            }
+            if (stopped)
                 result = false;
-            FProgress.ChangeProgress(r);
+            first = end;
         }
         FProgress.HideProgress();
     }
@@ -189,93 +246,87 @@ bool TKVPriceImport::Import(const TKVExportGrid *ASheet, bool ATestImport)
     return result;
 }
 
-bool TKVPriceImport::ImportRow(const TKVExportGrid &ASheet, int ARow, bool ATestImport, bool &AErrorShown)
+void TKVPriceImport::LogError(const EKVError &AError)
+{
+    // One line per step: the engine's lines of one error are joined.
+    const QString text = KVErrorText(AError).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    FLog.AddLogLine(QStringLiteral("Error %1 in class %2").arg(text, AError.Kind()));
+}
+
+bool TKVPriceImport::ImportRow(TKVWork &AWork, const TKVExportGrid &ASheet, int ARow, bool ATestImport)
 {
     const QString name = CellText(ASheet, FColumns.Name, ARow).trimmed().toUpper();
     if (name.isEmpty())
+        return false;
+    quint32 typeDBId = 0;
+    quint32 typeId = 0;
+    if (name.size() <= MaxTypeNameLength) {
+        const bool inClass = FClassDBId != 0 || FClassId != 0;
+        TKVQuery &find = AWork.Query(inClass ? FindInClassSql : FindSql);
+        find.SetText(QStringLiteral("VAR_ELEMENTTYPENAMESTR"), name);
+        if (inClass) {
+            find.SetInt(QStringLiteral("VAR_CLASSDBID"), FClassDBId);
+            find.SetInt(QStringLiteral("VAR_CLASSID"), FClassId);
+        }
+        find.Open();
+        if (!find.Eof()) {
+            typeDBId = find.AsUInt(QStringLiteral("DBID"));
+            typeId = find.AsUInt(QStringLiteral("ID"));
+        }
+        find.Close();
+    }
+    if (typeDBId == 0 && typeId == 0) {
+        FLog.AddLogLine(QStringLiteral("Тип элемента \" %1 \" не найден;").arg(name));
+        return false;
+    }
+    double price = 0;
+    if (!KVParsePrice(CellText(ASheet, FColumns.Price, ARow), price)) {
+        FLog.AddLogLine(QStringLiteral("Ошибка: не удалось опеределить значение в ячейке [%1; %2];")
+                            .arg(ARow)
+                            .arg(FColumns.Price));
+        return false;
+    }
+    if (price < KVMinPrice || price > KVMaxPrice) {
+        FLog.AddLogLine(QStringLiteral("Ошибка: цена в ячейке [%1; %2] вне допустимых пределов (от 0 до %3);")
+                            .arg(ARow)
+                            .arg(FColumns.Price)
+                            .arg(QLocale().toString(KVMaxPrice, 'f', 2)));
+        return false;
+    }
+    QString note = FColumns.Note < 0 ? QString() : CellText(ASheet, FColumns.Note, ARow).trimmed();
+    if (note.size() > KVPriceNoteLength) {
+        // Never half of a character written in two code units.
+        note.truncate(note.at(KVPriceNoteLength - 1).isHighSurrogate() ? KVPriceNoteLength - 1 : KVPriceNoteLength);
+        FLog.AddLogLine(QStringLiteral("Примечание в ячейке [%1; %2] длиннее %3 символов и обрезано;")
+                            .arg(ARow)
+                            .arg(FColumns.Note)
+                            .arg(KVPriceNoteLength));
+    }
+
+    if (ATestImport)
         return true;
-    bool imported = false;
-    const TKVWorkFunc work = [&](TKVWork &AWork) {
-        quint32 typeDBId = 0;
-        quint32 typeId = 0;
-        if (name.size() <= MaxTypeNameLength) {
-            const bool inClass = FClassDBId != 0 || FClassId != 0;
-            TKVQuery &find = AWork.Query(inClass ? FindInClassSql : FindSql);
-            find.SetText(QStringLiteral("VAR_ELEMENTTYPENAMESTR"), name);
-            if (inClass) {
-                find.SetInt(QStringLiteral("VAR_CLASSDBID"), FClassDBId);
-                find.SetInt(QStringLiteral("VAR_CLASSID"), FClassId);
-            }
-            find.Open();
-            if (!find.Eof()) {
-                typeDBId = find.AsUInt(QStringLiteral("DBID"));
-                typeId = find.AsUInt(QStringLiteral("ID"));
-            }
-            find.Close();
-        }
-        if (typeDBId == 0 && typeId == 0) {
-            FLog.AddLogLine(QStringLiteral("Тип элемента \" %1 \" не найден;").arg(name));
-            return;
-        }
-        double price = 0;
-        if (!KVParsePrice(CellText(ASheet, FColumns.Price, ARow), price)) {
-            FLog.AddLogLine(QStringLiteral("Ошибка: не удалось опеределить значение в ячейке [%1; %2];")
-                                .arg(ARow)
-                                .arg(FColumns.Price));
-            return;
-        }
-        if (price < KVMinPrice || price > KVMaxPrice) {
-            FLog.AddLogLine(QStringLiteral("Ошибка: цена в ячейке [%1; %2] вне допустимых пределов (от 0 до %3);")
-                                .arg(ARow)
-                                .arg(FColumns.Price)
-                                .arg(QLocale().toString(KVMaxPrice, 'f', 2)));
-            return;
-        }
-        QString note = FColumns.Note < 0 ? QString() : CellText(ASheet, FColumns.Note, ARow).trimmed();
-        if (note.size() > KVPriceNoteLength) {
-            // Never half of a character written in two code units.
-            note.truncate(note.at(KVPriceNoteLength - 1).isHighSurrogate() ? KVPriceNoteLength - 1
-                                                                           : KVPriceNoteLength);
-            FLog.AddLogLine(QStringLiteral("Примечание в ячейке [%1; %2] длиннее %3 символов и обрезано;")
-                                .arg(ARow)
-                                .arg(FColumns.Note)
-                                .arg(KVPriceNoteLength));
-        }
-
-        TKVQuery &exists = AWork.Query(FindPriceSql);
-        exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
-        exists.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
-        exists.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
-        exists.Open();
-        const bool stored = !exists.Eof();
-        exists.Close();
-
-        if (!ATestImport) {
-            TKVQuery &write = AWork.Query(stored ? UpdatePriceSql : InsertPriceSql);
-            write.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
-            write.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
-            write.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
-            write.SetDouble(QStringLiteral("VAR_V_PRICE"), price);
-            write.SetTextOrNull(QStringLiteral("VAR_S_TEXT"), note);
-            write.SetNull(QStringLiteral("VAR_V_FLAG"));
-            write.SetDateTime(stored ? QStringLiteral("VAR_U_TIMESTAMP") : QStringLiteral("VAR_C_TIMESTAMP"),
-                              QDateTime::currentDateTime());
-            write.Execute();
-        }
-        imported = true;
+    // The price is updated where the supplier has one, else inserted: the
+    // update's count of rows tells which.
+    const auto bind = [&](TKVQuery &AWrite, bool AStored) {
+        AWrite.SetInt(QStringLiteral("VAR_ELEMENTTYPEDBID"), typeDBId);
+        AWrite.SetInt(QStringLiteral("VAR_ELEMENTTYPEID"), typeId);
+        AWrite.SetInt(QStringLiteral("VAR_SUPPLIERID"), FSupplierId);
+        AWrite.SetDouble(QStringLiteral("VAR_V_PRICE"), price);
+        AWrite.SetTextOrNull(QStringLiteral("VAR_S_TEXT"), note);
+        AWrite.SetNull(QStringLiteral("VAR_V_FLAG"));
+        AWrite.SetDateTime(AStored ? QStringLiteral("VAR_U_TIMESTAMP") : QStringLiteral("VAR_C_TIMESTAMP"),
+                           QDateTime::currentDateTime());
     };
-    const TKVWorkMode mode = ATestImport ? TKVWorkMode::ReadOnly : TKVWorkMode::ReadWrite;
-    // The first failing row shows its error in the usual box; later ones
-    // are only logged, so a broken list does not bury the user in boxes.
-    const bool ok = FWork.Run(mode, work, [this, &AErrorShown](const EKVError &AError) {
-        // One line per step: the engine's lines of one error are joined.
-        const QString text = KVErrorText(AError).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-        FLog.AddLogLine(QStringLiteral("Error %1 in class %2").arg(text, AError.Kind()));
-        if (!AErrorShown && FWork.MessageService())
-            FWork.MessageService()->ShowError(AError);
-        AErrorShown = true;
-    });
-    if (ok && imported)
-        ++FImported;
-    return ok;
+    TKVQuery &update = AWork.Query(UpdatePriceSql);
+    bind(update, true);
+    update.Execute();
+    const bool stored = update.RowsAffected() > 0;
+    update.Close();
+    if (!stored) {
+        TKVQuery &insert = AWork.Query(InsertPriceSql);
+        bind(insert, false);
+        insert.Execute();
+        insert.Close();
+    }
+    return true;
 }

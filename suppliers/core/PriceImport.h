@@ -8,6 +8,7 @@ class IKVLog;
 class IKVProgress;
 class TKVExportGrid;
 class TKVUnitOfWork;
+class TKVWork;
 
 // Supplier price lists: a worksheet whose row 0 holds headers and whose
 // further rows each give an element type name (column 0), its price
@@ -71,18 +72,28 @@ constexpr double KVMaxPrice = 999999999.99;
 // one is cut to it.
 constexpr int KVPriceNoteLength = 255;
 
+// Rows a real run writes in one transaction.
+constexpr int KVPriceImportBlockRows = 500;
+
 // One run of the import of a price list into the prices of one supplier.
-// Each row is looked up and written in a transaction of its own, committed
-// before the next row. Rows whose element type is not found or whose price
-// cannot be read or lies outside KVMinPrice..KVMaxPrice are logged and
-// skipped; a note longer than KVPriceNoteLength is cut, with a log line, in
-// a test run as in a real one. A termination request (KVTerminationRequested)
-// ends the run between rows: the rows before it stay committed, the run is
-// logged as broken off and answers false. A database error on a row rolls
-// that row back, is logged and makes the run fail; it is shown in the error
-// box of the unit of work for the first such row only, and the run goes on.
-// A test run looks everything up in read-only transactions and writes
-// nothing. All members are called on the main thread.
+// Rows are looked up and written in blocks of KVPriceImportBlockRows, each
+// block one transaction committed before the next; each row of a real run
+// works under a savepoint of its own. Rows whose element type is not found
+// or whose price cannot be read or lies outside KVMinPrice..KVMaxPrice are
+// logged and skipped; a note longer than KVPriceNoteLength is cut, with a
+// log line, in a test run as in a real one. A termination request
+// (KVTerminationRequested) ends the run between rows: the rows before it
+// are committed, the run is logged as broken off and answers false. A
+// database error on a row rolls back that row alone (to its savepoint), is
+// logged and makes the run fail; the other rows of its block are kept and
+// the run goes on. The first such error is shown in the error box of the
+// unit of work once its block has ended (never with a transaction open).
+// An error that takes the block with it (the connection lost, a failing
+// commit) rolls the block back, is logged and ends the run: the blocks
+// before it stay, so a killed or broken run leaves whole blocks and running
+// the list again completes it. A test run looks everything up in read-only
+// transactions and writes nothing. All members are called on the main
+// thread.
 class TKVPriceImport
 {
 public:
@@ -103,7 +114,11 @@ public:
     int ImportedCount() const { return FImported; }
 
 private:
-    bool ImportRow(const TKVExportGrid &ASheet, int ARow, bool ATestImport, bool &AErrorShown);
+    // Looks up and writes one row; answers whether it counts as imported.
+    // Raises what the database raises.
+    bool ImportRow(TKVWork &AWork, const TKVExportGrid &ASheet, int ARow, bool ATestImport);
+    // Logs the error of a row or a block, one line.
+    void LogError(const EKVError &AError);
 
     TKVUnitOfWork &FWork;
     IKVProgress &FProgress;

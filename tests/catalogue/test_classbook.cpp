@@ -1,5 +1,7 @@
 #include "books/BookTreeModel.h"
 #include "catalogue/core/ClassBook.h"
+#include "catalogue/core/ElementTypeBook.h"
+#include "catalogue/core/ElementTypeEdit.h"
 #include "tests/catalogue/ClassTestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -170,6 +172,59 @@ private slots:
         // Without shown counts no text carries one.
         t.Model->SetShowCounts(false);
         QCOMPARE(t.Node(1011, 3).data().toString(), QStringLiteral("Резисторы постоянные"));
+    }
+
+    // Counts are kept for the connection: a tree opened again takes them,
+    // the program's own inserts, moves and deletes keep them right, and
+    // "Обновить" reads again what another seat changed.
+    void countsAreKeptForTheConnectionAndFollowTheProgramsChanges()
+    {
+        TClasses t;
+        const auto counts = [&t](TKVClassBookData &AData) {
+            std::vector<int> positions;
+            for (const quint32 id : {3u, 4u, 5u})
+                positions.push_back(AData.IndexOfKey(KVCatalogueKey(1011, id)));
+            if (!AData.CountItems(*t.C.Dm, t.Progress, positions))
+                return QStringLiteral("failed");
+            QStringList figures;
+            for (const quint32 id : {3u, 4u, 5u})
+                figures << QString::number(AData.ClassList().GetElementTypesCountByPKey(1011, id));
+            return figures.join(u' ');
+        };
+        QCOMPARE(counts(t.Data), QStringLiteral("2 0 1"));
+
+        KVConnTest::Execute(t.File, {QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, "
+                                                     "S_TYPENAME) VALUES (1011, 9, 1011, 3, 'Другое место')")});
+        TKVClassBookData opened;
+        opened.SetActionState(true);
+        QVERIFY(opened.LoadData(*t.C.Dm, t.Progress));
+        QCOMPARE(counts(opened), QStringLiteral("2 0 1"));
+
+        // One element type inserted into Переменные, one moved there from
+        // SMD, one deleted from Резисторы постоянные.
+        TKVElementType fresh(0, 0, 1011, 4);
+        fresh.UpdateData(QStringLiteral("NEW"), QString(), QString(), QString(), QDateTime::currentDateTime(),
+                         QDateTime(), QDateTime(), -1);
+        TKVStoredClass freshStored;
+        QVERIFY(KVInsertElementType(*t.C.Dm, fresh, QByteArray(), freshStored));
+        TKVElementType moved(1011, 3, 0, 0);
+        QByteArray image;
+        QCOMPARE(KVLoadElementTypeCard(*t.C.Dm, 1011, 3, moved, image), brDone);
+        TKVStoredClass movedStored{moved.ETClassDBId(), moved.ETClassId()};
+        moved.UpdateClassData(1011, 4, QString());
+        QVERIFY(KVUpdateElementType(*t.C.Dm, moved, image, movedStored));
+        const std::unique_ptr<TKVElementTypeBookData> types = TKVElementTypeBookData::CreateOnClass(1011, 3, false);
+        QVERIFY(types->LoadData(*t.C.Dm, t.Progress));
+        QCOMPARE(types->DeleteRecord(*t.C.Dm, 1011, 1), brDone);
+
+        TKVClassBookData again;
+        again.SetActionState(true);
+        QVERIFY(again.LoadData(*t.C.Dm, t.Progress));
+        QCOMPARE(counts(again), QStringLiteral("1 2 0"));
+        // "Обновить".
+        QVERIFY(again.LoadData(*t.C.Dm, t.Progress));
+        QCOMPARE(counts(again), QStringLiteral("2 2 0"));
+        QCOMPARE(t.C.Messages.Count(), 0);
     }
 
     void deleteIsRefusedWhileReferenced_data()

@@ -215,6 +215,36 @@ private slots:
         }
     }
 
+    // The quantity and the revision give their sort keys without a cell's
+    // text, and the keys are those the texts would give; the other columns
+    // are read as text or, the nominal, by magnitude.
+    void sortKeysOfTheNumberAndMomentColumnsAreThoseOfTheirCells()
+    {
+        TFixture f(NewStockDatabase());
+        // Fractions, a huge and a tiny nominal beside the fixture's.
+        KVConnTest::Execute(f.File, {QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_COUNT_FLOAT = 2.75 WHERE ID = %1").arg(iR11),
+                                     QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_NOMINAL = 4.7E-12 WHERE ID = %1").arg(iR1),
+                                     QStringLiteral("UPDATE T_ELEMENT_AVAIL SET V_NOMINAL = 1.5E15 WHERE ID = %1").arg(i500)});
+        TData data = TKVElementAvailBookData::Create();
+        QVERIFY(f.Load(*data));
+        const QList<TKVBookColumn> columns = data->Columns();
+        for (int column = 0; column < columns.size(); ++column) {
+            const TKVSortKind kind = columns.at(column).SortKind;
+            const bool kept = column == TKVElementAvailBookData::colCount || column == TKVElementAvailBookData::colRevision;
+            for (int row = 0; row < data->Count(); ++row) {
+                TKVSortKey key;
+                QCOMPARE(data->CellSortKey(row, column, key), kept);
+                if (!kept)
+                    continue;
+                const QString cell = data->Cell(row, column);
+                const TKVSortKey fromText = KVSortKey(kind, cell);
+                QVERIFY2(key.Number == fromText.Number && qFuzzyCompare(1.0 + key.Real, 1.0 + fromText.Real),
+                         qPrintable(QStringLiteral("column %1, \"%2\"").arg(column).arg(cell)));
+                QCOMPARE(KVCompareSortKeys(kind, key, fromText), 0);
+            }
+        }
+    }
+
     // Re-reading an item that moved to another place takes it out of the
     // old place's view and into the new one's; a deleted item is gone.
     void reReadFollowsThePlace()

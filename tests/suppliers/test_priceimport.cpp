@@ -1,4 +1,6 @@
 #include "core/KVTermination.h"
+#include "core/KVUnitOfWork.h"
+#include "db/KVConnection.h"
 #include "core/dmMain.h"
 #include "exchange/CompoundFile.h"
 #include "exchange/CsvReader.h"
@@ -13,7 +15,12 @@
 
 #include <QtTest>
 
+#include <QProcess>
+#include <QThread>
+
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 using namespace KVBookTest;
 using namespace KVPriceImportTest;
@@ -22,13 +29,16 @@ namespace {
 
 struct TImport
 {
-    QString File = NewPriceDatabase();
+    QString File;
     TConnectedDm C{File};
     TKVNoProgress Progress;
     TLogLines Log;
     TKVPriceImport Engine{C.Dm->MainWork(), Progress, Log};
 
-    explicit TImport(quint32 ASupplierId = 1) { Engine.SetSupplier(ASupplierId); }
+    explicit TImport(quint32 ASupplierId = 1, const QString &AFile = NewPriceDatabase()) : File(AFile)
+    {
+        Engine.SetSupplier(ASupplierId);
+    }
     int Rows(const QString &ASql) const { return Count(File, ASql); }
     bool Run(const TKVExportGrid &ASheet, bool ATest = false)
     {
@@ -48,6 +58,60 @@ struct TImport
             "ORDER BY ELEMENTTYPEID)").arg(ASupplierId)).toString();
     }
 };
+
+// A price database with ACount more element types P0001, P0002, ... in
+// class 2 (IDs from 101), and the sheet that prices each: P0001 at 1, ...
+QString NewLongPriceDatabase(int ACount)
+{
+    const QString file = NewPriceDatabase();
+    KVConnTest::Execute(file, {QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN I = I + 1; "
+        "INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, S_TYPENAME) VALUES (1011, 100 + :I, 1011, 2, "
+        "'P' || LPAD(:I, 4, '0')); END END").arg(ACount)});
+    return file;
+}
+
+TKVExportGrid LongSheet(int ACount)
+{
+    QStringList rows;
+    for (int i = 1; i <= ACount; ++i)
+        rows << QStringLiteral("P%1|%2|").arg(i, 4, 10, QLatin1Char('0')).arg(i);
+    return Sheet(rows);
+}
+
+// The rows of a killed run: a run of the long sheet that stops for good
+// inside its third block (row KilledAtRow), having said "ready".
+constexpr int KilledRows = 1300;
+constexpr int KilledAtRow = 2 * KVPriceImportBlockRows + 150;
+
+int RunKilledChild(const QString &AFile)
+{
+    KVPrepareEmbeddedEngine();
+    TKVConnection connection;
+    connection.Attach(AFile);
+    TKVUnitOfWork work(connection);
+    struct THangAtRow : IKVProgress
+    {
+        void InitProgress(int, int, TProgressInfoType, int) override {}
+        void ShowProgress() override {}
+        void HideProgress() override {}
+        void ChangeProgress(int APos) override
+        {
+            if (APos != KilledAtRow)
+                return;
+            std::printf("ready\n");
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        }
+    } progress;
+    TLogLines log;
+    TKVPriceImport engine(work, progress, log);
+    engine.SetSupplier(1);
+    const TKVExportGrid sheet = LongSheet(KilledRows);
+    engine.Import(&sheet, false);
+    return 1; // never reached: the parent kills the child first
+}
 
 } // namespace
 
@@ -492,6 +556,70 @@ private slots:
                                             "'IDX_T_ELEMENT_TYPE_UPNAME'")), 1);
     }
 
+    void aFailingRowInTheMiddleOfABlockIsRolledBackAlone()
+    {
+        const int rows = KVPriceImportBlockRows + 200;
+        TImport t(1, NewLongPriceDatabase(rows));
+        KVConnTest::Execute(t.File, {QStringLiteral("ALTER TABLE T_ELEMENT_SUPPLIER ADD CONSTRAINT CHK_TEST_NOTE "
+                                                    "CHECK (S_TEXT IS DISTINCT FROM 'сбой')")});
+        // One failing row inside each block, the second one on a row that
+        // was stored before (an update).
+        TKVExportGrid sheet = LongSheet(rows);
+        QVERIFY(t.Run(sheet));
+        const int first = 250;
+        const int second = KVPriceImportBlockRows + 100;
+        sheet.SetText(2, first, QStringLiteral("сбой"));
+        sheet.SetText(2, second, QStringLiteral("сбой"));
+        sheet.SetText(1, second, QStringLiteral("99"));
+        KVConnTest::Execute(t.File, {QStringLiteral("DELETE FROM T_ELEMENT_SUPPLIER WHERE ELEMENTTYPEID = %1")
+                                         .arg(100 + first)});
+        QVERIFY(!t.Run(sheet));
+        QCOMPARE(t.Engine.ImportedCount(), rows - 2);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1")), rows - 1);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1 AND "
+                                       "ELEMENTTYPEID = %1").arg(100 + first)), 0);
+        // The failing update left the price it had.
+        QCOMPARE(t.Rows(QStringLiteral("SELECT CAST(V_PRICE AS INTEGER) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1 "
+                                       "AND ELEMENTTYPEID = %1").arg(100 + second)), second);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1 AND "
+                                       "U_TIMESTAMP IS NOT NULL")), rows - 2);
+        const QStringList errors = t.RowLines();
+        QCOMPARE(errors.size(), 2);
+        for (const QString &line : errors)
+            QVERIFY2(line.startsWith(QStringLiteral("Error ")) && line.endsWith(QStringLiteral(" in class EDatabaseError")),
+                     qPrintable(line));
+        QCOMPARE(t.C.Messages.Count(), 1);
+    }
+
+    void aKilledImportLeavesWholeBlocksAndARerunCompletesIt()
+    {
+        const QString file = NewLongPriceDatabase(KilledRows);
+        QProcess child;
+        QByteArray output;
+        QByteArray error;
+        QVERIFY2(KVTest::StartChildUntilReady(child, {QStringLiteral("--killed-import"), file}, output, error),
+                 error.constData());
+        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        // Two blocks were committed; the third, open when the child died, left nothing.
+        QCOMPARE(Count(file, QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1")),
+                 2 * KVPriceImportBlockRows);
+        QCOMPARE(Count(file, QStringLiteral("SELECT MAX(ELEMENTTYPEID) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1")),
+                 100 + 2 * KVPriceImportBlockRows);
+
+        TImport t(1, file);
+        QVERIFY(t.Run(LongSheet(KilledRows)));
+        QCOMPARE(t.Engine.ImportedCount(), KilledRows);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1")), KilledRows);
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(DISTINCT ELEMENTTYPEID) FROM T_ELEMENT_SUPPLIER WHERE "
+                                       "SUPPLIERID = 1 AND CAST(V_PRICE AS INTEGER) = ELEMENTTYPEID - 100")),
+                 KilledRows);
+        // The rows of the committed blocks were updated in place.
+        QCOMPARE(t.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_SUPPLIER WHERE SUPPLIERID = 1 AND "
+                                       "U_TIMESTAMP IS NOT NULL")), 2 * KVPriceImportBlockRows);
+    }
+
     // Last: once a termination signal has come, the request stays for the
     // rest of the process.
     void aTerminationSignalStopsTheImportBetweenRows()
@@ -521,5 +649,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPriceImport)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--killed-import") == 0)
+        return RunKilledChild(QString::fromLocal8Bit(argv[2]));
+    TestPriceImport test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_priceimport.moc"
