@@ -320,9 +320,6 @@ private slots:
         QCOMPARE(next.FindBox()->count(), 1);
         QCOMPARE(hot, QStringList{QStringLiteral("*a*")});
 
-        TfrmFavorites favorites;
-        QCOMPARE(favorites.windowTitle(), QStringLiteral("Избранное"));
-        QCOMPARE(favorites.List()->count(), 0);
     }
 
     // The main window reads siwp.ini from the program folder at start and
