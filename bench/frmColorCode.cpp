@@ -80,7 +80,7 @@ QLabel *NewResultLabel(QWidget *AParent, const QString &AName)
     label->setObjectName(AName);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumHeight(label->fontMetrics().height() * 3);
+    label->setMinimumHeight(label->fontMetrics().height() * 2);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
@@ -198,14 +198,17 @@ QWidget *TfrmColorCode::CreateBandsPage()
         auto *label = new QLabel(page);
         auto *box = new QComboBox(page);
         box->setObjectName(QStringLiteral("Band%1").arg(i + 1));
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        grid->addWidget(label, 0, i);
-        grid->addWidget(box, 1, i);
+        // Wide enough for the longest colour name with its swatch.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(int(QStringLiteral("серебряный").size()) + 1);
+        // Three bands a row, so that six fit a narrow workspace.
+        grid->addWidget(label, (i / 3) * 2, i % 3);
+        grid->addWidget(box, (i / 3) * 2 + 1, i % 3);
         FBandLabels.append(label);
         FBandBoxes.append(box);
         connect(box, &QComboBox::currentIndexChanged, this, &TfrmColorCode::BandsChanged);
     }
-    grid->setColumnStretch(6, 1);
+    grid->setColumnStretch(3, 1);
     connect(FBandCount, &QComboBox::currentIndexChanged, this, &TfrmColorCode::BandCountChanged);
 
     FPicture = new TKVResistorPicture(page);

@@ -44,6 +44,7 @@ class TfrmColorCode : public QWidget
     Q_OBJECT
 public:
     explicit TfrmColorCode(TKVBookHost &AHost, QWidget *AParent = nullptr);
+    QSize sizeHint() const override { return QSize(620, 520); }
 
     // ---- controls, for the tests
     QTabWidget *Pages() const { return FPages; }

@@ -60,7 +60,9 @@ TfrmConvertUnits::TfrmConvertUnits(TKVBookHost &AHost, QWidget *AParent) : QWidg
     valueRow->addWidget(FUnit);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Величина:"), FQuantity);
-    form->addRow(QStringLiteral("&Значение:"), valueRow);
+    auto *valueLabel = new QLabel(QStringLiteral("&Значение:"), this);
+    valueLabel->setBuddy(FValue);
+    form->addRow(valueLabel, valueRow);
     form->addRow(QString(), FError);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -34,6 +34,9 @@ public:
 
     // The row's value with its unit ("4,7 кОм"); empty when it has none.
     QString RowText(int ARow) const;
+    // Wide enough for the hint of the value field and every row of the
+    // largest quantity.
+    QSize sizeHint() const override { return QSize(520, 460); }
     void CopyValue();
     void SearchStock();
 
