@@ -1,6 +1,7 @@
 #include "app/MainBookHost.h"
 #include "app/frmMain.h"
 #include "books/frmMaker.h"
+#include "core/IniFile.h"
 #include "catalogue/frmElementType.h"
 #include "catalogue/frmElementTypeEdit.h"
 #include "schema/KVProgramTables.h"
@@ -218,6 +219,41 @@ private slots:
         QCOMPARE(favorites.List()->topLevelItemCount(), 0);
         QVERIFY(!favorites.ShowButton()->isEnabled());
         QVERIFY(!favorites.RemoveButton()->isEnabled());
+    }
+
+    // A database opened read-only is not changed: it gets no table, the
+    // lists do not offer the item, adding is refused with the reason, the
+    // favorites window shows an empty list without a word.
+    void aReadOnlyDatabaseIsLeftAsItIs()
+    {
+        UseQuietProgramFolder();
+        TKVIniFile ini;
+        ini.SetText(QStringLiteral("[Options]\nLogo=0\nAutoLogin=0\nReadOnly=1\n[WN]\nWN_024=1\n"));
+        QVERIFY(ini.Save(QDir(KVProgramFolder()).filePath(QStringLiteral("Kovrin.ini"))));
+        const QString file = NewDemoDatabase();
+        TKVScriptedMessages messages;
+        {
+            TfrmMain main(&messages);
+            QVERIFY(main.ConnectToFile(file));
+            QVERIFY(main.DM().GetCurrentDBReadOnly());
+            TKVBookHost &host = KVMainBookHost(main);
+            T_frmBook *places = FrameOf(KVOpenReferenceBook_Storages(host));
+            places->ListView()->setCurrentIndex(places->ListView()->model()->index(0, 0));
+            QAction *add = places->findChild<QAction *>(QStringLiteral("AddFavoriteAction"));
+            QVERIFY(add->isVisible());
+            QVERIFY(!add->isEnabled());
+            messages.Clear();
+            QString reason;
+            QCOMPARE(KVAddFavorite(main.DM(), fvkStorage, 0, 1, S("Шкаф"), &reason), fvrUnavailable);
+            QCOMPARE(reason, S("База данных открыта только для чтения, а список избранного в ней еще не создан: он "
+                               "создается, когда база открыта для записи."));
+            TfrmFavorites favorites(host, &main);
+            QCOMPARE(favorites.List()->topLevelItemCount(), 0);
+            QCOMPARE(messages.Count(), 0);
+            QVERIFY(main.DisconnectDB());
+        }
+        QCOMPARE(Count(file, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KV_FAVORITE'")),
+                 0);
     }
 
     // Each database keeps its own list; a file with the program's table
