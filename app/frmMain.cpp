@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/ElementTypeServices.h"
 #include "search/core/ParamSearchEngine.h"
+#include "search/frmFavorites.h"
 #include "stock/StockServices.h"
 #include "suppliers/SupplierServices.h"
 
@@ -92,6 +93,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
     KVInstallStockServices();
     KVInstallSupplierServices();
     KVInstallParamSearchStatement();
+    KVInstallFavoriteServices();
     InstallWebSearch();
     FCurrDefaultStatusString = DefaultStatusText();
 

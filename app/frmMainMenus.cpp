@@ -7,8 +7,11 @@
 #include "app/KVMdiLayout.h"
 #include "app/KVProgramInfo.h"
 #include "app/MainBookHost.h"
+#include "bench/frmColorCode.h"
+#include "bench/frmConvertUnits.h"
 #include "core/dmMain.h"
 #include "suppliers/frmPriceImport.h"
+#include "search/frmFavorites.h"
 #include "search/frmFind.h"
 #include "search/frmParamSearch.h"
 #include "widgets/frmInputText.h"
@@ -170,7 +173,7 @@ void TfrmMain::CreateActions()
                          mtiImportPrice, {}, [this] { KVOpenPriceImport(KVMainBookHost(*this), this); }));
     connected(NewCommand(QStringLiteral("actFavorites"), QStringLiteral("&Избранное"), mtiFavorites,
                          QKeySequence(Qt::SHIFT | Qt::Key_F1), [this] {
-                             TfrmFavorites favorites(this);
+                             TfrmFavorites favorites(KVMainBookHost(*this), this);
                              favorites.exec();
                          }));
 
@@ -192,8 +195,10 @@ void TfrmMain::CreateActions()
                userList(TKVUserList::ProjectIconDesc));
 
     // Tools
-    NewCommand(QStringLiteral("actConvertUnits"), QStringLiteral("&Преобразование величин"), mtiCount, {}, none);
-    NewCommand(QStringLiteral("actColorCode"), QStringLiteral("&Цветовая маркировка"), mtiCount, {}, none);
+    NewCommand(QStringLiteral("actConvertUnits"), QStringLiteral("&Преобразование величин"), mtiCount, {},
+               [this] { KVOpenConvertUnits(KVMainBookHost(*this)); });
+    NewCommand(QStringLiteral("actColorCode"), QStringLiteral("&Цветовая маркировка"), mtiCount, {},
+               [this] { KVOpenColorCode(KVMainBookHost(*this)); });
     NewCommand(QStringLiteral("actDebug"), QStringLiteral("&Debug"), mtiDebug, {}, [this] { OpenDebugConsole(); });
     for (const TExternalTool &tool : SExternalTools) {
         const QString path = QDir(FDM->ProgramFolder()).filePath(QLatin1String(tool.FileName));

@@ -96,6 +96,11 @@ struct TKVBookServices
     std::function<void(TKVBookHost &, const QString &ABookKind, quint32 ADBId, quint32 AId)> ItemInfo;
     // The element types of a maker.
     std::function<void(TKVBookHost &, quint32 AMakerDBId, quint32 AMakerId)> ElementTypesByMaker;
+    // "В избранное": whether records of the book may be favorites (the item
+    // is shown only then), and putting the record (with its caption) there.
+    std::function<bool(const QString &ABookKind)> FavoriteBook;
+    std::function<void(TKVBookHost &, const QString &ABookKind, quint32 ADBId, quint32 AId, const QString &AName)>
+        AddFavorite;
 };
 TKVBookServices &KVBookServices();
 

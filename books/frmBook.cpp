@@ -105,6 +105,8 @@ void T_frmBook::CreateActions()
                       KVToolIcon(mtiExportFile, QStyle::SP_DialogSaveButton), &T_frmBook::ExportData);
     FActItemInfo = make(QStringLiteral("Подробная информация о записи..."), QKeySequence(),
                         KVToolIcon(mtiInfo, QStyle::SP_MessageBoxInformation), &T_frmBook::ItemInfo);
+    FActFavorite = make(QStringLiteral("В &избранное"), QKeySequence(), KVToolIcon(mtiFavorites, QStyle::SP_DirLinkIcon),
+                        &T_frmBook::AddFavorite);
     FActHelp = new QAction(KVToolIcon(mtiHelp, QStyle::SP_DialogHelpButton), QStringLiteral("&Помощь по справочнику"),
                            this);
     connect(FActHelp, &QAction::triggered, this, [this] { KVShowHelpTopic(FData->HelpTopic()); });
@@ -116,6 +118,7 @@ void T_frmBook::CreateActions()
     FActRefresh->setObjectName(QStringLiteral("RefreshAction"));
     FActExport->setObjectName(QStringLiteral("ExportAction"));
     FActItemInfo->setObjectName(QStringLiteral("ItemInfoAction"));
+    FActFavorite->setObjectName(QStringLiteral("AddFavoriteAction"));
     // Del deletes only while the list has the focus, never from the filter line.
     FActDelete->setShortcutContext(Qt::WidgetShortcut);
 }
@@ -256,6 +259,7 @@ void T_frmBook::CreateControls()
     FPopupMenu->addSeparator();
     FPopupMenu->addAction(FActExport);
     FPopupMenu->addAction(FActItemInfo);
+    FPopupMenu->addAction(FActFavorite);
     FPopupMenu->addSeparator();
     FPopupMenu->addAction(FActHelp);
 }
@@ -566,6 +570,10 @@ void T_frmBook::UpdateActions()
     FActOpen->setEnabled(FActionState && selected && card);
     FActCopyName->setEnabled(selected);
     FActItemInfo->setEnabled(selected && bool(KVBookServices().ItemInfo));
+    const bool favorites = KVBookServices().FavoriteBook && KVBookServices().AddFavorite
+                           && KVBookServices().FavoriteBook(FData->BookKind());
+    FActFavorite->setVisible(favorites);
+    FActFavorite->setEnabled(favorites && selected && writable);
     FActExport->setEnabled(FActionState);
     for (const TExtraAction &extra : FExtraActions)
         extra.Action->setEnabled(FActionState && (!extra.NeedsRow || selected)
@@ -768,6 +776,16 @@ void T_frmBook::ItemInfo()
 {
     if (FSelectedItemDBData.Select && KVBookServices().ItemInfo)
         KVBookServices().ItemInfo(FHost, FData->BookKind(), FSelectedItemDBData.DBId, FSelectedItemDBData.Id);
+}
+
+void T_frmBook::AddFavorite()
+{
+    const TKVBookServices &services = KVBookServices();
+    if (!FSelectedItemDBData.Select || !services.AddFavorite || !services.FavoriteBook
+        || !services.FavoriteBook(FData->BookKind()))
+        return;
+    services.AddFavorite(FHost, FData->BookKind(), FSelectedItemDBData.DBId, FSelectedItemDBData.Id,
+                         FSelectedItemDBData.Name);
 }
 
 void T_frmBook::ExportData()

@@ -93,6 +93,8 @@ public:
     void DeleteItem();
     void RefreshData();
     void ItemInfo();
+    // "В избранное" on the selected record (KVBookServices().AddFavorite).
+    void AddFavorite();
     void ExportData();
     void SelectRecord(quint32 ADBId, quint32 AId);
     // The filter line: applies the text of the line (Enter, "Фильтровать").
@@ -241,6 +243,7 @@ private:
     QAction *FActRefresh = nullptr;
     QAction *FActExport = nullptr;
     QAction *FActItemInfo = nullptr;
+    QAction *FActFavorite = nullptr;
     QAction *FActHelp = nullptr;
     QAction *FExtraSeparator = nullptr;
     QAction *FMenuExtraSeparator = nullptr;

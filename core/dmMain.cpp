@@ -6,6 +6,7 @@
 #include "core/KVSecretStore.h"
 #include "db/KVDatabaseFile.h"
 #include "db/KVEngineErrors.h"
+#include "schema/KVProgramTables.h"
 #include "schema/KVSchema.h"
 #include "model/KVTypes.h"
 
@@ -380,6 +381,13 @@ int TdmMain::FinishConnect(const QString &AFileName)
             KVEnsureSchemaAdditions(FMainIBDatabase);
         } catch (const EKVError &e) {
             qWarning().noquote() << "The database keeps its former indices:" << e.Message();
+        }
+        // Without its own tables the program works on; what needs them
+        // (the favorites) tells the user when asked for.
+        try {
+            KVEnsureProgramTables(FMainIBDatabase);
+        } catch (const EKVError &e) {
+            qWarning().noquote() << "The program's own tables are missing:" << e.Message();
         }
     }
     LoadStorageForEmpty();

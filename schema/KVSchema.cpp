@@ -3,6 +3,7 @@
 #include "db/KVConnection.h"
 #include "db/KVDatabaseFile.h"
 #include "db/KVEngineErrors.h"
+#include "schema/KVProgramTables.h"
 #include "schema/KVSchemaSql.h"
 #include "model/Errors.h"
 
@@ -115,12 +116,26 @@ const QStringList &KVRequiredTableNames()
 bool KVTableNamesValid(const QStringList &ANames)
 {
     const QStringList &required = KVRequiredTableNames();
-    if (ANames.size() != required.size())
+    // The program's own tables may stand beside the required ones, each once
+    // and in the case they were made in.
+    QStringList names;
+    QSet<QString> own;
+    for (const QString &name : ANames) {
+        const QString trimmed = name.trimmed();
+        if (KVProgramTableNames().contains(trimmed)) {
+            if (own.contains(trimmed))
+                return false;
+            own.insert(trimmed);
+        } else {
+            names << name;
+        }
+    }
+    if (names.size() != required.size())
         return false;
     // Each required table must be matched once: "T_CLASS" and "t_class" side
     // by side would otherwise hide a missing table.
     QSet<QString> seen;
-    for (const QString &name : ANames) {
+    for (const QString &name : std::as_const(names)) {
         const QString upper = name.trimmed().toUpper();
         if (!required.contains(upper) || seen.contains(upper))
             return false;

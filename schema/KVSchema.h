@@ -16,7 +16,8 @@ constexpr int KVDBBuildVersion = 1;
 const QStringList &KVRequiredTableNames();
 
 // True when the names are exactly the required tables: 21 names, each equal
-// to one of the required ones ignoring letter case, and none of them twice.
+// to one of the required ones ignoring letter case, and none of them twice;
+// beside them the program's own tables (KVProgramTableNames) may stand.
 bool KVTableNamesValid(const QStringList &ANames);
 
 // Result codes of checking a database file; the schema tool's check ends

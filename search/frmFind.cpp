@@ -3,13 +3,10 @@
 #include "stock/ScanOpen.h"
 #include "widgets/frmButtonRow.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmFind::TfrmFind(TKVFindKind AKind, QStringList &AHotItems, QWidget *AParent, TKVBookHost *AHost)
@@ -79,37 +76,4 @@ bool KVExecuteFind(TKVFindKind AKind, QStringList &AHotItems, QString &AText, QW
         return false;
     AText = dialog.FindText();
     return true;
-}
-
-TfrmFavorites::TfrmFavorites(QWidget *AParent) : QDialog(AParent), FList(new QListWidget(this))
-{
-    setObjectName(QStringLiteral("frmFavorites"));
-    setWindowTitle(QStringLiteral("Избранное"));
-    KVInstallHelpTopic(this, QStringLiteral("Favorites"));
-    FList->setObjectName(QStringLiteral("FavoritesList"));
-    FList->setSelectionMode(QAbstractItemView::NoSelection);
-    FList->setMinimumSize(360, 240);
-
-    auto *remove = new QPushButton(QStringLiteral("&Удалить"), this);
-    remove->setToolTip(QStringLiteral("Удалить запись"));
-    remove->setEnabled(false);
-    auto *show = new QPushButton(QStringLiteral("&Показать"), this);
-    show->setToolTip(QStringLiteral("Показать данные"));
-    show->setEnabled(false);
-    for (QPushButton *b : {remove, show})
-        b->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(remove);
-    buttons->addWidget(show);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(FList, 1);
-    layout->addLayout(buttons);
-
-    // Enter closes with OK (Escape cancels, as in every dialog).
-    auto *enter = new QAction(this);
-    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    addAction(enter);
-    connect(enter, &QAction::triggered, this, &QDialog::accept);
 }

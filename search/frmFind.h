@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QListWidget;
 class QPushButton;
 class TKVBookHost;
 
@@ -40,16 +39,3 @@ private:
 // false when cancelled or when a scanned label text opened its record.
 bool KVExecuteFind(TKVFindKind AKind, QStringList &AHotItems, QString &AText, QWidget *AParent = nullptr,
                    TKVBookHost *AHost = nullptr);
-
-// "Избранное": the favorites window, an empty read-only list whose buttons
-// stay disabled.
-class TfrmFavorites : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TfrmFavorites(QWidget *AParent = nullptr);
-    QListWidget *List() const { return FList; }
-
-private:
-    QListWidget *FList;
-};

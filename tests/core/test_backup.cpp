@@ -101,10 +101,12 @@ private slots:
     void backupRestoresEveryRow()
     {
         const QString database = KVCatalogueTest::NewDemoDatabase();
-        const QMap<QString, qint64> before = KVCatalogueTest::RowCounts(database);
-        QVERIFY(before.value(QStringLiteral("T_ELEMENT_TYPE")) > 0);
         KVBookTest::TConnectedDm c(database);
         QVERIFY(c.Dm->GetDBConnected());
+        // Counted as the program holds the database: with the tables it
+        // adds when it opens one for writing.
+        const QMap<QString, qint64> before = KVCatalogueTest::RowCounts(database);
+        QVERIFY(before.value(QStringLiteral("T_ELEMENT_TYPE")) > 0);
 
         const QString folder = KVDefaultBackupFolder(database);
         QCOMPARE(QFileInfo(folder).dir().absolutePath(), QFileInfo(database).dir().absolutePath());

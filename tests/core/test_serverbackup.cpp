@@ -9,6 +9,7 @@
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
 #include "model/Errors.h"
+#include "schema/KVProgramTables.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/support/TestServerSupport.h"
 #include "tests/support/ScriptedMessages.h"
@@ -126,7 +127,12 @@ private slots:
         // still has the database open.
         TLines restoreLog;
         KVRestoreDataBase(backup, restored, name, {}, nullptr, &restoreLog);
-        QCOMPARE(KVCatalogueTest::RowCounts(restored), before);
+        // The program added its own tables, empty, when it opened the
+        // database on the server; every other row is the file's.
+        QMap<QString, qint64> counts = KVCatalogueTest::RowCounts(restored);
+        for (const QString &table : KVProgramTableNames())
+            QCOMPARE(counts.take(table), 0);
+        QCOMPARE(counts, before);
         QVERIFY(restoreLog.Lines.contains(QStringLiteral("Контрольная сумма резервной копии совпадает: ")
                                           + QString::fromLatin1(KVTest::ReadBytes(KVBackupChecksumFileName(backup)).left(64))));
 

@@ -7,6 +7,7 @@
 #include "core/KVMessageService.h"
 #include "core/KVTermination.h"
 #include "core/dmMain.h"
+#include "schema/KVSchema.h"
 #include "tests/core/ConnectionTestSupport.h"
 
 #include <QProcess>
@@ -96,7 +97,7 @@ private slots:
         // The file is whole and free for the next program.
         TKVConnection connection;
         connection.Attach(file);
-        QCOMPARE(connection.UserTableNames().size(), 21);
+        QVERIFY(KVTableNamesValid(connection.UserTableNames()));
         connection.Detach();
     }
 };

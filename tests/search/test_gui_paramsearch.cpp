@@ -355,9 +355,6 @@ private slots:
         QCOMPARE(next.FindBox()->count(), 1);
         QCOMPARE(hot, QStringList{QStringLiteral("*a*")});
 
-        TfrmFavorites favorites;
-        QCOMPARE(favorites.windowTitle(), QStringLiteral("Избранное"));
-        QCOMPARE(favorites.List()->count(), 0);
     }
 
     // A result window of a search by magnitude lists the parts stored in
