@@ -1,6 +1,6 @@
-#include "bench/frmConvertUnits.h"
+#include "search/frmConvertUnits.h"
 
-#include "bench/BenchSearch.h"
+#include "search/BenchSearch.h"
 #include "books/BookHost.h"
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmButtonRow.h"

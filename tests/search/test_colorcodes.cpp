@@ -1,5 +1,5 @@
-#include "bench/core/ColorCodes.h"
-#include "bench/core/ESeries.h"
+#include "search/core/ColorCodes.h"
+#include "search/core/ESeries.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "bench/frmColorCode.h"
+#include "search/frmColorCode.h"
 
-#include "bench/BenchSearch.h"
-#include "bench/core/ESeries.h"
+#include "search/BenchSearch.h"
+#include "search/core/ESeries.h"
 #include "books/BookHost.h"
 #include "catalogue/core/NumberInput.h"
 #include "widgets/KVWindowRegistry.h"

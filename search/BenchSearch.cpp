@@ -1,6 +1,6 @@
-#include "bench/BenchSearch.h"
+#include "search/BenchSearch.h"
 
-#include "bench/core/NominalUnit.h"
+#include "search/core/NominalUnit.h"
 #include "books/BookHost.h"
 #include "catalogue/SiValueEdit.h"
 #include "core/KVMessageService.h"

@@ -1,4 +1,4 @@
-#include "bench/core/ESeries.h"
+#include "search/core/ESeries.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "bench/core/NominalUnit.h"
+#include "search/core/NominalUnit.h"
 
 #include "core/KVUnitOfWork.h"
 #include "core/dmMain.h"

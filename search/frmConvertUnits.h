@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/core/UnitConverter.h"
+#include "search/core/UnitConverter.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "bench/core/ColorCodes.h"
+#include "search/core/ColorCodes.h"
 
-#include "bench/core/ESeries.h"
+#include "search/core/ESeries.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/core/ColorCodes.h"
+#include "search/core/ColorCodes.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "bench/core/UnitConverter.h"
+#include "search/core/UnitConverter.h"
 
-#include "bench/core/ESeries.h"
+#include "search/core/ESeries.h"
 #include "catalogue/core/NumberInput.h"
 
 #include <cmath>

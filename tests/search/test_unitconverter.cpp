@@ -1,4 +1,4 @@
-#include "bench/core/UnitConverter.h"
+#include "search/core/UnitConverter.h"
 
 #include "tests/support/BadNumbers.h"
 
