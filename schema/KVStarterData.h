@@ -82,9 +82,10 @@ void KVFillStarterDatabase(TKVConnection &AConnection);
 
 // The lowest and highest DBID proposed for a new user database: far above
 // the identifiers of thematic and experimental databases and of those
-// people number by hand.
-constexpr quint32 KVProposedDBIdLow = 100000000;
-constexpr quint32 KVProposedDBIdHigh = 2000000000;
+// people number by hand, nine million to draw from, and short enough (seven
+// digits) for the status bar's DBID panel.
+constexpr quint32 KVProposedDBIdLow = 1000000;
+constexpr quint32 KVProposedDBIdHigh = 9999999;
 
 // Why ADBId cannot identify a new user database, or an empty string when it
 // can. Refused: the identifiers below 1011 (0 the base level and the

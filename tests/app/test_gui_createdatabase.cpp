@@ -80,7 +80,7 @@ int Count(const QString &AFile, const QString &ASql)
     db.Transaction().Start(true);
     TKVQuery query(db, ASql);
     query.Open();
-    const int result = int(query.AsInt(0));
+    const int result = int(query.AsInt(QStringLiteral("N")));
     query.Close();
     db.Transaction().Commit();
     db.Detach();
@@ -233,14 +233,14 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("DBID: 987654321")), qPrintable(out));
         QVERIFY(out.contains(QStringLiteral("Описание: Склад лаборатории")));
 
-        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) FROM T_UNIT WHERE DBID = 0")),
+        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) AS N FROM T_UNIT WHERE DBID = 0")),
                  int(KVStarterUnits().size()));
-        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) FROM T_CASE WHERE DBID = 0")),
+        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) AS N FROM T_CASE WHERE DBID = 0")),
                  int(KVStarterCases().size()));
-        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) FROM T_CLASS WHERE DBID = 0")),
+        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) AS N FROM T_CLASS WHERE DBID = 0")),
                  int(KVStarterClasses().size()));
-        QVERIFY(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) FROM T_BASE_PARAM WHERE DBID = 0")) > 60);
-        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) FROM T_STORAGE")),
+        QVERIFY(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) AS N FROM T_BASE_PARAM WHERE DBID = 0")) > 60);
+        QCOMPARE(Count(dialog.FileName(), QStringLiteral("SELECT COUNT(*) AS N FROM T_STORAGE")),
                  int(KVStarterStorages().size()));
     }
 
@@ -326,7 +326,7 @@ private slots:
     void firstStart()
     {
         QFETCH(int, choice);
-        TMain m(QString());
+        TMain m{QString()};
         const QString demo = QDir(m.Folder).filePath(QStringLiteral("demo.fdb"));
         KVCreateUserDatabase(demo, 1000, QStringLiteral("Демонстрационная база данных"));
         const QString own = KVTest::TempPath(QStringLiteral("own"));
@@ -359,7 +359,7 @@ private slots:
     // asks nothing more.
     void firstStartClosed()
     {
-        TMain m(QString());
+        TMain m{QString()};
         m.Window->SetFirstStart(QDir(m.Folder).filePath(QStringLiteral("demo.fdb")));
         bool demoEnabled = true;
         AnswerModal<TfrmWelcome>([&](TfrmWelcome *AWelcome) {
