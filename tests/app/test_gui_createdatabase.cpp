@@ -302,6 +302,30 @@ private slots:
         QCOMPARE(KVInspectDatabaseFile(file).Result, int(kvdcOk));
     }
 
+    // A database made from the connection dialog is opened, and the
+    // tutorial shows its first steps, whose help link opens their page.
+    void connectCommandCreates()
+    {
+        TMain m;
+        m.Window->show();
+        const QString file = KVTest::TempPath(QStringLiteral("viaconnect"));
+        AnswerModal<TfrmConnect>([&](TfrmConnect *ADialog) {
+            AnswerModal<TfrmCreateDataBase>(CreateAs(file));
+            ADialog->CreateButton()->click();
+        });
+        m.Window->Command(QStringLiteral("actConnect"))->trigger();
+        QVERIFY(m.Window->DM().GetDBConnected());
+        QCOMPARE(m.Window->DM().GetCurrentDataBaseFileName(), file);
+        TfrmTutopial *tutorial = m.Tutorial();
+        QVERIFY(tutorial);
+        QCOMPARE(tutorial->CurrentPage(), int(TfrmTutopial::tpFirstSteps));
+        QVERIFY(KVHelpTopicExists(QStringLiteral("FirstSteps")));
+        tutorial->LinkActivated(QStringLiteral("FirstStepsHelp"));
+        QVERIFY(KVHelpWindow());
+        QCOMPARE(KVHelpWindow()->CurrentTopic(), QStringLiteral("FirstSteps"));
+        KVHelpWindow()->close();
+    }
+
     // A cancelled creation leaves the connection dialog as it was.
     void connectionDialogCancel()
     {
