@@ -1,5 +1,6 @@
 #include "app/frmConnect.h"
 
+#include "app/frmCreateDataBase.h"
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
 #include "widgets/frmButtonRow.h"
@@ -9,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +33,16 @@ QString FolderPart(const QString &AFileName)
 
 } // namespace
 
+std::vector<quint32> KVKnownDBIds(const TKVDataBase &ADataBase)
+{
+    std::vector<quint32> known;
+    if (ADataBase.Connected())
+        known.push_back(ADataBase.DBId());
+    for (const TKVDataBasePackageImported &package : ADataBase.PackagesImported())
+        known.push_back(package.PackageDBId);
+    return known;
+}
+
 TfrmConnect::TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString &ALastConnectDataBase,
                          TKVMessageService &AMessages, QWidget *AParent)
     : QDialog(AParent),
@@ -38,6 +50,7 @@ TfrmConnect::TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString 
       FAliasComboBox(new QComboBox(this)),
       FDataBaseEdit(new QLineEdit(this)),
       FBrowseButton(new QToolButton(this)),
+      FCreateButton(new QPushButton(QStringLiteral("Создать базу данных..."), this)),
       FButtons(new T_frmOkCancel(this))
 {
     setObjectName(QStringLiteral("frmConnect"));
@@ -48,6 +61,9 @@ TfrmConnect::TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString 
     FAliasComboBox->setObjectName(QStringLiteral("AliasComboBox"));
     FDataBaseEdit->setObjectName(QStringLiteral("DataBaseEdit"));
     FBrowseButton->setObjectName(QStringLiteral("BrowseButton"));
+    FCreateButton->setObjectName(QStringLiteral("CreateButton"));
+    FCreateButton->setAutoDefault(false);
+    FCreateButton->setToolTip(QStringLiteral("Создать новую базу данных с начальным каталогом"));
 
     for (const TKVDataBaseAlias &alias : AAliases) {
         FAliasComboBox->addItem(alias.Name, alias.FileName);
@@ -70,6 +86,10 @@ TfrmConnect::TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString 
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     fields->addRow(QStringLiteral("Учетная запись"), FAliasComboBox);
     fields->addRow(QStringLiteral("База данных"), fileRow);
+    auto *createRow = new QHBoxLayout;
+    createRow->addStretch(1);
+    createRow->addWidget(FCreateButton);
+    fields->addRow(QString(), createRow);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -79,6 +99,7 @@ TfrmConnect::TfrmConnect(const QList<TKVDataBaseAlias> &AAliases, const QString 
 
     connect(FAliasComboBox, &QComboBox::activated, this, &TfrmConnect::AliasComboBoxActivated);
     connect(FBrowseButton, &QToolButton::clicked, this, &TfrmConnect::BrowseButtonClick);
+    connect(FCreateButton, &QPushButton::clicked, this, &TfrmConnect::CreateButtonClick);
     connect(FButtons, &T_frmButtonRow::AcceptClicked, this, &TfrmConnect::OkButtonClick);
     connect(FButtons, &T_frmButtonRow::CancelClicked, this, &QDialog::reject);
 
@@ -95,16 +116,19 @@ bool TfrmConnect::Execute(const TKVDataBase &ADataBase, const QString &ALastConn
     return true;
 }
 
-bool TfrmConnect::Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent)
+bool TfrmConnect::Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent, bool *ACreated)
 {
     // Without a service of the data module browsing finds nothing, but the
     // file can still be typed.
     TKVConsoleMessageService console;
     TKVMessageService &messages = ADM.MessageService() ? *ADM.MessageService() : console;
     TfrmConnect dialog(ADM.DataBase().Aliases(), ADM.LastDataBaseFileName(), messages, AParent);
+    dialog.SetUsedDBIds(KVKnownDBIds(ADM.DataBase()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     AFileName = dialog.FileName();
+    if (ACreated)
+        *ACreated = dialog.Created();
     ADM.SetDialogDataBaseFileName(AFileName);
     ADM.SetDialogServerUserName(dialog.ServerUserName());
     return true;
@@ -138,5 +162,18 @@ void TfrmConnect::OkButtonClick()
     FServerUserName = alias >= 0 && FAliasComboBox->itemData(alias).toString().trimmed() == fileName
                           ? FAliasComboBox->itemData(alias, Qt::UserRole + 1).toString()
                           : QString();
+    accept();
+}
+
+void TfrmConnect::CreateButtonClick()
+{
+    QString fileName;
+    if (!TfrmCreateDataBase::Execute(FMessages, FUsedDBIds, fileName, this))
+        return;
+    FDataBaseEdit->setText(fileName);
+    FAliasComboBox->setCurrentIndex(-1);
+    FFileName = fileName;
+    FServerUserName.clear();
+    FCreated = true;
     accept();
 }

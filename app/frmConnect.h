@@ -6,8 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class T_frmOkCancel;
 class TKVDataBase;
@@ -36,8 +39,17 @@ public:
     // the data module. The confirmed file is also handed to the
     // data module, which stores it as LastConnectDataBase after the next
     // successful connection, and so is the user of the account chosen for
-    // it, which a server database then logs in as.
-    static bool Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent = nullptr);
+    // it, which a server database then logs in as. ACreated, when given,
+    // tells whether the file is a database just made with "Создать базу
+    // данных...".
+    static bool Execute(TdmMain &ADM, QString &AFileName, QWidget *AParent = nullptr, bool *ACreated = nullptr);
+
+    // The identifiers the creation of a database refuses besides the
+    // reserved ones (KVNewDBIdRefusal).
+    void SetUsedDBIds(const std::vector<quint32> &AUsedDBIds) { FUsedDBIds = AUsedDBIds; }
+    // Whether the last OK came from the creation of a new database.
+    bool Created() const { return FCreated; }
+    QPushButton *CreateButton() const { return FCreateButton; }
 
     // The file name confirmed by the last OK of this dialog.
     const QString &FileName() const { return FFileName; }
@@ -49,16 +61,26 @@ public slots:
     void AliasComboBoxActivated(int AIndex);
     void BrowseButtonClick();
     void OkButtonClick();
+    // "Создать базу данных...": the creation dialog; a database made there
+    // is the dialog's answer.
+    void CreateButtonClick();
 
 private:
     TKVMessageService &FMessages;
     QComboBox *FAliasComboBox;
     QLineEdit *FDataBaseEdit;
     QToolButton *FBrowseButton;
+    QPushButton *FCreateButton;
     T_frmOkCancel *FButtons;
     QString FFileName;
     QString FServerUserName;
+    std::vector<quint32> FUsedDBIds;
+    bool FCreated = false;
 };
+
+// The identifiers of the databases the descriptor knows: the open one and
+// those whose packages were imported into it.
+std::vector<quint32> KVKnownDBIds(const TKVDataBase &ADataBase);
 
 // The file-open dialog of the connection dialogs: the chosen file, or an
 // empty string when cancelled. An empty ADirectory leaves the start folder

@@ -229,7 +229,9 @@ void TfrmMain::ContinueStartUp()
     SetDefaultStatusText(DefaultStatusText());
     if (const QString unreadable = UnreadableOptionsFile(FDM->ProgramFolder()); !unreadable.isEmpty())
         FMessages->Warning(unreadable + QStringLiteral(". Программа работает с настройками по умолчанию."));
-    if (FDM->ShowWhatsNewInThisVer())
+    // The marker is noted on a first start too: a new user has nothing new
+    // to read, and the page waits for the next version.
+    if (FDM->ShowWhatsNewInThisVer() && !FFirstStart)
         KVShowHelpTopic(QStringLiteral("WhatsNew"));
     if (const std::function<void()> prepare = std::exchange(FPreparation, {})) {
         FStatusLabel->setText(FPreparationText);
@@ -243,6 +245,8 @@ void TfrmMain::ContinueStartUp()
     }
     if (!FStartUpFile.isEmpty())
         ConnectToFile(FStartUpFile);
+    else if (FFirstStart)
+        RunFirstStart();
     else if (FDM->Options().AutoLogin)
         ConnectDB();
 }
@@ -304,10 +308,11 @@ void TfrmMain::ConnectDB()
 {
     if (!FDM->GetDBConnected()) {
         QString fileName;
+        bool created = false;
         const bool chosen = FDM->Options().TDBAMode ? TfrmTDBAConnect::Execute(*FDM, fileName, this)
-                                                    : TfrmConnect::Execute(*FDM, fileName, this);
-        if (chosen)
-            ConnectToFile(fileName);
+                                                    : TfrmConnect::Execute(*FDM, fileName, this, &created);
+        if (chosen && ConnectToFile(fileName) && created && !FDM->Options().DisableMaster)
+            OpenTutorial(true);
     }
 }
 
@@ -437,9 +442,14 @@ void TfrmMain::OpenAbout()
     TfrmAbout::Execute(this);
 }
 
-QWidget *TfrmMain::OpenTutorial()
+QWidget *TfrmMain::OpenTutorial(bool AFirstSteps)
 {
-    auto *tutorial = new TfrmTutopial(*FDM, [this] { KVGuardHandler(FMessages, [this] { OpenSetup(); }); });
+    auto *tutorial = new TfrmTutopial(*FDM, [this] { KVGuardHandler(FMessages, [this] { OpenSetup(); }); },
+                                      [this](const QString &AKey) {
+                                          KVGuardHandler(FMessages, [this, AKey] { OpenFirstStep(AKey); });
+                                      });
+    if (AFirstSteps)
+        tutorial->ShowPage(TfrmTutopial::tpFirstSteps);
     QMdiSubWindow *frame = AddChildWindow(tutorial);
     // A fixed frame, centred in the workspace (which leaves out the tool
     // bar and the status bar).

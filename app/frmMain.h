@@ -91,6 +91,16 @@ public:
     // takes its place.
     void StartUp(const QString &AFileName = QString());
     void SetStartUpFile(const QString &AFileName) { FStartUpFile = AFileName; }
+    // The first start: no options file and no database yet. The what's-new
+    // page is not shown, and the welcome window (TfrmWelcome) takes the
+    // place of the connection dialog; ADemoFileName is the demonstration
+    // database its first choice opens.
+    void SetFirstStart(const QString &ADemoFileName)
+    {
+        FFirstStart = true;
+        FDemoFileName = ADemoFileName;
+    }
+    bool FirstStart() const { return FFirstStart; }
     // Work to do on the first start, after the splash and before the
     // connection: the window shows AStatusText and the busy pointer
     // meanwhile.
@@ -122,6 +132,13 @@ public:
     // Opens the database file and reports the result; answers whether the
     // database is open now.
     bool ConnectToFile(const QString &AFileName);
+    // "Создать базу данных...": closes the open database (asking as
+    // DisconnectDB does), makes a new one with the creation dialog, opens it
+    // and shows the tutorial at its first steps. Answers whether the new
+    // database is open now.
+    bool CreateDB();
+    // The welcome window of the first start and what its choice does.
+    void RunFirstStart();
     // Asks first when windows with database data are open; answers whether
     // the database is closed now.
     bool DisconnectDB();
@@ -191,8 +208,13 @@ public:
     // accepted.
     bool OpenSetup();
     void OpenAbout();
-    // A new tutorial window each time, centred in the workspace.
-    QWidget *OpenTutorial();
+    // A new tutorial window each time, centred in the workspace; with
+    // AFirstSteps at its page of first steps.
+    QWidget *OpenTutorial(bool AFirstSteps = false);
+    // Opens the window a step of the first steps names (a link key of the
+    // tutorial: "Classes", "ElementTypes", "Storages", "ElementAvail",
+    // "Projects", "Deficit").
+    void OpenFirstStep(const QString &AKey);
     // The open debug console brought to the front, or a new one.
     QWidget *OpenDebugConsole();
 
@@ -282,6 +304,8 @@ private:
     bool FTerminating = false;
     bool FShutDown = false;
     QString FStartUpFile;
+    bool FFirstStart = false;
+    QString FDemoFileName;
     QString FPreparationText;
     std::function<void()> FPreparation;
 

@@ -95,6 +95,9 @@ void TfrmMain::CreateActions()
     // Database
     NewCommand(QStringLiteral("actConnect"), QStringLiteral("&Подключится..."), mtiConnect,
                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] { ConnectDB(); });
+    // Also while a database is open: the new one takes its place.
+    NewCommand(QStringLiteral("actCreateDB"), QStringLiteral("&Создать базу данных..."), mtiCount, {},
+               [this] { CreateDB(); });
     connected(NewCommand(QStringLiteral("actDisconnect"), QStringLiteral("&Отключится"), mtiDisconnect,
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), [this] { DisconnectDB(); }));
     connected(NewCommand(QStringLiteral("actDBInfo"), QStringLiteral("&Информация о БД..."), mtiDBInfo, {},
@@ -241,6 +244,7 @@ void TfrmMain::CreateMenus()
     FDataBaseMenu = bar->addMenu(QStringLiteral("&База данных"));
     add(FDataBaseMenu, "actConnect");
     add(FDataBaseMenu, "actDisconnect");
+    add(FDataBaseMenu, "actCreateDB");
     FDataBaseMenu->addSeparator();
     add(FDataBaseMenu, "actDBInfo");
     FDataBaseMenu->addSeparator();

@@ -23,6 +23,7 @@ const QSize SClientSize(594, 225);
 
 const char *const STitles[] = {
     "Добро пожаловать в программу «Kovrin»!",
+    "Первые шаги",
     "Настройка программы",
     "Информация по программе",
 };
@@ -35,12 +36,24 @@ QFont SizedFont(const QFont &ABase, int APointSize, bool ABold = false)
     return font;
 }
 
+// The first steps, in their order: the key of the window each opens, and
+// the text of its line (the link in <a>…</a>).
+const char *const SFirstSteps[][2] = {
+    {"Classes", "1. <a>Классы</a>: выберите класс (резисторы, конденсаторы…) или добавьте свой."},
+    {"ElementTypes", "2. <a>Тип элемента</a>: в классе добавьте тип и заполните его параметры."},
+    {"ElementAvail", "3. <a>Наличие</a>: занесите детали и укажите место хранения."},
+    {"Projects", "4. <a>Проект</a>: соберите устройство из типов элементов."},
+    {"Deficit", "5. <a>Что купить</a>: дефицит проекта покажет, чего не хватает."},
+};
+
 } // namespace
 
-TfrmTutopial::TfrmTutopial(TdmMain &ADM, std::function<void()> AOpenSetup, QWidget *AParent)
+TfrmTutopial::TfrmTutopial(TdmMain &ADM, std::function<void()> AOpenSetup,
+                           std::function<void(const QString &)> AOpenWindow, QWidget *AParent)
     : QWidget(AParent),
       FDM(ADM),
       FOpenSetup(std::move(AOpenSetup)),
+      FOpenWindow(std::move(AOpenWindow)),
       FTitleLabel(new QLabel(this)),
       FPages(new QStackedWidget(this)),
       FNextButton(new QPushButton(QStringLiteral("Далее"), this)),
@@ -64,6 +77,11 @@ TfrmTutopial::TfrmTutopial(TdmMain &ADM, std::function<void()> AOpenSetup, QWidg
     FPages->setObjectName(QStringLiteral("Pages"));
     FPages->addWidget(NewPage(
         QStringLiteral("Этот мастер позволит Вам быстро настроить программу и начать работу с ней."), {}));
+    QList<QPair<QString, QString>> steps;
+    for (const auto &step : SFirstSteps)
+        steps.append({QLatin1String(step[0]), QString::fromUtf8(step[1])});
+    steps.append({QStringLiteral("FirstStepsHelp"), QStringLiteral("<a>Подробнее о первых шагах</a>")});
+    FPages->addWidget(NewPage(QString(), steps, 1));
     FPages->addWidget(NewPage(QStringLiteral("Настройте программу наиболее комфортным для себя образом."),
                               {{QStringLiteral("SetupHelp"), QStringLiteral("Подробнее о настройках")},
                                {QStringLiteral("Setup"), QStringLiteral("Изменить настройки программы")}}));
@@ -103,19 +121,25 @@ TfrmTutopial::TfrmTutopial(TdmMain &ADM, std::function<void()> AOpenSetup, QWidg
     ShowPage(tpWelcome);
 }
 
-QWidget *TfrmTutopial::NewPage(const QString &AText, const QList<QPair<QString, QString>> &ALinks)
+QWidget *TfrmTutopial::NewPage(const QString &AText, const QList<QPair<QString, QString>> &ALinks, int ASpacing)
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 12, 16, 8);
-    layout->setSpacing(8);
-    auto *text = new QLabel(AText);
-    text->setWordWrap(true);
-    text->setFont(SizedFont(font(), 10));
-    layout->addWidget(text);
+    layout->setSpacing(ASpacing);
+    if (!AText.isEmpty()) {
+        auto *text = new QLabel(AText);
+        text->setWordWrap(true);
+        text->setFont(SizedFont(font(), 10));
+        layout->addWidget(text);
+    }
     for (const auto &link : ALinks) {
-        auto *label = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#1f4e9a;\">%2</a>")
-                                     .arg(link.first, link.second.toHtmlEscaped()));
+        // A text with "<a>…</a>" has its link inside; a plain one is the link.
+        const QString anchor = QStringLiteral("<a href=\"%1\" style=\"color:#1f4e9a;\">").arg(link.first);
+        const QString html = link.second.contains(QLatin1String("<a>"))
+                                 ? QString(link.second).replace(QStringLiteral("<a>"), anchor)
+                                 : anchor + link.second.toHtmlEscaped() + QStringLiteral("</a>");
+        auto *label = new QLabel(html);
         label->setObjectName(link.first + QStringLiteral("Link"));
         label->setFont(SizedFont(font(), 10));
         label->setTextFormat(Qt::RichText);
@@ -160,7 +184,9 @@ void TfrmTutopial::NextButtonClick()
 
 void TfrmTutopial::LinkActivated(const QString &AKey)
 {
-    if (AKey == QLatin1String("SetupHelp"))
+    if (AKey == QLatin1String("FirstStepsHelp"))
+        KVShowHelpTopic(QStringLiteral("FirstSteps"));
+    else if (AKey == QLatin1String("SetupHelp"))
         KVShowHelpTopic(QStringLiteral("Setup"));
     else if (AKey == QLatin1String("Setup")) {
         if (FOpenSetup)
@@ -169,6 +195,8 @@ void TfrmTutopial::LinkActivated(const QString &AKey)
         KVShowHelpTopic(KVHelpContentsTopic());
     else if (AKey == QLatin1String("Forum"))
         KVOpenWithShell(KVForumUrl());
+    else if (FOpenWindow)
+        FOpenWindow(AKey);
 }
 
 void TfrmTutopial::closeEvent(QCloseEvent *AEvent)

@@ -18,6 +18,7 @@
 #include "core/KVMessageService.h"
 #include "core/KVStaleFiles.h"
 #include "core/KVTermination.h"
+#include "core/Options.h"
 #include "core/dmMain.h"
 #include "exchange/core/KVPackageCopy.h"
 #include "db/KVConnection.h"
@@ -216,6 +217,11 @@ int RunWindow(int argc, char *argv[])
     KVRemoveStartUpLeftovers(window.DM().AppDriveReadOnly() ? QString() : window.DM().ProgramFolder());
     KVRemoveStalePackageCopies();
     QString fileName = FileArgument(QCoreApplication::arguments());
+    // The first start: no options file and no database yet. Looked at
+    // before the demonstration database is made below.
+    if (fileName.isEmpty() && !QFileInfo::exists(QDir(window.DM().ProgramFolder()).filePath(KVOptionsFileName()))
+        && !QFileInfo::exists(DemoDataBaseFileName()))
+        window.SetFirstStart(DemoDataBaseFileName());
     if (!fileName.isEmpty()) {
         fileName = KVStartUpDatabaseName(fileName);
     } else if (!window.DM().AppDriveReadOnly() && !QFileInfo::exists(DemoDataBaseFileName())) {

@@ -5,13 +5,8 @@
 
 // The content of the demonstration database, as plain tables that
 // KVFillDemoDatabase writes. Kept apart from the writer so the data can be
-// read and extended on its own.
-
-struct TKVDemoUnit
-{
-    const char *Prefix;  // symbol shown after values
-    const char *Name;    // full name
-};
+// read and extended on its own. Its units are the starter units
+// (KVStarterUnits), keyed alike in every database.
 
 struct TKVDemoCase
 {
@@ -76,7 +71,6 @@ struct TKVDemoAnalog
     const char *Text;
 };
 
-const std::vector<TKVDemoUnit> &KVDemoUnits();
 const std::vector<TKVDemoCase> &KVDemoCases();
 const std::vector<TKVDemoMaker> &KVDemoMakers();
 const std::vector<TKVDemoClass> &KVDemoClasses();

@@ -3,6 +3,7 @@
 #include "db/KVConnection.h"
 #include "schema/KVDemoCatalogue.h"
 #include "schema/KVSchema.h"
+#include "schema/KVStarterData.h"
 #include "model/Errors.h"
 
 #include <QDateTime>
@@ -97,21 +98,14 @@ private:
         }
     }
 
-    // Units are the base level every database carries: DBID 0.
+    // Units are the base level every database carries: the starter units,
+    // DBID 0, "шт" first.
     void WriteUnits()
     {
-        TKVQuery insert(FDb, QStringLiteral(
-            "INSERT INTO T_UNIT (DBID, ID, S_PREFIX, S_NAMEDEF, S_NAME, V_FLAG, C_TIMESTAMP) "
-            "VALUES (0, :VAR_ID, :VAR_S_PREFIX, :VAR_S_PREFIX, :VAR_S_NAME, 0, :VAR_C_TIMESTAMP)"));
+        KVWriteStarterUnits(FDb);
         quint32 id = 0;
-        for (const TKVDemoUnit &unit : KVDemoUnits()) {
-            insert.SetInt(QStringLiteral("VAR_ID"), ++id);
-            insert.SetText(QStringLiteral("VAR_S_PREFIX"), Utf8(unit.Prefix));
-            insert.SetText(QStringLiteral("VAR_S_NAME"), Utf8(unit.Name));
-            insert.SetDateTime(QStringLiteral("VAR_C_TIMESTAMP"), QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
-            insert.Execute();
-            FUnits.insert(Utf8(unit.Prefix), TKey{0, id});
-        }
+        for (const TKVStarterUnit &unit : KVStarterUnits())
+            FUnits.insert(Utf8(unit.Prefix), TKey{KVStarterDBId, ++id});
     }
 
     TKey Unit(const QString &APrefix) const

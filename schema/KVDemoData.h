@@ -10,7 +10,8 @@ constexpr quint32 KVDemoDBId = 1000;
 QString KVDemoDescription();
 
 // Fills a new database with the demonstration catalogue: a class tree of
-// common components with base parameters, units (the base level, DBID 0),
+// common components with base parameters, the starter units (the base
+// level, DBID 0, keyed as in every database: "шт" first),
 // cases, makers, a few hundred element types with markings, parameters, pins
 // and analogues, storage places with stock, suppliers with prices, projects
 // and notes. Catalogue rows are written through the insert procedures and

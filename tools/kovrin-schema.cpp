@@ -1,6 +1,6 @@
 // kovrin-schema: makes and checks Kovrin database files.
 //
-//   kovrin-schema create FILE --dbid N [--description TEXT]
+//   kovrin-schema create FILE --dbid N [--description TEXT] [--empty]
 //   kovrin-schema demo FILE
 //   kovrin-schema generate FILE --elements N [--params 10] [--dbid N] [--stock N]
 //   kovrin-schema check FILE
@@ -20,6 +20,7 @@
 #include "schema/KVStockGenerator.h"
 #include "schema/KVDemoData.h"
 #include "schema/KVSchema.h"
+#include "schema/KVStarterData.h"
 #include "model/Errors.h"
 
 #include <QCoreApplication>
@@ -56,8 +57,10 @@ QString Usage()
 {
     return QStringLiteral(
         "Использование:\n"
-        "  kovrin-schema create ФАЙЛ --dbid N [--description ТЕКСТ]\n"
-        "      создать пустую базу данных с идентификатором N\n"
+        "  kovrin-schema create ФАЙЛ --dbid N [--description ТЕКСТ] [--empty]\n"
+        "      создать базу данных с идентификатором N и начальными данными\n"
+        "      (единицы, корпуса, классы с базовыми параметрами, места хранения);\n"
+        "      с --empty - пустую базу данных, только структуру\n"
         "  kovrin-schema demo ФАЙЛ\n"
         "      создать демонстрационную базу данных (DBID 1000)\n"
         "  kovrin-schema generate ФАЙЛ --elements N [--params 10] [--dbid N] [--stock N]\n"
@@ -191,12 +194,23 @@ void PrintRowCounts(const QString &AFileName)
     connection.Detach();
 }
 
-int Create(const QStringList &AArgs)
+int Create(QStringList AArgs)
 {
+    // --empty is a flag: it takes no value.
+    const int empty = int(AArgs.removeAll(QStringLiteral("--empty")));
+    if (empty > 1)
+        throw TUsageError(QStringLiteral("Параметр --empty указан дважды"));
     const TArguments args(AArgs, {QStringLiteral("--dbid"), QStringLiteral("--description")});
     const quint32 dbid = args.DBId(QStringLiteral("--dbid"), true, 0);
-    KVCreateDatabase(args.File, dbid, args.Options.value(QStringLiteral("--description")));
-    Print(QStringLiteral("Создана база данных %1 (DBID %2)").arg(args.File, QString::number(dbid)));
+    const QString description = args.Options.value(QStringLiteral("--description"));
+    if (empty) {
+        KVCreateDatabase(args.File, dbid, description);
+        Print(QStringLiteral("Создана пустая база данных %1 (DBID %2)").arg(args.File, QString::number(dbid)));
+        return 0;
+    }
+    KVCreateUserDatabase(args.File, dbid, description);
+    Print(QStringLiteral("Создана база данных %1 (DBID %2) с начальными данными").arg(args.File, QString::number(dbid)));
+    PrintRowCounts(args.File);
     return 0;
 }
 

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(m.Children<TfrmTutopial>().constFirst()->DisableCheckBox()->isChecked());
     }
 
-    // "Далее" through the three pages; "Закрыть" on the last closes; the
+    // "Далее" through the four pages; "Закрыть" on the last closes; the
     // command opens a new window each time; the tutorial outlives the
     // connection.
     void pagesAndWindows()
@@ -177,16 +177,18 @@ private slots:
         QCOMPARE(tutorial->size(), QSize(594, 225));
 
         const QStringList titles = {QStringLiteral("Добро пожаловать в программу «Kovrin»!"),
-                                    QStringLiteral("Настройка программы"), QStringLiteral("Информация по программе")};
-        const QStringList buttons = {QStringLiteral("Далее"), QStringLiteral("Далее"), QStringLiteral("Закрыть")};
-        const QStringList shots = {QStringLiteral("tutorial-welcome.png"), QStringLiteral("tutorial-setup.png"),
-                                   QStringLiteral("tutorial-information.png")};
-        for (int page = 0; page < 3; ++page) {
+                                    QStringLiteral("Первые шаги"), QStringLiteral("Настройка программы"),
+                                    QStringLiteral("Информация по программе")};
+        const QStringList buttons = {QStringLiteral("Далее"), QStringLiteral("Далее"), QStringLiteral("Далее"),
+                                     QStringLiteral("Закрыть")};
+        const QStringList shots = {QStringLiteral("tutorial-welcome.png"), QStringLiteral("tutorial-firststeps.png"),
+                                   QStringLiteral("tutorial-setup.png"), QStringLiteral("tutorial-information.png")};
+        for (int page = 0; page < 4; ++page) {
             QCOMPARE(tutorial->CurrentPage(), page);
             QCOMPARE(tutorial->TitleText(), titles.at(page));
             QCOMPARE(tutorial->NextButton()->text(), buttons.at(page));
             Shot(tutorial->parentWidget(), shots.at(page));
-            if (page < 2)
+            if (page < 3)
                 tutorial->NextButton()->click();
         }
         QVERIFY(tutorial->Link(QStringLiteral("Help"))->isVisibleTo(tutorial));
@@ -208,7 +210,7 @@ private slots:
     {
         TMain m;
         auto *tutorial = qobject_cast<TfrmTutopial *>(m.Window->OpenTutorial());
-        tutorial->NextButton()->click();
+        tutorial->ShowPage(TfrmTutopial::tpSetup);
         QString title;
         QTimer::singleShot(50, this, [&] {
             if (auto *setup = qobject_cast<TfrmSetup *>(QApplication::activeModalWidget())) {
@@ -223,6 +225,41 @@ private slots:
         });
         tutorial->LinkActivated(QStringLiteral("Setup"));
         QCOMPARE(title, QStringLiteral("Настройки"));
+    }
+
+    // Each step of the first steps is a link that opens the window it
+    // names in the open database; every link lies inside the fixed window.
+    void firstStepsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("classes") << QStringLiteral("Classes") << QStringLiteral("Классы элементов");
+        QTest::newRow("element types, in their class") << QStringLiteral("ElementTypes") << QStringLiteral("Классы элементов");
+        QTest::newRow("stock") << QStringLiteral("ElementAvail") << QStringLiteral("Наличие элементов");
+        QTest::newRow("projects") << QStringLiteral("Projects") << QStringLiteral("Проекты в работе");
+        QTest::newRow("what to buy, from a project") << QStringLiteral("Deficit") << QStringLiteral("Проекты в работе");
+    }
+    void firstStepsOpenTheirWindows()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        TMain m;
+        QVERIFY(m.Window->ConnectToFile(NewDatabase(1011)));
+        auto *tutorial = qobject_cast<TfrmTutopial *>(m.Window->OpenTutorial(true));
+        QCOMPARE(tutorial->CurrentPage(), int(TfrmTutopial::tpFirstSteps));
+        QLabel *link = tutorial->Link(key);
+        QVERIFY(link);
+        QVERIFY(link->isVisibleTo(tutorial));
+        QVERIFY(link->text().contains(QStringLiteral("href=\"%1\"").arg(key)));
+        QVERIFY2(tutorial->rect().contains(link->mapTo(tutorial, link->rect().bottomRight())),
+                 qPrintable(key));
+        Shot(tutorial->parentWidget(), QStringLiteral("tutorial-firststeps.png"));
+        // The label's own signal, as a click on the link sends it.
+        emit link->linkActivated(key);
+        QStringList titles;
+        for (QWidget *child : m.Window->ChildWindows())
+            titles << child->windowTitle();
+        QVERIFY2(titles.contains(window), qPrintable(titles.join(QLatin1Char('|'))));
     }
 
     // The command twice leaves one console; it is there only with DebugMode.

@@ -7,6 +7,7 @@
 #include "stock/frmElementAvailEdit.h"
 #include "widgets/KVWindowRegistry.h"
 #include "widgets/frmButtonRow.h"
+#include "schema/KVStarterData.h"
 #include "tests/stock/StockTestSupport.h"
 #include "tests/support/BadNumbers.h"
 
@@ -142,6 +143,32 @@ private slots:
         QCOMPARE(t.C.Messages.Count(), 1);
         QVERIFY(card->windowTitle().endsWith(QStringLiteral(" *")));
         QCOMPARE(t.Column("V_COUNT_FLOAT", card->Id()).toDouble(), 12.0);
+        card->ForciblyCloseItem();
+    }
+
+    // In a database made with the starter catalogue a new item counts in
+    // "шт" by itself and is saved so, in a starter place, without a word.
+    void starterDatabaseCountsInPieces()
+    {
+        const QString file = KVTest::TempPath(QStringLiteral("starter"));
+        KVCreateUserDatabase(file, 123456789, QStringLiteral("Мастерская"));
+        TBookFixture t(file);
+        TfrmElementAvailEdit *card = qobject_cast<TfrmElementAvailEdit *>(KVOpenElementAvailCard(t.Host, 0, false, 0, 0, 0));
+        QVERIFY(card);
+        QCOMPARE(card->CountUnitEdit()->text(), QStringLiteral("шт"));
+        const QString place = KVConnTest::Scalar(file, QStringLiteral("SELECT ID FROM T_STORAGE WHERE S_NAME = 'Ящик 1'")).toString();
+        QVERIFY(!place.isEmpty());
+        card->NameEdit()->setText(QStringLiteral("Резистор 10 кОм"));
+        card->SetStorage(place.toUInt(), QStringLiteral("Ящик 1"));
+        card->CountEdit()->setText(QStringLiteral("25"));
+        QVERIFY(card->SaveItem());
+        QCOMPARE(t.C.Messages.Count(), 0);
+        QCOMPARE(KVConnTest::Scalar(file, QStringLiteral(
+                     "SELECT U.S_PREFIX FROM T_ELEMENT_AVAIL A JOIN T_UNIT U ON U.DBID = A.UNITCOUNTDBID AND "
+                     "U.ID = A.UNITCOUNTID WHERE A.ID = %1").arg(card->Id())).toString(),
+                 QStringLiteral("шт"));
+        QCOMPARE(KVConnTest::Scalar(file, QStringLiteral("SELECT STORAGEID FROM T_ELEMENT_AVAIL WHERE ID = %1")
+                                              .arg(card->Id())).toString(), place);
         card->ForciblyCloseItem();
     }
 

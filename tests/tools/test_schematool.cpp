@@ -271,6 +271,50 @@ private slots:
         QCOMPARE(Run({QStringLiteral("check"), generated}).ExitCode, 0);
     }
 
+    // create writes the starter catalogue and lists what it wrote;
+    // --empty keeps the bare file of earlier versions.
+    void createWithAndWithoutStarterData_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("starter data") << false;
+        QTest::newRow("--empty") << true;
+    }
+    void createWithAndWithoutStarterData()
+    {
+        QFETCH(bool, empty);
+        const QString target = KVTest::TempPath(QStringLiteral("starter"));
+        QStringList args{QStringLiteral("create"), target, QStringLiteral("--dbid"), QStringLiteral("123456789")};
+        if (empty)
+            args.insert(2, QStringLiteral("--empty"));
+        const TRun create = Run(args);
+        QVERIFY2(create.ExitCode == 0, qPrintable(create.Err));
+        QCOMPARE(create.Out.contains(QStringLiteral("T_CLASS:")), !empty);
+        QCOMPARE(Run({QStringLiteral("check"), target}).ExitCode, 0);
+        TKVConnection db;
+        db.Attach(target);
+        db.Transaction().Start(true);
+        QStringList counts;
+        for (const char *table : {"T_UNIT", "T_CASE", "T_CLASS", "T_BASE_PARAM", "T_STORAGE"}) {
+            TKVQuery count(db, QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table)));
+            count.Open();
+            counts << QString::number(count.AsInt(QStringLiteral("N")) > 0);
+        }
+        TKVQuery first(db, QStringLiteral("SELECT FIRST 1 S_PREFIX FROM T_UNIT ORDER BY DBID, ID"));
+        first.Open();
+        const QString firstUnit = first.Eof() ? QString() : first.AsString(QStringLiteral("S_PREFIX"));
+        first.Close();
+        db.Transaction().Commit();
+        db.Detach();
+        QCOMPARE(counts.join(QLatin1Char(',')), empty ? QStringLiteral("0,0,0,0,0") : QStringLiteral("1,1,1,1,1"));
+        QCOMPARE(firstUnit, empty ? QString() : QStringLiteral("шт"));
+        if (empty) {
+            const TRun twice = Run({QStringLiteral("create"), KVTest::TempPath(QStringLiteral("twice")), QStringLiteral("--empty"),
+                                    QStringLiteral("--empty"), QStringLiteral("--dbid"), QStringLiteral("1011")});
+            QCOMPARE(twice.ExitCode, 64);
+            QVERIFY(twice.Err.contains(QStringLiteral("--empty указан дважды")));
+        }
+    }
+
     void longNamesAreMade_data()
     {
         QTest::addColumn<int>("bytes");
