@@ -434,7 +434,9 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, c
         dpb->insertString(&status, isc_dpb_config, "Providers=Remote");
     } else {
         // A server keeps the page cache its administrator set; the
-        // program's own engine gets one that holds a search's pages.
+        // program's own engine gets one that holds a search's pages. The
+        // engine leaves isc_dpb_num_buffers unheeded; the attachment's own
+        // configuration is what it reads.
         const QByteArray config = QByteArrayLiteral("Providers=Engine12\nDefaultDbCachePages=")
                                   + QByteArray::number(EmbeddedCachePages(AFileName));
         dpb->insertString(&status, isc_dpb_config, config.constData());
