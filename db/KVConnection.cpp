@@ -372,6 +372,21 @@ quint64 NextAttachmentSerial()
     return ++last;
 }
 
+// The pages of the engine's cache for a file the program opens itself: as
+// many as fit into a fixed amount of memory, so that a search over the
+// parameters of a large class finds the pages it read the last time in
+// memory rather than reading them again. The engine's default (2048 pages)
+// holds a fraction of them. The engine fills the cache only as it reads.
+int EmbeddedCachePages(const QString &AFileName)
+{
+    constexpr qint64 CacheBytes = qint64(256) << 20;
+    constexpr int MinPages = 2048;
+    constexpr int MaxPages = 32768;
+    const unsigned pageSize = KVReadDatabaseHeader(AFileName).PageSize;
+    const qint64 pages = CacheBytes / (pageSize > 0 ? pageSize : 8192);
+    return int(qBound(qint64(MinPages), pages, qint64(MaxPages)));
+}
+
 } // namespace
 
 void TKVConnection::Create(const QString &AFileName, int APageSize, bool ADefaultUtf8)
@@ -425,7 +440,13 @@ void TKVConnection::Attach(const QString &AFileName, const QString &AUserName, c
         dpb->insertString(&status, isc_dpb_password, APassword.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_config, "Providers=Remote");
     } else {
-        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        // A server keeps the page cache its administrator set; the
+        // program's own engine gets one that holds a search's pages. The
+        // engine leaves isc_dpb_num_buffers unheeded; the attachment's own
+        // configuration is what it reads.
+        const QByteArray config = QByteArrayLiteral("Providers=Engine12\nDefaultDbCachePages=")
+                                  + QByteArray::number(EmbeddedCachePages(AFileName));
+        dpb->insertString(&status, isc_dpb_config, config.constData());
     }
     IProvider *provider = Master()->getDispatcher();
     const QByteArray path = address.IsServer() ? address.ConnectionString().toUtf8() : NativePath(AFileName);

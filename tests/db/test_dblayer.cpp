@@ -302,6 +302,27 @@ private slots:
         FDb.Transaction().Rollback();
     }
 
+    // A file the program opens itself gets a page cache of 256 MB in pages
+    // of its size, not the engine's default of 2048 pages.
+    void embeddedAttachmentHasLargePageCache()
+    {
+        const QString file = KVTest::TempPath(QStringLiteral("cache"));
+        {
+            TKVConnection created;
+            created.Create(file, 16384);
+            created.Detach();
+        }
+        TKVConnection db;
+        db.Attach(file);
+        db.Transaction().Start(true);
+        TKVQuery cache(db, QStringLiteral("SELECT MON$PAGE_BUFFERS AS N FROM MON$DATABASE"));
+        cache.Open();
+        QCOMPARE(cache.AsInt(QStringLiteral("N")), 16384);
+        cache.Close();
+        db.Transaction().Commit();
+        db.Detach();
+    }
+
     void userTablesAndMissingFile()
     {
         QCOMPARE(FDb.UserTableNames(), QStringList{QStringLiteral("T_ALL")});
