@@ -73,7 +73,7 @@ void AnswerNominalSearch(const std::function<void(TfrmNominalSearch &)> &AAnswer
 
 // The bench tools of the main window's tools menu: the converter of
 // quantities and the colour and SMD codes, as windows of the workspace.
-class TestGuiTools : public QObject
+class TestGuiBenchTools : public QObject
 {
     Q_OBJECT
 
@@ -230,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiTools)
-#include "test_gui_tools.moc"
+QTEST_MAIN(TestGuiBenchTools)
+#include "test_gui_benchtools.moc"
