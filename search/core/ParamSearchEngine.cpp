@@ -246,7 +246,7 @@ QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
         // numeric one when there is one: its ranges are the narrowest); each
         // other is tested per found row on the one parameter row of its
         // element type and base parameter (the index on both), so only the
-        // rows of one condition are read and only the passing ones grouped.
+        // rows of one condition are read and only the passing ones sorted.
         // The index on element type and base parameter matches a test on all
         // its columns, so the engine answers it by that alone (with fresh
         // statistics it adds no value range, which would cost a range read
@@ -264,8 +264,9 @@ QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
                                      "%1.ELEMENTTYPEDBID = TPR.ELEMENTTYPEDBID AND %2)")
                           .arg(alias, test);
         }
-        return QStringLiteral("SELECT TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID FROM T_PARAM TPR WHERE %1 AND %2 "
-                              "GROUP BY TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID")
+        // DISTINCT sorts the passing rows; a grouping would walk the whole
+        // element type index in its order instead.
+        return QStringLiteral("SELECT DISTINCT TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID FROM T_PARAM TPR WHERE %1 AND %2")
             .arg(where[driver], probes.join(QStringLiteral(" AND ")));
     }
     // The rows are those of the class's base parameters, so they belong to
