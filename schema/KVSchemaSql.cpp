@@ -235,6 +235,10 @@ const std::vector<TKVExpressionIndex> &KVSchemaExpressionIndices()
          QStringLiteral("BASEPARAMDBID, BASEPARAMID, V_TYPEVAL"), true},
         {QStringLiteral("IDX_T_PARAM_BP_MAXVAL"), QStringLiteral("T_PARAM"),
          QStringLiteral("BASEPARAMDBID, BASEPARAMID, V_MAXVAL"), true},
+        // The conditions of a search that must all hold are tested per
+        // found element type on its row of one base parameter.
+        {QStringLiteral("IDX_T_PARAM_ET_BP"), QStringLiteral("T_PARAM"),
+         QStringLiteral("ELEMENTTYPEDBID, ELEMENTTYPEID, BASEPARAMDBID, BASEPARAMID"), true},
     };
     return indices;
 }

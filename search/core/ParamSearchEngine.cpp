@@ -219,11 +219,12 @@ QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
     // and answers each by a range of that column's index on the key, while a
     // row is tested against only the few comparisons of its own branch.
     QStringList where;
-    QString which;
+    int driver = -1;
     for (const TKVParamSearchPart &part : APlan.Parts) {
+        if (driver < 0 && IsNumeric(part.Data.SearchType))
+            driver = int(where.size());
         const int i = part.Index;
         const QString key = KeyTest(i);
-        which += QStringLiteral(" WHEN %1 THEN %2").arg(key).arg(i);
         if (!IsNumeric(part.Data.SearchType)) {
             where << QStringLiteral("(%1 AND %2)").arg(key, OtherTest(part.Data, i));
             continue;
@@ -240,13 +241,39 @@ QString KVParamSearchSql(const TKVParamSearchPlan &APlan)
     }
     if (where.isEmpty())
         where << QStringLiteral("1 = 0");
+    if (APlan.Union == psuMatchAll && where.size() > 1) {
+        // One condition reads its passing rows through the value indices (a
+        // numeric one when there is one: its ranges are the narrowest); each
+        // other is tested per found row on the one parameter row of its
+        // element type and base parameter (the index on both), so only the
+        // rows of one condition are read and only the passing ones sorted.
+        // The index on element type and base parameter matches a test on all
+        // its columns, so the engine answers it by that alone (with fresh
+        // statistics it adds no value range, which would cost a range read
+        // per row).
+        if (driver < 0)
+            driver = 0;
+        QStringList probes;
+        for (int k = 0; k < where.size(); ++k) {
+            if (k == driver)
+                continue;
+            const QString alias = QStringLiteral("P%1").arg(k);
+            QString test = where[k];
+            test.replace(QStringLiteral("TPR."), alias + QStringLiteral("."));
+            probes << QStringLiteral("EXISTS (SELECT 1 FROM T_PARAM %1 WHERE %1.ELEMENTTYPEID = TPR.ELEMENTTYPEID AND "
+                                     "%1.ELEMENTTYPEDBID = TPR.ELEMENTTYPEDBID AND %2)")
+                          .arg(alias, test);
+        }
+        // DISTINCT sorts the passing rows; a grouping would walk the whole
+        // element type index in its order instead.
+        return QStringLiteral("SELECT DISTINCT TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID FROM T_PARAM TPR WHERE %1 AND %2")
+            .arg(where[driver], probes.join(QStringLiteral(" AND ")));
+    }
     // The rows are those of the class's base parameters, so they belong to
     // the element types of the class.
     QString sql = QStringLiteral("SELECT TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID FROM T_PARAM TPR WHERE ")
                   + where.join(QStringLiteral(" OR "))
                   + QStringLiteral(" GROUP BY TPR.ELEMENTTYPEDBID, TPR.ELEMENTTYPEID");
-    if (APlan.Union == psuMatchAll && APlan.Parts.size() > 1)
-        sql += QStringLiteral(" HAVING COUNT(DISTINCT CASE%1 END) = %2").arg(which).arg(APlan.Parts.size());
     return sql;
 }
 

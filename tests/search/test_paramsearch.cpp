@@ -233,19 +233,24 @@ private slots:
         QCOMPARE(names(f.WindowKeys(*data)), found);
     }
 
-    // A database made before the value indices gets them when it is opened,
-    // with statistics the engine can choose by.
+    // A database made before the value indices and the index on element
+    // type and base parameter gets them when it is opened, with statistics
+    // the engine can choose by.
     void olderDatabaseGetsTheValueIndices()
     {
         const QString file = NewDemoDatabase();
         KVConnTest::Execute(file, {QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MINVAL"),
                                    QStringLiteral("DROP INDEX IDX_T_PARAM_BP_TYPEVAL"),
-                                   QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MAXVAL")});
+                                   QStringLiteral("DROP INDEX IDX_T_PARAM_BP_MAXVAL"),
+                                   QStringLiteral("DROP INDEX IDX_T_PARAM_ET_BP")});
         TFixture f(file);
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'T_PARAM' AND "
                                        "RDB$INDEX_NAME STARTING WITH 'IDX_T_PARAM_BP_' AND "
                                        "COALESCE(RDB$INDEX_INACTIVE, 0) = 0")),
                  3);
+        QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS WHERE "
+                                       "RDB$INDEX_NAME = 'IDX_T_PARAM_ET_BP'")),
+                 4);
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'T_PARAM' AND "
                                        "RDB$SYSTEM_FLAG = 0 AND (RDB$STATISTICS IS NULL OR RDB$STATISTICS = 0)")),
                  0);
