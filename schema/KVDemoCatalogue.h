@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/KVStarterData.h"
+
 #include <QString>
 #include <vector>
 
@@ -23,17 +25,8 @@ struct TKVDemoMaker
     const char *Description;
 };
 
-// A class of the tree. BaseParams: "UPID:name:unit symbol:select value type"
-// entries separated by "|"; an empty unit symbol means none.
-struct TKVDemoClass
-{
-    const char *Key;
-    const char *Parent;  // key of the parent class, empty for a root
-    const char *Name;
-    int Icon;
-    const char *Description;
-    const char *BaseParams;
-};
+// A class of the tree, written as the starter catalogue's are.
+using TKVDemoClass = TKVStarterClass;
 
 // An element type. Params: "UPID=min;typ;max" (empty parts are NULL),
 // "UPID=typ", "UPID='text", "UPID=!1" (logical), separated by "|".

@@ -333,14 +333,7 @@ private:
 
 namespace {
 
-struct TDemoStorage
-{
-    const char *Name;
-    const char *Parent;
-    const char *Description;
-    const char *Cells;   // one cell per line
-    int Icon;
-};
+using TDemoStorage = TKVStarterStorage;
 
 const TDemoStorage DemoStorages[] = {
     {"Шкаф с компонентами", "", "Основное хранение", "", 0},
