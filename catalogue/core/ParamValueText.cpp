@@ -205,6 +205,19 @@ QString KVDeviationText(double ATypeVal, bool AUsageMinVal, double AMinVal, bool
     return text;
 }
 
+// The way a value is written: a set of values and a precision override the
+// parameter's select value type; an unknown type is the default.
+int DisplayMode(TKVSelectValueType ASelectValueType, quint32 AFlag)
+{
+    if (AFlag & pdfSetOfValues)
+        return svtSetNumericValues;
+    if (AFlag & pdfPrecision)
+        return svtValueShowingPrecision;
+    if (ASelectValueType < 0 || ASelectValueType >= KVSelectValueTypeCount)
+        return svtDefault;
+    return ASelectValueType;
+}
+
 } // namespace
 
 void KVPrecisionDeviations(double ATypeVal, bool AUsageMinVal, double AMinVal, bool AUsageMaxVal, double AMaxVal,
@@ -283,13 +296,7 @@ QString KVParamValueText(const QString &AStrVal, bool ABoolVal, quint32 AFlag, T
                          bool AShowUnit, const QString &AUnitSymbol, bool AUsageBoolVal, bool AUsageMaxVal,
                          bool AUsageTypeVal, bool AUsageMinVal, double AMaxVal, double ATypeVal, double AMinVal)
 {
-    int mode = ASelectValueType;
-    if (AFlag & pdfSetOfValues)
-        mode = svtSetNumericValues;
-    else if (AFlag & pdfPrecision)
-        mode = svtValueShowingPrecision;
-    else if (mode < 0 || mode >= KVSelectValueTypeCount)
-        mode = svtDefault;
+    const int mode = DisplayMode(ASelectValueType, AFlag);
 
     // "+/-" and the value-type marks exclude each other: with both bits set
     // neither is written.
@@ -468,13 +475,7 @@ double KVParamFirstNumber(const QString &AStrVal, quint32 AFlag, TKVSelectValueT
     // The choices of KVParamValueText, mode by mode, keeping only which
     // value comes first and whether it is written as its magnitude.
     const double none = std::numeric_limits<double>::quiet_NaN();
-    int mode = ASelectValueType;
-    if (AFlag & pdfSetOfValues)
-        mode = svtSetNumericValues;
-    else if (AFlag & pdfPrecision)
-        mode = svtValueShowingPrecision;
-    else if (mode < 0 || mode >= KVSelectValueTypeCount)
-        mode = svtDefault;
+    const int mode = DisplayMode(ASelectValueType, AFlag);
     const bool absolute = (AFlag & pdfAbsolute) && !(AFlag & pdfValueTypeMark);
     const auto text = [&AStrVal, none] {
         const double number = KVCellFirstNumber(AStrVal);

@@ -18,6 +18,7 @@
 #include "schema/KVStarterData.h"
 #include "widgets/frmButtonRow.h"
 #include "widgets/frmHelp.h"
+#include "tests/books/BookTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,25 +37,11 @@
 #include <functional>
 #include <memory>
 
+using KVBookTest::AnswerModal;
+
 namespace {
 
 const TKVDriveInfo FixedDrive{TKVDriveType::Fixed, false, true};
-
-// Answers the next modal dialog of type T.
-template <typename T>
-void AnswerModal(const std::function<void(T *)> &AAnswer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, AAnswer] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            AAnswer(dialog);
-        }
-    });
-    timer->start();
-}
 
 void Shot(QWidget *AWidget, const QString &AName)
 {
