@@ -121,7 +121,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
 // with the patterns of siwp.ini in the program folder.
 void TfrmMain::InstallWebSearch()
 {
-    FSearchInWebPttList.LoadFromINIFile(QDir(FDM->ProgramFolder()).filePath(QStringLiteral("siwp.ini")));
+    FSearchInWebPttList.LoadFromINIFile(QDir(FDM->ConfigFolder()).filePath(QStringLiteral("siwp.ini")));
     TKVElementTypeServices &services = KVElementTypeServices();
     services.WebSearchPatternNames = [this] { return FSearchInWebPttList.Names(); };
     services.WebSearch = [this](int APattern, const QString &ATypeName) {
@@ -227,7 +227,7 @@ void TfrmMain::ContinueStartUp()
     if (FTerminating)
         return;
     SetDefaultStatusText(DefaultStatusText());
-    if (const QString unreadable = UnreadableOptionsFile(FDM->ProgramFolder()); !unreadable.isEmpty())
+    if (const QString unreadable = UnreadableOptionsFile(FDM->ConfigFolder()); !unreadable.isEmpty())
         FMessages->Warning(unreadable + QStringLiteral(". Программа работает с настройками по умолчанию."));
     // The marker is noted on a first start too: a new user has nothing new
     // to read, and the page waits for the next version.
