@@ -244,7 +244,7 @@ void TfrmMain::ContinueStartUp()
         FStatusLabel->setText(FCurrDefaultStatusString);
     }
     if (!FStartUpFile.isEmpty())
-        ConnectToFile(FStartUpFile);
+        OpenStartUpFile(FStartUpFile);
     else if (FFirstStart)
         RunFirstStart();
     else if (FDM->Options().AutoLogin)
@@ -318,10 +318,17 @@ void TfrmMain::ConnectDB()
 
 bool TfrmMain::ConnectToFile(const QString &AFileName)
 {
+    return ConnectToFile(AFileName, false);
+}
+
+bool TfrmMain::ConnectToFile(const QString &AFileName, bool APackageAllowed)
+{
     if (FDM->GetDBConnected())
         return true;
     int errorCode = 0;
     const int result = FDM->DataBaseConnect(AFileName, FDM->UserLogin(), errorCode);
+    if (APackageAllowed && result == kvcrUnknownType && ShowPackageFile(AFileName))
+        return false;
     const bool connected = FDM->GetDBConnected() && result == kvcrOk;
     if (connected)
         MainFormInit();

@@ -343,7 +343,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("open in another program") << QStringLiteral("held") << 5
-                                                 << QStringLiteral("Файл базы данных открыт другой программой");
+                                                 << QStringLiteral("Файл базы данных уже открыт другой программой");
         QTest::newRow("lock file beside it") << QStringLiteral("locked") << 4
                                              << QStringLiteral("Файл базы данных заблокирован");
         QTest::newRow("a link to a locked file") << QStringLiteral("link to locked") << 4
