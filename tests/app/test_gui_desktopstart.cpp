@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/dmMain.h"
 #include "db/KVConnection.h"
+#include "exchange/core/KVPackage.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
@@ -128,12 +130,13 @@ private slots:
     }
 
     // A package is a database file too, of other tables: it is neither
-    // refused as of unknown type nor opened, its information is shown, and
-    // the file itself is not touched (a private copy is read).
+    // refused as of unknown type nor opened as a database, its information
+    // is shown, and its records stay as they were.
     void aPackageShowsItsInformation()
     {
         const QString package = NewPackage();
-        const QByteArray before = KVTest::ReadBytes(package);
+        const QString classes = QStringLiteral("SELECT DBID, ID, S_NAME FROM T_CLASS ORDER BY DBID, ID");
+        const QStringList before = KVExchangeTest::Rows(package, classes);
         TMain m;
         m.Window->StartUp(package);
         QVERIFY(!m.Window->DM().GetDBConnected());
@@ -142,7 +145,8 @@ private slots:
         QCOMPARE(m.Shown->piPackageDBID, 1011u);
         QCOMPARE(m.Shown->piClassesCount > 0, true);
         QCOMPARE(m.Messages.Messages().size(), 0);
-        QCOMPARE(KVTest::ReadBytes(package), before);
+        QCOMPARE(KVExchangeTest::Rows(package, classes), before);
+        QCOMPARE(KVTest::FolderEntries(QFileInfo(package).path()), QStringList{QFileInfo(package).fileName()});
     }
 
     // A package whose service rows are gone says why it cannot be read.
