@@ -118,7 +118,7 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
 }
 
 // The element type list and the stock list search a type name on the web
-// with the patterns of siwp.ini in the program folder.
+// with the patterns of siwp.ini in the configuration folder (KVPaths.h).
 void TfrmMain::InstallWebSearch()
 {
     FSearchInWebPttList.LoadFromINIFile(QDir(FDM->ConfigFolder()).filePath(QStringLiteral("siwp.ini")));

@@ -25,7 +25,7 @@ bool TfrmMain::ShowPackageFile(const QString &AFileName)
 {
     if (!QFileInfo(AFileName).isFile())
         return false;
-    // A private copy is read, never the file itself (KVReadPackageInfo).
+    // Read from a private copy of the file (KVReadPackageInfo).
     TKVPackageInfo info;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FDM->ExchangeWork().ClearStatements();
