@@ -83,9 +83,9 @@ TfrmParamSearch::TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent)
     classRow->setSpacing(4);
     classRow->addWidget(FClassEdit, 1);
     classRow->addWidget(FClassButton);
-    classRow->addWidget(FSubclassesBox);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Класс элементов"), classRow);
+    fields->addRow(QString(), FSubclassesBox);
     fields->addRow(QStringLiteral("Условие отбора"), FUnionBox);
     fields->addRow(QStringLiteral("Профиль поиска"), FProfileBox);
 

@@ -302,6 +302,13 @@ private slots:
         QVERIFY(!dialog.ConditionTexts(1).value(0).contains(QStringLiteral("удален")));
         QCOMPARE(dialog.MissingConditionCount(), 1);
         QVERIFY(dialog.MissingNote()->isVisibleTo(&dialog));
+        const QString shot = qEnvironmentVariable("KOVRIN_SCREENSHOT");
+        if (!shot.isEmpty()) {
+            dialog.show();
+            QTest::qWait(200);
+            dialog.grab().save(shot + QStringLiteral(".missing.png"));
+            dialog.hide();
+        }
         const TKVParamSearchList *built = dialog.BuildParamSearchList();
         QVERIFY(built);
         QCOMPARE(built->Count(), 1);
