@@ -15,7 +15,6 @@
 #include "widgets/frmListItemSelect.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -29,6 +28,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -226,17 +227,7 @@ void TfrmParamSearch::PresetClass(quint32 ADBId, quint32 AId)
     QString name;
     bool found = false;
     if (AId != 0 && FHost.Dm().GetDBConnected()) {
-        FHost.Dm().MainWork().Read([&](TKVWork &AWork) {
-            TKVQuery &query = AWork.Query(QStringLiteral(
-                "SELECT FIRST 1 SKIP 0 S_NAME FROM T_CLASS WHERE DBID = :VAR_CLASSDBID AND ID = :VAR_CLASSID"));
-            query.SetInt(QStringLiteral("VAR_CLASSDBID"), qint32(ADBId));
-            query.SetInt(QStringLiteral("VAR_CLASSID"), qint32(AId));
-            query.Open();
-            found = !query.Eof();
-            if (found)
-                name = query.AsString(QStringLiteral("S_NAME"));
-            query.Close();
-        });
+        FHost.Dm().MainWork().Read([&](TKVWork &AWork) { found = KVReadPSClassName(AWork, ADBId, AId, name); });
     }
     if (found)
         SetPSClass(ADBId, AId, name);

@@ -243,3 +243,17 @@ QString KVReadBaseParamUnitSymbol(TKVWork &AWork, quint32 ABaseParamDBId, quint3
     query.Close();
     return symbol;
 }
+
+bool KVReadPSClassName(TKVWork &AWork, quint32 AClassDBId, quint32 AClassId, QString &AName)
+{
+    TKVQuery &query = AWork.Query(QStringLiteral(
+        "SELECT FIRST 1 SKIP 0 S_NAME FROM T_CLASS WHERE DBID = :VAR_CLASSDBID AND ID = :VAR_CLASSID"));
+    BindUInt(query, QStringLiteral("VAR_CLASSDBID"), AClassDBId);
+    BindUInt(query, QStringLiteral("VAR_CLASSID"), AClassId);
+    query.Open();
+    const bool found = !query.Eof();
+    if (found)
+        AName = query.AsString(QStringLiteral("S_NAME"));
+    query.Close();
+    return found;
+}

@@ -78,6 +78,9 @@ QString KVPSConditionCaption(const QString &ABaseParamName, const QString &AUnit
 // The same for a row: "(параметр удален)" for a missing base parameter.
 QString KVPSConditionCaption(const TKVPSCondition &ACondition);
 
+// The name of a class into AName; false when there is no such class.
+bool KVReadPSClassName(TKVWork &AWork, quint32 AClassDBId, quint32 AClassId, QString &AName);
+
 // The unit symbol of a base parameter (empty without unit), for reading
 // typed values in that unit.
 QString KVReadBaseParamUnitSymbol(TKVWork &AWork, quint32 ABaseParamDBId, quint32 ABaseParamId);
