@@ -443,3 +443,26 @@ bool KVInsertParam(TdmMain &ADm, TKVParam &ARecord)
         },
         ARecord);
 }
+
+TKVPKey KVReadParamElementType(TdmMain &ADm, quint32 ADBId, quint32 AId)
+{
+    if (!ADm.GetDBConnected() || AId == 0)
+        return 0;
+    TKVPKey owner = 0;
+    const bool ok = ADm.MainWork().Run(
+        TKVWorkMode::ReadOnly,
+        [&](TKVWork &AWork) {
+            TKVQuery &query = AWork.Query(QStringLiteral(
+                "SELECT FIRST 1 SKIP 0 ELEMENTTYPEDBID, ELEMENTTYPEID FROM T_PARAM WHERE DBID = :VAR_DBID AND ID = "
+                ":VAR_ID"));
+            query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
+            query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+            query.Open();
+            if (!query.Eof())
+                owner = KVCatalogueKey(query.AsUInt(QStringLiteral("ELEMENTTYPEDBID")),
+                                       query.AsUInt(QStringLiteral("ELEMENTTYPEID")));
+            query.Close();
+        },
+        [](const EKVError &) {});
+    return ok ? owner : 0;
+}

@@ -157,6 +157,11 @@ bool KVUpdateParam(TdmMain &ADm, const TKVParam &ARecord);
 // gives it the returned key.
 bool KVInsertParam(TdmMain &ADm, TKVParam &ARecord);
 
+// The key (KVCatalogueKey) of the element type the stored parameter belongs
+// to; 0 when there is no such parameter, no connection or the read failed
+// (nothing is shown).
+TKVPKey KVReadParamElementType(TdmMain &ADm, quint32 ADBId, quint32 AId);
+
 namespace KVParamText {
 inline QString InvalidReference() { return QStringLiteral("Недопустимый базовый объект"); }
 inline QString NewParamName() { return QStringLiteral("New Param"); }
