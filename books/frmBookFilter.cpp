@@ -35,6 +35,9 @@ void T_frmBook::CreateFilterLine()
     reset->setObjectName(QStringLiteral("FilterResetButton"));
     connect(filter, &QAction::triggered, this, &T_frmBook::ApplyFilter);
     connect(reset, &QAction::triggered, this, &T_frmBook::ResetFilter);
+    // Enter itself is taken before the line sees it (FilterLineKey); the
+    // signal stays for whoever gives the line its text and sends it.
+    connect(FFilterEdit, &QLineEdit::returnPressed, this, &T_frmBook::ApplyFilter);
 
     // Typing (not a text the program puts in) restarts the pause.
     FFilterDelay = new QTimer(this);
