@@ -160,11 +160,10 @@ QString TKVParamBookData::CopyNameText(int ARow) const
     return QStringLiteral("%1 [%2]").arg(Caption(ARow), value);
 }
 
-bool TKVParamBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const
+QString TKVParamBookData::FilterText(int ARow) const
 {
     const TKVParam *param = FParamList.Items(ARow);
-    return KVFilterPasses(param->Name(), AFilterUpper, AType)
-           || KVFilterPasses(param->Description(), AFilterUpper, AType);
+    return param->Name() + QLatin1Char('\n') + param->Description();
 }
 
 int TKVParamBookData::RowImageList() const

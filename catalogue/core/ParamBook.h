@@ -50,7 +50,7 @@ public:
     TKVMagnitudeReader MagnitudeReader(int AColumn) const override;
     // The caption, followed by " [value]" when the value cell is not empty.
     QString CopyNameText(int ARow) const override;
-    bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
+    QString FilterText(int ARow) const override;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override;
 
