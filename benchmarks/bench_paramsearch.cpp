@@ -18,7 +18,9 @@
 #include "db/KVConnection.h"
 #include "model/Errors.h"
 #include "schema/KVCatalogueGenerator.h"
+#include "schema/KVProgramTables.h"
 #include "schema/KVSchema.h"
+#include "search/core/KeptParamValues.h"
 #include "search/core/ParamSearchEngine.h"
 #include "catalogue/core/UnitScale.h"
 
@@ -179,7 +181,9 @@ int main(int argc, char *argv[])
         // adds, and fresh statistics of the parameter indices.
         timer.restart();
         KVEnsureSchemaAdditions(db);
-        Print(QStringLiteral("indices and statistics brought up to date in %1 ms").arg(timer.elapsed()));
+        KVEnsureProgramTables(db);
+        Print(QStringLiteral("indices, statistics and the program's tables brought up to date in %1 ms")
+                  .arg(timer.elapsed()));
         TKVUnitOfWork work(db);
         TKVParamSearchList conditions;
         TKVParamSearchList overlaps;
@@ -218,7 +222,12 @@ int main(int argc, char *argv[])
             Print(QStringLiteral("statement: ") + KVParamSearchSql(KVPlanParamSearch(AWork, conditions)));
         });
 
-        const auto measure = [&](const TKVParamSearchList &AConditions, const QString &ACaption) {
+        // Each search as the program runs it (the first one of the
+        // attachment reads the searched base parameters' rows into memory,
+        // the later ones test the kept rows after checking the change
+        // notes), and by the statement alone, as a database without the
+        // notes (read-only) is searched.
+        const auto measure = [&](const TKVParamSearchList &AConditions, const QString &ACaption, bool AStatement) {
             std::vector<double> runs;
             std::vector<double> cpuRuns;
             size_t found = 0;
@@ -226,7 +235,10 @@ int main(int argc, char *argv[])
                 QElapsedTimer t;
                 t.start();
                 const double cpu = CpuMs();
-                work.Read([&](TKVWork &AWork) { found = KVFindElementTypesByParamSearch(AWork, AConditions).size(); });
+                work.Read([&](TKVWork &AWork) {
+                    found = AStatement ? KVFindElementTypesByStatement(AWork, KVPlanParamSearch(AWork, AConditions)).size()
+                                       : KVFindElementTypesByParamSearch(AWork, AConditions).size();
+                });
                 runs.push_back(double(t.nsecsElapsed()) / 1e6);
                 cpuRuns.push_back(CpuMs() - cpu);
                 Print(QStringLiteral("%1, run %2: %3 ms (processor %4 ms), %5 element types found")
@@ -245,8 +257,11 @@ int main(int argc, char *argv[])
                       .arg(cpuRuns[cpuRuns.size() / 2], 0, 'f', 1));
             return cpuRuns[cpuRuns.size() / 2];
         };
-        measure(overlaps, QStringLiteral("диапазон пересекается с"));
-        const double rangeMs = measure(conditions, QStringLiteral("в диапазоне"));
+        measure(overlaps, QStringLiteral("statement alone, диапазон пересекается с"), true);
+        measure(conditions, QStringLiteral("statement alone, в диапазоне"), true);
+        TKVKeptParamValues::Clear();
+        measure(overlaps, QStringLiteral("диапазон пересекается с"), false);
+        const double rangeMs = measure(conditions, QStringLiteral("в диапазоне"), false);
         work.ClearStatements();
         db.Detach();
         Print(QStringLiteral("ratio paramsearch_ms %1").arg(rangeMs, 0, 'f', 1));
