@@ -1,12 +1,18 @@
 // Times the parametric search with three range conditions over a class of
-// 50 000 element types with 10 parameters each (a generated catalogue): the
-// one statement that finds the passing element types through the index on
-// the parameters' base parameter key. The parameters of the three searched
-// base parameters are stored in three prefixes of their unit (a third each
-// in the base unit, in milli and in kilo), so the conditions are tested by
-// magnitude, one branch per unit. Prints the median of five runs with the
-// number of element types found, for "в диапазоне" and then for
-// "диапазон пересекается с".
+// 50 000 element types with 10 parameters each (a generated catalogue). The
+// parameters of the three searched base parameters are stored in three
+// prefixes of their unit (a third each in the base unit, in milli and in
+// kilo), so the conditions are tested by magnitude. Prints, each with the
+// number of element types found:
+// - the median of five runs of the statement alone (one branch per unit,
+//   through the value indices), as a database without the change notes of
+//   its parameters is searched;
+// - the first search of the attachment, which reads the rows of the three
+//   base parameters into memory, beside the bare fetch of the same rows
+//   through the client's own interface;
+// - the median of five runs of the search as the program runs it (the kept
+//   rows, after the change notes are checked), for "диапазон пересекается с"
+//   and then for "в диапазоне".
 //
 //   build/benchmarks/bench_paramsearch [folder]
 //
@@ -24,6 +30,8 @@
 #include "search/core/ParamSearchEngine.h"
 #include "catalogue/core/UnitScale.h"
 
+#include <firebird/Interface.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -142,6 +151,77 @@ void StoreInThreePrefixes(TKVConnection &ADb)
             }
         }
     });
+}
+
+// The rows of the searched base parameters as the first search of an
+// attachment reads them (element type, unit, the three numbers), fetched
+// with the client's own interface on the attachment, no layer of the
+// program in between, and kept in memory. Answers the rows fetched.
+size_t BareFetchRows(TKVConnection &ADb, const std::vector<std::pair<quint32, quint32>> &ABaseParams)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    struct TRow
+    {
+        quint32 Key[4];
+        double Values[3];
+        unsigned Present;
+    };
+    std::vector<TRow> rows;
+    try {
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        ITransaction *transaction = ADb.Handle()->startTransaction(&status, sizeof(tpb), tpb);
+        const char *sql = "SELECT ELEMENTTYPEDBID, ELEMENTTYPEID, UNITDBID, UNITID, V_MINVAL, V_TYPEVAL, V_MAXVAL "
+                          "FROM T_PARAM WHERE BASEPARAMID = ? AND BASEPARAMDBID = ?";
+        IStatement *statement = ADb.Handle()->prepare(&status, transaction, 0, sql, 3,
+                                                      IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata *in = statement->getInputMetadata(&status);
+        IMessageMetadata *out = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> inBuffer(in->getMessageLength(&status));
+        std::vector<unsigned char> buffer(out->getMessageLength(&status));
+        unsigned offsets[7];
+        unsigned nulls[7];
+        for (unsigned i = 0; i < 7; ++i) {
+            offsets[i] = out->getOffset(&status, i);
+            nulls[i] = out->getNullOffset(&status, i);
+        }
+        for (const auto &[dbid, id] : ABaseParams) {
+            const ISC_LONG inputs[2] = {ISC_LONG(id), ISC_LONG(dbid)};
+            for (unsigned i = 0; i < 2; ++i) {
+                std::memcpy(inBuffer.data() + in->getOffset(&status, i), &inputs[i], sizeof(ISC_LONG));
+                const ISC_SHORT notNull = 0;
+                std::memcpy(inBuffer.data() + in->getNullOffset(&status, i), &notNull, sizeof(notNull));
+            }
+            IResultSet *cursor = statement->openCursor(&status, transaction, in, inBuffer.data(), out, 0);
+            while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+                TRow row{};
+                for (unsigned i = 0; i < 7; ++i) {
+                    ISC_SHORT null;
+                    std::memcpy(&null, buffer.data() + nulls[i], sizeof(null));
+                    if (null)
+                        continue;
+                    row.Present |= 1u << i;
+                    if (i < 4)
+                        std::memcpy(&row.Key[i], buffer.data() + offsets[i], sizeof(ISC_LONG));
+                    else
+                        std::memcpy(&row.Values[i - 4], buffer.data() + offsets[i], sizeof(double));
+                }
+                rows.push_back(row);
+            }
+            cursor->close(&status);
+        }
+        out->release();
+        in->release();
+        statement->free(&status);
+        transaction->commit(&status);
+    } catch (const FbException &AError) {
+        char text[1024];
+        master->getUtilInterface()->formatStatus(text, sizeof(text), AError.getStatus());
+        Print(QStringLiteral("bare fetch failed: %1").arg(QString::fromUtf8(text)));
+    }
+    status.dispose();
+    return rows.size();
 }
 
 } // namespace
@@ -259,7 +339,34 @@ int main(int argc, char *argv[])
         };
         measure(overlaps, QStringLiteral("statement alone, диапазон пересекается с"), true);
         measure(conditions, QStringLiteral("statement alone, в диапазоне"), true);
-        TKVKeptParamValues::Clear();
+        // What the first search of an attachment costs: it reads the rows
+        // of the three base parameters into memory; beside it the bare
+        // fetch of the same rows through the client's interface.
+        std::vector<std::pair<quint32, quint32>> baseParams;
+        work.Read([&](TKVWork &AWork) { baseParams = ReadSearched(AWork).BaseParams; });
+        for (int run = 0; run < 2; ++run) {
+            TKVKeptParamValues::Clear();
+            QElapsedTimer t;
+            t.start();
+            double cpu = CpuMs();
+            size_t found = 0;
+            work.Read([&](TKVWork &AWork) { found = KVFindElementTypesByParamSearch(AWork, conditions).size(); });
+            const double firstMs = double(t.nsecsElapsed()) / 1e6;
+            const double firstCpu = CpuMs() - cpu;
+            t.restart();
+            cpu = CpuMs();
+            const size_t bareRows = BareFetchRows(db, baseParams);
+            Print(QStringLiteral("first search of the attachment (the rows read into memory), run %1: %2 ms "
+                                 "(processor %3 ms), %4 element types found; bare fetch of the same %5 rows: "
+                                 "%6 ms (processor %7 ms)")
+                      .arg(run + 1)
+                      .arg(firstMs, 0, 'f', 1)
+                      .arg(firstCpu, 0, 'f', 1)
+                      .arg(found)
+                      .arg(bareRows)
+                      .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
+                      .arg(CpuMs() - cpu, 0, 'f', 1));
+        }
         measure(overlaps, QStringLiteral("диапазон пересекается с"), false);
         const double rangeMs = measure(conditions, QStringLiteral("в диапазоне"), false);
         work.ClearStatements();
