@@ -76,12 +76,13 @@ const TProgramObject SProgramObjects[] = {
      "END"},
 };
 
-// Rights for users other than the owner: the notes are read by every user
-// and written by the procedure the trigger runs.
+// Rights for users other than the owner, given before the trigger is made:
+// whoever may write T_PARAM may note the write, and every user reads the
+// notes.
 const char *const SProgramGrants[] = {
-    "GRANT SELECT ON KV_PARAM_CHANGE TO PUBLIC",
+    "GRANT SELECT, INSERT ON KV_PARAM_CHANGE TO PUBLIC",
     "GRANT SELECT, INSERT ON KV_PARAM_CHANGE TO PROCEDURE KV_NOTE_PARAM_CHANGE",
-    "GRANT EXECUTE ON PROCEDURE KV_NOTE_PARAM_CHANGE TO TRIGGER KV_T_PARAM_CHANGED",
+    "GRANT EXECUTE ON PROCEDURE KV_NOTE_PARAM_CHANGE TO PUBLIC",
 };
 
 } // namespace
@@ -162,18 +163,16 @@ void KVEnsureProgramTables(TKVConnection &AConnection)
         if (!KVTableExists(AConnection, QLatin1String(table.Name)))
             RunAlone(AConnection, {QLatin1String(table.Statement)});
     }
-    bool made = false;
     for (const TProgramObject &object : SProgramObjects) {
         if (ObjectExists(AConnection, object))
             continue;
+        if (QLatin1String(object.Catalogue) == QLatin1String("RDB$TRIGGERS")) {
+            QStringList grants;
+            for (const char *grant : SProgramGrants)
+                grants << QLatin1String(grant);
+            RunAlone(AConnection, grants);
+        }
         RunAlone(AConnection, {QLatin1String(object.Statement)});
-        made = true;
-    }
-    if (made) {
-        QStringList grants;
-        for (const char *grant : SProgramGrants)
-            grants << QLatin1String(grant);
-        RunAlone(AConnection, grants);
     }
 }
 
