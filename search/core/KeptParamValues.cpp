@@ -26,8 +26,9 @@ struct TEntry
     quint64 Used = 0;
 };
 
-// About 40 bytes a row: some hundred megabytes at most.
-constexpr size_t SMostRows = 3000000;
+// 48 bytes a row: some 70 MB at most, the values of thirty base
+// parameters of 50 000 element types.
+constexpr size_t SMostRows = 1500000;
 
 struct TStore
 {

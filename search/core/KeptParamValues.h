@@ -44,8 +44,8 @@ using TKVKeptParamRows = std::vector<TKVKeptParamRow>;
 // searches with its statement.
 //
 // All members are called on one thread at a time (a lock guards the
-// store). At most a few million rows are kept; the base parameters used
-// longest ago are dropped first.
+// store). At most 1,5 million rows are kept (some 70 MB); the base
+// parameters used longest ago are dropped first.
 class TKVKeptParamValues
 {
 public:
