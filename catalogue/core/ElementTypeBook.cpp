@@ -388,7 +388,39 @@ TKVParamSearchStatement &KVParamSearchStatement()
 
 bool TKVElementTypeBookData::SearchesByStatement() const
 {
-    return FParamSearchList && !FParamSearchList->Empty() && FSearchStatement;
+    return FParamSearchList && !FParamSearchList->Empty() && FSearchStatement && !FSearchStatement->FoundKeys();
+}
+
+const QSet<TKVPKey> *TKVElementTypeBookData::SearchFoundKeys() const
+{
+    if (!FParamSearchList || FParamSearchList->Empty() || !FSearchStatement)
+        return nullptr;
+    return FSearchStatement->FoundKeys();
+}
+
+void TKVElementTypeBookData::ReadFoundRows(TKVWork &AWork, IKVProgress &AProgress, const QSet<TKVPKey> &AKeys)
+{
+    // The found keys size the progress: the rows of the class are not
+    // counted, and a row without a found key is passed over unread.
+    const int total = int(AKeys.size());
+    AProgress.InitProgress(0, total, witLoading, 0);
+    if (total == 0)
+        return;
+    TKVQuery &query = AWork.Query(SelectAllSql());
+    BindSelection(query);
+    ResolveColumns(query);
+    const TKVKeyFields &key = FColumns.Key;
+    int row = 0;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        if (!AKeys.contains(KVCatalogueKey(query.AsUInt(key.DBId), query.AsUInt(key.Id))))
+            continue;
+        StoreRow(query, rsAppend);
+        if (++row % 100 == 0)
+            AProgress.ChangeProgress(row);
+    }
+    query.Close();
+    if (row % 100 != 0)
+        AProgress.ChangeProgress(row);
 }
 
 QString TKVElementTypeBookData::SearchJoin() const
@@ -713,7 +745,10 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
             FSearchStatement = KVParamSearchStatement().Prepare(AWork, *FParamSearchList);
 
         // Outside the modes with a condition the count finds no rows.
-        ReadRows(AWork, AProgress);
+        if (const QSet<TKVPKey> *keys = SearchFoundKeys())
+            ReadFoundRows(AWork, AProgress, *keys);
+        else
+            ReadRows(AWork, AProgress);
 
         if (!FBPList)
             return;
@@ -725,8 +760,8 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
         // counted by a statement of their own.
         AProgress.InitProgress(0, FElementTypeList->Count() * FBPList->Count(), witLoading, 0);
         FLoadedParamCount = ReadParamValues(AWork, &AProgress, 0, 0);
-        // Without the search statement the criteria are tested here.
-        if (FParamSearchList && !FParamSearchList->Empty() && !SearchesByStatement())
+        // Without the search the criteria are tested here.
+        if (FParamSearchList && !FParamSearchList->Empty() && !SearchesByStatement() && !SearchFoundKeys())
             FElementTypeList->ForEach([this](TKVElementType &ARecord) { ApplyParamSearch(ARecord); });
     });
     if (!ok)

@@ -447,25 +447,40 @@ std::vector<TKVPKey> KVFindElementTypesByStatement(TKVWork &AWork, const TKVPara
 
 namespace {
 
-// The statement of one load of the element type list.
+// The search of one load of the element type list: the keys found on the
+// kept rows, or the statement when the kept rows cannot answer.
 class TKVPlannedSearch : public IKVParamSearchStatement
 {
 public:
-    explicit TKVPlannedSearch(TKVParamSearchPlan APlan) : FPlan(std::move(APlan)), FSql(KVParamSearchSql(FPlan)) {}
+    TKVPlannedSearch(TKVWork &AWork, TKVParamSearchPlan APlan, bool AUseKept) : FPlan(std::move(APlan))
+    {
+        if (AUseKept) {
+            if (std::optional<std::vector<TKVPKey>> kept = SearchKept(AWork, FPlan)) {
+                FKeys.emplace();
+                FKeys->reserve(qsizetype(kept->size()));
+                for (const TKVPKey key : *kept)
+                    FKeys->insert(key);
+                return;
+            }
+        }
+        FSql = KVParamSearchSql(FPlan);
+    }
+    const QSet<TKVPKey> *FoundKeys() const override { return FKeys ? &*FKeys : nullptr; }
     QString Sql() const override { return FSql; }
     void Bind(TKVQuery &AQuery) const override { KVBindParamSearch(AQuery, FPlan); }
 
 private:
     TKVParamSearchPlan FPlan;
+    std::optional<QSet<TKVPKey>> FKeys;
     QString FSql;
 };
 
 } // namespace
 
-void KVInstallParamSearchStatement()
+void KVInstallParamSearchStatement(bool AUseKept)
 {
-    KVParamSearchStatement().Prepare = [](TKVWork &AWork, const TKVParamSearchList &AConditions) {
+    KVParamSearchStatement().Prepare = [AUseKept](TKVWork &AWork, const TKVParamSearchList &AConditions) {
         return std::shared_ptr<const IKVParamSearchStatement>(
-            std::make_shared<TKVPlannedSearch>(KVPlanParamSearch(AWork, AConditions)));
+            std::make_shared<TKVPlannedSearch>(AWork, KVPlanParamSearch(AWork, AConditions), AUseKept));
     };
 }

@@ -84,6 +84,9 @@ void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchPlan &APlan);
 std::vector<TKVPKey> KVFindElementTypesByStatement(TKVWork &AWork, const TKVParamSearchPlan &APlan);
 
 // Makes the element type list's parametric search mode take its rows from
-// this statement (KVParamSearchStatement). Called once by the program and
-// by tests that load that mode.
-void KVInstallParamSearchStatement();
+// this search (KVParamSearchStatement): the keys found on the kept rows
+// where KVFindElementTypesByParamSearch would find them there, else this
+// statement joined to the class. Called once by the program and by tests
+// that load that mode; AUseKept false always joins the statement (the
+// comparisons of the two ways).
+void KVInstallParamSearchStatement(bool AUseKept = true);
