@@ -12,7 +12,12 @@
 //   through the client's own interface;
 // - the median of five runs of the search as the program runs it (the kept
 //   rows, after the change notes are checked), for "диапазон пересекается с"
-//   and then for "в диапазоне".
+//   and then for "в диапазоне";
+// - the median of three loads of the element type list in the parametric
+//   search mode with the "в диапазоне" conditions, on an attachment of its
+//   own as the program opens the database: the statement joined to the
+//   class, then the rows of the class kept by the keys found on the kept
+//   parameter rows (after one load that reads them).
 //
 //   build/benchmarks/bench_paramsearch [folder]
 //
@@ -20,7 +25,12 @@
 // the system's temporary folder). The last line is "ratio paramsearch_ms"
 // (the median processor time of "в диапазоне", in milliseconds).
 
+#include "catalogue/core/ElementTypeBook.h"
+#include "core/DriveInfo.h"
+#include "core/KVMessageService.h"
+#include "core/KVProgress.h"
 #include "core/KVUnitOfWork.h"
+#include "core/dmMain.h"
 #include "db/KVConnection.h"
 #include "model/Errors.h"
 #include "schema/KVCatalogueGenerator.h"
@@ -43,6 +53,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 namespace {
 
@@ -371,6 +382,70 @@ int main(int argc, char *argv[])
         const double rangeMs = measure(conditions, QStringLiteral("в диапазоне"), false);
         work.ClearStatements();
         db.Detach();
+
+        // The search as the result window loads it: the rows of the class
+        // that pass, then the values of their base parameters.
+        {
+            const QString programFolder = folder.filePath(QStringLiteral("program"));
+            QDir().mkpath(programFolder);
+            KVSetProgramFolderOverride(programFolder);
+            TKVConsoleMessageService messages;
+            TdmMain dm(&messages);
+            int error = 0;
+            dm.DataBaseConnect(file, dm.UserLogin(), error);
+            if (!dm.GetDBConnected())
+                throw std::runtime_error("cannot connect the data module");
+            TKVNoProgress progress;
+            const auto loadList = [&](bool AUseKept, const QString &ACaption) {
+                KVInstallParamSearchStatement(AUseKept);
+                std::vector<double> runs;
+                std::vector<double> cpuRuns;
+                int rows = 0;
+                int values = 0;
+                for (int run = 0; run < 3; ++run) {
+                    const auto data = TKVElementTypeBookData::CreateOnParamSearch(&conditions);
+                    QElapsedTimer t;
+                    t.start();
+                    const double cpu = CpuMs();
+                    if (!data->LoadData(dm, progress))
+                        throw std::runtime_error("the list did not load");
+                    runs.push_back(double(t.nsecsElapsed()) / 1e6);
+                    cpuRuns.push_back(CpuMs() - cpu);
+                    rows = data->Count();
+                    values = data->LoadedParamCount();
+                    Print(QStringLiteral("list load, %1, run %2: %3 ms (processor %4 ms), %5 rows, %6 values")
+                              .arg(ACaption)
+                              .arg(run + 1)
+                              .arg(runs.back(), 0, 'f', 1)
+                              .arg(cpuRuns.back(), 0, 'f', 1)
+                              .arg(rows)
+                              .arg(values));
+                }
+                std::sort(runs.begin(), runs.end());
+                std::sort(cpuRuns.begin(), cpuRuns.end());
+                return std::make_pair(runs[1], cpuRuns[1]);
+            };
+            const auto byStatement = loadList(false, QStringLiteral("statement joined"));
+            {
+                // The first search of the attachment reads the kept rows.
+                KVInstallParamSearchStatement(true);
+                const auto data = TKVElementTypeBookData::CreateOnParamSearch(&conditions);
+                QElapsedTimer t;
+                t.start();
+                data->LoadData(dm, progress);
+                Print(QStringLiteral("list load, first on kept rows (the rows read into memory): %1 ms")
+                          .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1));
+            }
+            const auto byKeys = loadList(true, QStringLiteral("kept rows"));
+            Print(QStringLiteral("time, the result window's list of \"в диапазоне\": statement joined %1 ms "
+                                 "(processor %2 ms), kept rows %3 ms (processor %4 ms) (medians)")
+                      .arg(byStatement.first, 0, 'f', 1)
+                      .arg(byStatement.second, 0, 'f', 1)
+                      .arg(byKeys.first, 0, 'f', 1)
+                      .arg(byKeys.second, 0, 'f', 1));
+            dm.DataBaseDisconnect(error);
+            KVSetProgramFolderOverride(QString());
+        }
         Print(QStringLiteral("ratio paramsearch_ms %1").arg(rangeMs, 0, 'f', 1));
     } catch (const std::exception &AError) {
         Print(QStringLiteral("error: %1").arg(QString::fromUtf8(AError.what())));
