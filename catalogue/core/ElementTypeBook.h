@@ -194,8 +194,9 @@ private:
     bool ModeHasCondition() const;
     // The parametric search with criteria, and a search statement to run.
     bool SearchesByStatement() const;
-    // ReadRows of the class keeping only the rows with a found key.
-    void ReadFoundRows(TKVWork &AWork, IKVProgress &AProgress, const QSet<TKVPKey> &AKeys);
+    // ReadRows of the class keeping only the rows with a found key (the
+    // progress sized by the keys); answers the rows of the class read.
+    int ReadFoundRows(TKVWork &AWork, IKVProgress &AProgress, const QSet<TKVPKey> &AKeys);
     // The search statement joined to T_ELEMENT_TYPE TET (a FROM clause).
     QString SearchJoin() const;
     // The class whose base parameters make the columns: the list's class,
@@ -209,6 +210,11 @@ private:
     // Reads the values of the base parameters for all element types, or for
     // the one with the key (AId not 0), and attaches them.
     int ReadParamValues(TKVWork &AWork, IKVProgress *AProgress, quint32 AElementTypeDBId, quint32 AElementTypeId);
+    // The same for the element types loaded, read by their keys in blocks.
+    int ReadParamValuesOfRows(TKVWork &AWork, IKVProgress *AProgress);
+    // Attaches the values of the rows of AQuery (KSelectParamValues) to the
+    // records of the list; ARows counts the rows read for the progress.
+    int AttachParamValues(TKVQuery &AQuery, IKVProgress *AProgress, int &ARows);
     // Showing of a record after its parameters were read: the parametric
     // criteria combined as the union says.
     void ApplyParamSearch(TKVElementType &ARecord) const;

@@ -52,11 +52,14 @@ std::unique_ptr<TKVParamSearchList> List(const TConditions &AConditions)
 }
 
 // What a load of the list gives: the names of the rows (all of them, and
-// those shown), and whether the found keys made them.
+// those shown), each row's cells, the values attached, and whether the
+// found keys made the rows.
 struct TLoaded
 {
     QStringList Rows;
     QStringList Shown;
+    QStringList Cells;
+    int Values = 0;
     bool ByKeys = false;
 };
 
@@ -79,9 +82,15 @@ struct TFixture
             loaded.Rows << AData.Cell(row, 0);
             if (AData.RowShowing(row))
                 loaded.Shown << AData.Cell(row, 0);
+            QStringList cells;
+            for (int column = 0; column < AData.Columns().size(); ++column)
+                cells << AData.Cell(row, column);
+            loaded.Cells << cells.join(QLatin1Char('|'));
         }
         loaded.Rows.sort();
         loaded.Shown.sort();
+        loaded.Cells.sort();
+        loaded.Values = AData.LoadedParamCount();
         loaded.ByKeys = AData.SearchFoundKeys() != nullptr;
         return loaded;
     }
@@ -155,12 +164,16 @@ private slots:
         QVERIFY(!statement.ByKeys);
         QCOMPARE(statement.Rows, found);
         QCOMPARE(statement.Shown, found);
+        // One value of a base parameter each.
+        QCOMPARE(statement.Values, int(found.size()));
         // Twice: the rows read for the search, then the rows kept.
         for (int pass = 0; pass < 2; ++pass) {
             const TLoaded kept = f.Load(conditions, true);
             QCOMPARE(kept.ByKeys, byKeys);
             QCOMPARE(kept.Rows, found);
             QCOMPARE(kept.Shown, found);
+            QCOMPARE(kept.Cells, statement.Cells);
+            QCOMPARE(kept.Values, statement.Values);
         }
     }
 
@@ -189,6 +202,7 @@ private slots:
         QCOMPARE(kept.Shown, kept.Rows);
         const TLoaded statement = f.Load(conditions, false);
         QCOMPARE(statement.Rows, kept.Rows);
+        QCOMPARE(statement.Cells, kept.Cells);
     }
 };
 
