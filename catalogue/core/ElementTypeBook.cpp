@@ -18,6 +18,8 @@ namespace {
 // Base parameters per statement of the parameter values: the statements
 // stay short whatever the class defines.
 constexpr int KVBaseParamBlock = 50;
+// Element types whose parameter values one statement reads by their keys.
+constexpr int KVElementTypeBlock = 100;
 
 const char KSelectElementTypes[] =
     "SELECT TET.DBID, TET.ID, TET.CLASSDBID, TET.CLASSID, TET.CASEDBID, TET.CASEID, TET.MAKERDBID, TET.MAKERID, "
@@ -415,7 +417,42 @@ TKVParamSearchStatement &KVParamSearchStatement()
 
 bool TKVElementTypeBookData::SearchesByStatement() const
 {
-    return FParamSearchList && !FParamSearchList->Empty() && FSearchStatement;
+    return FParamSearchList && !FParamSearchList->Empty() && FSearchStatement && !FSearchStatement->FoundKeys();
+}
+
+const QSet<TKVPKey> *TKVElementTypeBookData::SearchFoundKeys() const
+{
+    if (!FParamSearchList || FParamSearchList->Empty() || !FSearchStatement)
+        return nullptr;
+    return FSearchStatement->FoundKeys();
+}
+
+int TKVElementTypeBookData::ReadFoundRows(TKVWork &AWork, IKVProgress &AProgress, const QSet<TKVPKey> &AKeys)
+{
+    // The found keys size the progress: the rows of the class are not
+    // counted, and a row without a found key is passed over unread.
+    const int total = int(AKeys.size());
+    AProgress.InitProgress(0, total, witLoading, 0);
+    if (total == 0)
+        return 0;
+    TKVQuery &query = AWork.Query(SelectAllSql());
+    BindSelection(query);
+    ResolveColumns(query);
+    const TKVKeyFields &key = FColumns.Key;
+    int row = 0;
+    int passed = 0;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        ++passed;
+        if (!AKeys.contains(KVCatalogueKey(query.AsUInt(key.DBId), query.AsUInt(key.Id))))
+            continue;
+        StoreRow(query, rsAppend);
+        if (++row % 100 == 0)
+            AProgress.ChangeProgress(row);
+    }
+    query.Close();
+    if (row % 100 != 0)
+        AProgress.ChangeProgress(row);
+    return passed;
 }
 
 bool TKVElementTypeBookData::SearchesSubclasses() const
@@ -712,73 +749,126 @@ int TKVElementTypeBookData::ReadParamValues(TKVWork &AWork, IKVProgress *AProgre
             BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEDBID"), AElementTypeDBId);
             BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEID"), AElementTypeId);
         }
-        const TKVField fDBId = query.Field(QStringLiteral("DBID"));
-        const TKVField fId = query.Field(QStringLiteral("ID"));
-        const TKVField fETDBId = query.Field(QStringLiteral("ELEMENTTYPEDBID"));
-        const TKVField fETId = query.Field(QStringLiteral("ELEMENTTYPEID"));
-        const TKVField fBPDBId = query.Field(QStringLiteral("BASEPARAMDBID"));
-        const TKVField fBPId = query.Field(QStringLiteral("BASEPARAMID"));
-        const TKVField fUnitDBId = query.Field(QStringLiteral("UNITDBID"));
-        const TKVField fUnitId = query.Field(QStringLiteral("UNITID"));
-        const TKVField fMin = query.Field(QStringLiteral("V_MINVAL"));
-        const TKVField fType = query.Field(QStringLiteral("V_TYPEVAL"));
-        const TKVField fMax = query.Field(QStringLiteral("V_MAXVAL"));
-        const TKVField fStr = query.Field(QStringLiteral("S_STRVAL"));
-        const TKVField fBool = query.Field(QStringLiteral("V_BOOLVAL"));
-        const TKVField fFlag = query.Field(QStringLiteral("V_FLAG"));
-        // The rows of one element type mostly come together: the record of
-        // the previous row is tried before the index.
-        TKVPKey lastKey = 0;
-        TKVElementType *record = nullptr;
-        TKVPKey lastUnit = 0;
-        QString unitPrefix;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            const TKVPKey key = KVCatalogueKey(query.AsUInt(fETDBId), query.AsUInt(fETId));
-            if (key != lastKey || !record) {
-                record = FElementTypeList->ItemByPKey(key);
-                lastKey = key;
-            }
-            if (AProgress && ++rows % 100 == 0)
-                AProgress->ChangeProgress(rows);
-            if (!record)
-                continue;
-            quint32 unitDBId = query.AsUInt(fUnitDBId);
-            quint32 unitId = query.AsUInt(fUnitId);
-            const TKVPKey unit = KVCatalogueKey(unitDBId, unitId);
-            if (unit != lastUnit) {
-                unitPrefix = unitId != 0 ? FUnitPrefixes.value(unit) : QString();
-                lastUnit = unit;
-            }
-            quint32 bpDBId = query.AsUInt(fBPDBId);
-            quint32 bpId = query.AsUInt(fBPId);
-            QString valueUnitPrefix = unitPrefix;
-            if (!FAliases.isEmpty()) {
-                // A descendant's value goes under its column, in its own unit.
-                const auto alias = FAliases.constFind(KVCatalogueKey(bpDBId, bpId));
-                if (alias != FAliases.constEnd()) {
-                    bpDBId = KeyDBId(alias->Column);
-                    bpId = KeyId(alias->Column);
-                    if (unitId == 0 && alias->UnitId != 0) {
-                        unitDBId = alias->UnitDBId;
-                        unitId = alias->UnitId;
-                        valueUnitPrefix = alias->UnitPrefix;
-                    }
-                    lastUnit = 0;
-                }
-            }
-            const bool usageMin = !query.IsNull(fMin);
-            const bool usageType = !query.IsNull(fType);
-            const bool usageMax = !query.IsNull(fMax);
-            const bool usageBool = !query.IsNull(fBool);
-            record->AddParam(query.AsUInt(fDBId), query.AsUInt(fId), bpDBId, bpId, unitDBId, unitId, valueUnitPrefix, query.AsDouble(fMin), query.AsDouble(fType),
-                             query.AsDouble(fMax), query.AsString(fStr), query.AsInt(fBool) > 0,
-                             quint32(query.AsInt(fFlag)), usageMin, usageType, usageMax, usageBool);
-            ++attached;
-        }
-        query.Close();
+        attached += AttachParamValues(query, AProgress, rows);
     }
     if (AProgress && rows % 100 != 0)
         AProgress->ChangeProgress(rows);
+    return attached;
+}
+
+int TKVElementTypeBookData::ReadParamValuesOfRows(TKVWork &AWork, IKVProgress *AProgress)
+{
+    // The keys of the rows by DBID; a block short of KVElementTypeBlock
+    // repeats its last key, so every block runs the same statement.
+    QHash<quint32, std::vector<quint32>> ids;
+    FElementTypeList->ForEach([&ids](const TKVElementType &ARecord) { ids[ARecord.DBId()].push_back(ARecord.Id()); });
+    QStringList keyNames;
+    for (int i = 1; i <= KVElementTypeBlock; ++i)
+        keyNames << QStringLiteral(":VAR_ETID_%1").arg(i);
+    // Found keys come only from a search of the class alone: the columns'
+    // own base parameters are all there is to read.
+    std::vector<TKVPKey> params;
+    params.reserve(size_t(FBPList->Count()));
+    FBPList->ForEach([&params](const TKVBaseParam &AParam) { params.push_back(AParam.PKey()); });
+    int attached = 0;
+    int rows = 0;
+    const int count = int(params.size());
+    const int blocks = (count + KVBaseParamBlock - 1) / KVBaseParamBlock;
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * KVBaseParamBlock;
+        const int last = qMin(first + KVBaseParamBlock, count);
+        const QString sql = Sql(KSelectParamValues)
+                            + QStringLiteral("TPR.ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID AND TPR.ELEMENTTYPEID IN "
+                                             "(%1) AND (%2)")
+                                  .arg(keyNames.join(QStringLiteral(", ")), BaseParamCondition(first, last));
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+            const std::vector<quint32> &list = it.value();
+            for (size_t from = 0; from < list.size(); from += KVElementTypeBlock) {
+                TKVQuery &query = AWork.Query(sql);
+                BindBaseParamCondition(query, params, first, last);
+                BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEDBID"), it.key());
+                for (int i = 0; i < KVElementTypeBlock; ++i) {
+                    const size_t at = qMin(from + size_t(i), list.size() - 1);
+                    BindUInt(query, QStringLiteral("VAR_ETID_%1").arg(i + 1), list[at]);
+                }
+                attached += AttachParamValues(query, AProgress, rows);
+            }
+        }
+    }
+    if (AProgress && rows % 100 != 0)
+        AProgress->ChangeProgress(rows);
+    return attached;
+}
+
+int TKVElementTypeBookData::AttachParamValues(TKVQuery &AQuery, IKVProgress *AProgress, int &ARows)
+{
+    TKVQuery &query = AQuery;
+    int attached = 0;
+    const TKVField fDBId = query.Field(QStringLiteral("DBID"));
+    const TKVField fId = query.Field(QStringLiteral("ID"));
+    const TKVField fETDBId = query.Field(QStringLiteral("ELEMENTTYPEDBID"));
+    const TKVField fETId = query.Field(QStringLiteral("ELEMENTTYPEID"));
+    const TKVField fBPDBId = query.Field(QStringLiteral("BASEPARAMDBID"));
+    const TKVField fBPId = query.Field(QStringLiteral("BASEPARAMID"));
+    const TKVField fUnitDBId = query.Field(QStringLiteral("UNITDBID"));
+    const TKVField fUnitId = query.Field(QStringLiteral("UNITID"));
+    const TKVField fMin = query.Field(QStringLiteral("V_MINVAL"));
+    const TKVField fType = query.Field(QStringLiteral("V_TYPEVAL"));
+    const TKVField fMax = query.Field(QStringLiteral("V_MAXVAL"));
+    const TKVField fStr = query.Field(QStringLiteral("S_STRVAL"));
+    const TKVField fBool = query.Field(QStringLiteral("V_BOOLVAL"));
+    const TKVField fFlag = query.Field(QStringLiteral("V_FLAG"));
+    // The rows of one element type mostly come together: the record of
+    // the previous row is tried before the index.
+    TKVPKey lastKey = 0;
+    TKVElementType *record = nullptr;
+    TKVPKey lastUnit = 0;
+    QString unitPrefix;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        const TKVPKey key = KVCatalogueKey(query.AsUInt(fETDBId), query.AsUInt(fETId));
+        if (key != lastKey || !record) {
+            record = FElementTypeList->ItemByPKey(key);
+            lastKey = key;
+        }
+        if (AProgress && ++ARows % 100 == 0)
+            AProgress->ChangeProgress(ARows);
+        if (!record)
+            continue;
+        quint32 unitDBId = query.AsUInt(fUnitDBId);
+        quint32 unitId = query.AsUInt(fUnitId);
+        const TKVPKey unit = KVCatalogueKey(unitDBId, unitId);
+        if (unit != lastUnit) {
+            unitPrefix = unitId != 0 ? FUnitPrefixes.value(unit) : QString();
+            lastUnit = unit;
+        }
+        quint32 bpDBId = query.AsUInt(fBPDBId);
+        quint32 bpId = query.AsUInt(fBPId);
+        QString valueUnitPrefix = unitPrefix;
+        if (!FAliases.isEmpty()) {
+            // A descendant's value goes under its column, in its own unit.
+            const auto alias = FAliases.constFind(KVCatalogueKey(bpDBId, bpId));
+            if (alias != FAliases.constEnd()) {
+                bpDBId = KeyDBId(alias->Column);
+                bpId = KeyId(alias->Column);
+                if (unitId == 0 && alias->UnitId != 0) {
+                    unitDBId = alias->UnitDBId;
+                    unitId = alias->UnitId;
+                    valueUnitPrefix = alias->UnitPrefix;
+                }
+                lastUnit = 0;
+            }
+        }
+        const bool usageMin = !query.IsNull(fMin);
+        const bool usageType = !query.IsNull(fType);
+        const bool usageMax = !query.IsNull(fMax);
+        const bool usageBool = !query.IsNull(fBool);
+        record->AddParam(query.AsUInt(fDBId), query.AsUInt(fId), bpDBId, bpId, unitDBId, unitId, valueUnitPrefix,
+                         query.AsDouble(fMin), query.AsDouble(fType),
+                         query.AsDouble(fMax), query.AsString(fStr), query.AsInt(fBool) > 0,
+                         quint32(query.AsInt(fFlag)), usageMin, usageType, usageMax, usageBool);
+        ++attached;
+    }
+    query.Close();
     return attached;
 }
 
@@ -848,7 +938,11 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
         }
 
         // Outside the modes with a condition the count finds no rows.
-        ReadRows(AWork, AProgress);
+        int classRows = 0;
+        if (const QSet<TKVPKey> *keys = SearchFoundKeys())
+            classRows = ReadFoundRows(AWork, AProgress, *keys);
+        else
+            ReadRows(AWork, AProgress);
 
         if (!FBPList)
             return;
@@ -860,9 +954,14 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
         // Sized by the element types and the columns: the values are not
         // counted by a statement of their own.
         AProgress.InitProgress(0, FElementTypeList->Count() * FBPList->Count(), witLoading, 0);
-        FLoadedParamCount = ReadParamValues(AWork, &AProgress, 0, 0);
-        // Without the search statement the criteria are tested here.
-        if (FParamSearchList && !FParamSearchList->Empty() && !SearchesByStatement())
+        // Found types that are at most half of the class have their values
+        // read by their keys (through the index on element type and base
+        // parameter); more of them are read faster with the whole class's.
+        FLoadedParamCount = SearchFoundKeys() && FElementTypeList->Count() * 2 <= classRows
+                                 ? ReadParamValuesOfRows(AWork, &AProgress)
+                                 : ReadParamValues(AWork, &AProgress, 0, 0);
+        // Without the search the criteria are tested here.
+        if (FParamSearchList && !FParamSearchList->Empty() && !SearchesByStatement() && !SearchFoundKeys())
             FElementTypeList->ForEach([this](TKVElementType &ARecord) { ApplyParamSearch(ARecord); });
     });
     if (!ok)

@@ -6,6 +6,7 @@
 #include "model/ParamSearchList.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,18 +14,22 @@
 class IKVProgress;
 class TKVQuery;
 
-// The statement of the parametric search, which the search supplies when
-// the program starts (KVInstallParamSearchStatement): the element type list
-// in the parametric search mode takes its rows from it. Prepare reads what
-// the statement of the conditions needs (the units of their quantities) in
-// the list's unit of work, once per load; Sql answers a SELECT of
-// ELEMENTTYPEDBID and ELEMENTTYPEID, one row per element type passing the
-// conditions; Bind binds its parameters (named so that they do not clash
-// with the list's own) on a query that holds it, and only those it holds.
+// The parametric search, which the search supplies when the program starts
+// (KVInstallParamSearchStatement): the element type list in the parametric
+// search mode takes its rows from it. Prepare reads what the search of the
+// conditions needs (the units of their quantities) in the list's unit of
+// work, once per load, and answers either the keys of the element types
+// passing the conditions, found already (FoundKeys not null: the list reads
+// the rows of the class and keeps those), or a statement to join: Sql
+// answers a SELECT of ELEMENTTYPEDBID and ELEMENTTYPEID, one row per element
+// type passing the conditions; Bind binds its parameters (named so that
+// they do not clash with the list's own) on a query that holds it, and only
+// those it holds.
 class IKVParamSearchStatement
 {
 public:
     virtual ~IKVParamSearchStatement() = default;
+    virtual const QSet<TKVPKey> *FoundKeys() const { return nullptr; }
     virtual QString Sql() const = 0;
     virtual void Bind(TKVQuery &AQuery) const = 0;
 };
@@ -38,9 +43,10 @@ TKVParamSearchStatement &KVParamSearchStatement();
 // display mode, the base parameters of the class with one extra column each
 // (modes etsdmOnClassWithBaseParam and etsdmOnParamSearch) and, in the
 // parametric search, the window's own copy of the criteria. Every load of
-// the parametric search runs the search statement (KVParamSearchStatement)
-// on that copy, joined to the element types of the class; without
-// criteria the list holds the whole class. An element type re-read after an
+// the parametric search runs the search (KVParamSearchStatement) on that
+// copy: its statement joined to the element types of the class, or the
+// rows of the class whose keys it found; without criteria the list holds
+// the whole class. An element type re-read after an
 // edit is tested against the criteria on its own values (TestParamOnPS,
 // which agrees with the statement) and hidden when it no longer passes.
 //
@@ -160,6 +166,11 @@ public:
     // The number of parameter values the last load attached to records.
     int LoadedParamCount() const { return FLoadedParamCount; }
 
+    // The parametric search with criteria whose element types were found
+    // before the rows are read (by the last load): the keys kept, else
+    // null.
+    const QSet<TKVPKey> *SearchFoundKeys() const;
+
     // Whether the record's value of the criterion's base parameter passes
     // the criterion, by magnitude as the search statement tests it: the
     // criterion is in its base parameter's unit (as the last load read the
@@ -192,6 +203,9 @@ private:
     // Drops the criteria whose base parameter the last ReadBaseParams did
     // not find.
     void DropMissingCriteria();
+    // ReadRows of the class keeping only the rows with a found key (the
+    // progress sized by the keys); answers the rows of the class read.
+    int ReadFoundRows(TKVWork &AWork, IKVProgress &AProgress, const QSet<TKVPKey> &AKeys);
     // The search statement joined to T_ELEMENT_TYPE TET (a FROM clause).
     QString SearchJoin() const;
     // The class whose base parameters make the columns: the list's class,
@@ -205,6 +219,11 @@ private:
     // Reads the values of the base parameters for all element types, or for
     // the one with the key (AId not 0), and attaches them.
     int ReadParamValues(TKVWork &AWork, IKVProgress *AProgress, quint32 AElementTypeDBId, quint32 AElementTypeId);
+    // The same for the element types loaded, read by their keys in blocks.
+    int ReadParamValuesOfRows(TKVWork &AWork, IKVProgress *AProgress);
+    // Attaches the values of the rows of AQuery (KSelectParamValues) to the
+    // records of the list; ARows counts the rows read for the progress.
+    int AttachParamValues(TKVQuery &AQuery, IKVProgress *AProgress, int &ARows);
     // Showing of a record after its parameters were read: the parametric
     // criteria combined as the union says.
     void ApplyParamSearch(TKVElementType &ARecord) const;

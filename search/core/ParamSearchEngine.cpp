@@ -5,10 +5,14 @@
 #include "core/KVUnitOfWork.h"
 #include "db/KVConnection.h"
 #include "model/CatalogueEnums.h"
+#include "search/core/KeptParamValues.h"
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -305,14 +309,134 @@ void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchPlan &APlan)
     }
 }
 
+namespace {
+
+// Whether the row's unit belongs to the branch, as UnitTest says.
+bool InBranch(const TKVParamSearchBranch &ABranch, const TKVKeptParamRow &ARow)
+{
+    if (ABranch.AnyUnit)
+        return true;
+    if (!(ARow.Present & TKVKeptParamRow::HasUnitId))
+        return ABranch.NoUnit;
+    if (!(ARow.Present & TKVKeptParamRow::HasUnitDBId))
+        return false;
+    for (const auto &[dbid, id] : ABranch.Units) {
+        if (ARow.UnitId == id && ARow.UnitDBId == dbid)
+            return true;
+    }
+    return false;
+}
+
+// The value tests of NumericTests on a kept row: a NULL value passes no
+// comparison.
+bool PassesNumeric(TKVParamSearchType AType, const TKVKeptParamRow &ARow, double AF1, double AF2)
+{
+    const bool hasMin = ARow.Present & TKVKeptParamRow::HasMin;
+    const bool hasTyp = ARow.Present & TKVKeptParamRow::HasTyp;
+    const bool hasMax = ARow.Present & TKVKeptParamRow::HasMax;
+    const auto each = [&](auto ATest) {
+        return (hasMin && ATest(ARow.Min)) || (hasTyp && ATest(ARow.Typ)) || (hasMax && ATest(ARow.Max));
+    };
+    switch (AType) {
+    case pstNumeric:
+        return each([AF1](double AValue) { return AValue == AF1; });
+    case pstGoENumeric:
+        return each([AF1](double AValue) { return AValue >= AF1; });
+    case pstLoENumeric:
+        return each([AF1](double AValue) { return AValue <= AF1; });
+    case pstNumericInRange:
+        return each([AF1, AF2](double AValue) { return AValue >= AF1 && AValue <= AF2; });
+    case pstAllowsValue:
+    case pstRangeOverlaps: {
+        const double high = pstAllowsValue == AType ? AF1 : AF2;
+        if (hasMin && ARow.Min <= high && (!hasMax || ARow.Max >= AF1))
+            return true;
+        if (hasMax && !hasMin && ARow.Max >= AF1)
+            return true;
+        return hasTyp && !hasMin && !hasMax && ARow.Typ >= AF1 && ARow.Typ <= high;
+    }
+    default:
+        return false;
+    }
+}
+
+// The element types (sorted keys) whose rows of the part's base parameter
+// pass it.
+std::vector<TKVPKey> PassingTypes(const TKVParamSearchPart &APart, const TKVKeptParamRows &ARows)
+{
+    std::vector<TKVPKey> keys;
+    for (const TKVKeptParamRow &row : ARows) {
+        for (const TKVParamSearchBranch &branch : APart.Branches) {
+            if (InBranch(branch, row)
+                && PassesNumeric(APart.Data.SearchType, row, branch.Float1Val, branch.Float2Val)) {
+                keys.push_back(KVCatalogueKey(row.ElementTypeDBId, row.ElementTypeId));
+                break;
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// The search of the plan on the parameter rows kept in memory, when every
+// condition is numeric and the database notes its parameter changes;
+// nothing when the statement must answer. Agrees with KVParamSearchSql on
+// every row.
+std::optional<std::vector<TKVPKey>> SearchKept(TKVWork &AWork, const TKVParamSearchPlan &APlan)
+{
+    if (APlan.Parts.empty())
+        return std::nullopt;
+    for (const TKVParamSearchPart &part : APlan.Parts) {
+        if (!IsNumeric(part.Data.SearchType))
+            return std::nullopt;
+    }
+    if (!TKVKeptParamValues::Available(AWork))
+        return std::nullopt;
+    std::vector<TKVPKey> keys;
+    bool first = true;
+    for (const TKVParamSearchPart &part : APlan.Parts) {
+        const auto rows = TKVKeptParamValues::Rows(AWork, part.Data.BaseParamDBId, part.Data.BaseParamId);
+        std::vector<TKVPKey> passing = PassingTypes(part, *rows);
+        if (first) {
+            keys = std::move(passing);
+            first = false;
+            continue;
+        }
+        std::vector<TKVPKey> joined;
+        if (APlan.Union == psuMatchAll) {
+            std::set_intersection(keys.begin(), keys.end(), passing.begin(), passing.end(), std::back_inserter(joined));
+            keys = std::move(joined);
+            if (keys.empty())
+                break;
+        } else {
+            std::set_union(keys.begin(), keys.end(), passing.begin(), passing.end(), std::back_inserter(joined));
+            keys = std::move(joined);
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
 std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVParamSearchList &AConditions)
 {
     std::vector<TKVPKey> keys;
     if (AConditions.Empty())
         return keys;
     const TKVParamSearchPlan plan = KVPlanParamSearch(AWork, AConditions);
-    TKVQuery &query = AWork.Query(KVParamSearchSql(plan));
-    KVBindParamSearch(query, plan);
+    if (std::optional<std::vector<TKVPKey>> kept = SearchKept(AWork, plan))
+        return std::move(*kept);
+    return KVFindElementTypesByStatement(AWork, plan);
+}
+
+std::vector<TKVPKey> KVFindElementTypesByStatement(TKVWork &AWork, const TKVParamSearchPlan &APlan)
+{
+    std::vector<TKVPKey> keys;
+    if (APlan.Parts.empty())
+        return keys;
+    TKVQuery &query = AWork.Query(KVParamSearchSql(APlan));
+    KVBindParamSearch(query, APlan);
     const TKVField dbid = query.Field(QStringLiteral("ELEMENTTYPEDBID"));
     const TKVField id = query.Field(QStringLiteral("ELEMENTTYPEID"));
     for (query.Open(); !query.Eof(); query.Next())
@@ -323,25 +447,40 @@ std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVPa
 
 namespace {
 
-// The statement of one load of the element type list.
+// The search of one load of the element type list: the keys found on the
+// kept rows, or the statement when the kept rows cannot answer.
 class TKVPlannedSearch : public IKVParamSearchStatement
 {
 public:
-    explicit TKVPlannedSearch(TKVParamSearchPlan APlan) : FPlan(std::move(APlan)), FSql(KVParamSearchSql(FPlan)) {}
+    TKVPlannedSearch(TKVWork &AWork, TKVParamSearchPlan APlan, bool AUseKept) : FPlan(std::move(APlan))
+    {
+        if (AUseKept) {
+            if (std::optional<std::vector<TKVPKey>> kept = SearchKept(AWork, FPlan)) {
+                FKeys.emplace();
+                FKeys->reserve(qsizetype(kept->size()));
+                for (const TKVPKey key : *kept)
+                    FKeys->insert(key);
+                return;
+            }
+        }
+        FSql = KVParamSearchSql(FPlan);
+    }
+    const QSet<TKVPKey> *FoundKeys() const override { return FKeys ? &*FKeys : nullptr; }
     QString Sql() const override { return FSql; }
     void Bind(TKVQuery &AQuery) const override { KVBindParamSearch(AQuery, FPlan); }
 
 private:
     TKVParamSearchPlan FPlan;
+    std::optional<QSet<TKVPKey>> FKeys;
     QString FSql;
 };
 
 } // namespace
 
-void KVInstallParamSearchStatement()
+void KVInstallParamSearchStatement(bool AUseKept)
 {
-    KVParamSearchStatement().Prepare = [](TKVWork &AWork, const TKVParamSearchList &AConditions) {
+    KVParamSearchStatement().Prepare = [AUseKept](TKVWork &AWork, const TKVParamSearchList &AConditions) {
         return std::shared_ptr<const IKVParamSearchStatement>(
-            std::make_shared<TKVPlannedSearch>(KVPlanParamSearch(AWork, AConditions)));
+            std::make_shared<TKVPlannedSearch>(AWork, KVPlanParamSearch(AWork, AConditions), AUseKept));
     };
 }

@@ -32,6 +32,13 @@ class TKVWork;
 // passes; the range kinds take minimum…maximum as one range; text is found
 // without regard to case). Conditions are taken one per base parameter (the
 // first). Answers the keys (KVCatalogueKey) in no particular order.
+//
+// When every condition is numeric and the database notes the changes of
+// its parameters (TKVKeptParamValues::Available), the conditions are tested
+// in memory on the rows of their base parameters kept for the attachment
+// (read by the first search of a base parameter and again after any write
+// to its parameters), with the same tests on the same numbers as the
+// statement; otherwise the statement answers (KVFindElementTypesByStatement).
 std::vector<TKVPKey> KVFindElementTypesByParamSearch(TKVWork &AWork, const TKVParamSearchList &AConditions);
 
 // The units a numeric condition is tested in with the same values: the
@@ -73,7 +80,13 @@ QString KVParamSearchSql(const TKVParamSearchPlan &APlan);
 // parameters the query holds).
 void KVBindParamSearch(TKVQuery &AQuery, const TKVParamSearchPlan &APlan);
 
+// The search by the statement alone (KVParamSearchSql), whatever is kept.
+std::vector<TKVPKey> KVFindElementTypesByStatement(TKVWork &AWork, const TKVParamSearchPlan &APlan);
+
 // Makes the element type list's parametric search mode take its rows from
-// this statement (KVParamSearchStatement). Called once by the program and
-// by tests that load that mode.
-void KVInstallParamSearchStatement();
+// this search (KVParamSearchStatement): the keys found on the kept rows
+// where KVFindElementTypesByParamSearch would find them there, else this
+// statement joined to the class. Called once by the program and by tests
+// that load that mode; AUseKept false always joins the statement (the
+// comparisons of the two ways).
+void KVInstallParamSearchStatement(bool AUseKept = true);
