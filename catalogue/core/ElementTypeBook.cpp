@@ -155,7 +155,7 @@ std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnTypeName
 {
     std::unique_ptr<TKVElementTypeBookData> data(
         new TKVElementTypeBookData(TKVElementTypeList::CreateOnTypeName(ATypeNameStr)));
-    data->FtmpSQLPatternStr = KVLikePattern(ATypeNameStr).toUpper();
+    data->FtmpSQLPatternStr = KVSearchPattern(ATypeNameStr);
     return data;
 }
 
@@ -163,7 +163,7 @@ std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnMarking(
 {
     std::unique_ptr<TKVElementTypeBookData> data(
         new TKVElementTypeBookData(TKVElementTypeList::CreateOnMarking(AMarkingStr)));
-    data->FtmpSQLPatternStr = KVLikePattern(AMarkingStr).toUpper();
+    data->FtmpSQLPatternStr = KVSearchPattern(AMarkingStr);
     return data;
 }
 
@@ -202,9 +202,9 @@ QString TKVElementTypeBookData::WindowCaption() const
     const QString types = QStringLiteral("Типы элементов");
     switch (ListSelectDataMode()) {
     case etsdmOnElementTypeName:
-        return QStringLiteral("\" %1 \" - %2").arg(ElementTypeNameStr(), types);
+        return QStringLiteral("%1 - %2").arg(KVSearchCaption(ElementTypeNameStr(), false), types);
     case etsdmOnMarking:
-        return QStringLiteral("\" %1 \" (Маркировка) - %2").arg(ElementMarkingStr(), types);
+        return QStringLiteral("%1 - %2").arg(KVSearchCaption(ElementMarkingStr(), true), types);
     case etsdmOnClass:
     case etsdmOnClassWithBaseParam:
         return QStringLiteral("%1 - %2").arg(ETClassName(), types);
@@ -337,9 +337,9 @@ QString TKVElementTypeBookData::ModeCondition(bool AQualified) const
     const QString like = QStringLiteral(" LIKE CAST(:VAR_FINDSTR AS VARCHAR(1024)) ESCAPE :VAR_ESCAPESYMBOL");
     switch (ListSelectDataMode()) {
     case etsdmOnElementTypeName:
-        return QStringLiteral("UPCASE(%1S_TYPENAME)").arg(q) + like;
+        return KVSearchColumn(q + QStringLiteral("S_TYPENAME")) + like;
     case etsdmOnMarking:
-        return QStringLiteral("UPCASE(%1S_MARKING)").arg(q) + like;
+        return KVSearchColumn(q + QStringLiteral("S_MARKING")) + like;
     case etsdmOnClass:
     case etsdmOnClassWithBaseParam:
     case etsdmOnParamSearch:
