@@ -256,6 +256,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // Confines the shortcuts of a frame's system menu to that frame.
+    static void KeepShortcutsInFrame(QMdiSubWindow *AFrame);
     // frmMainMenus.cpp
     void CreateActions();
     void CreateMenus();
