@@ -5,10 +5,12 @@
 #include "books/frmBook.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -110,8 +112,20 @@ QWidget *KVOpenBookWindow(TKVBookHost &AHost, const TKVWindowKey &AKey,
 
 // ---------------------------------------------------------------- select dialog
 
+namespace {
+
+QString GNextSelectFilter;
+
+} // namespace
+
+void TfrmSelectBook::SetNextFilter(const QString &AFilter)
+{
+    GNextSelectFilter = AFilter;
+}
+
 TfrmSelectBook::TfrmSelectBook(T_frmBook *AFrame, quint32 ADBId, quint32 AId, QWidget *AParent)
-    : QDialog(AParent), FFrame(AFrame), FButtons(new T_frmSelectCancel(this)), FSelectDBId(ADBId), FSelectId(AId)
+    : QDialog(AParent), FFrame(AFrame), FButtons(new T_frmSelectCancel(this)), FSelectDBId(ADBId), FSelectId(AId),
+      FInitialFilter(std::exchange(GNextSelectFilter, QString()))
 {
     FFrame->setParent(this);
     auto *layout = new QVBoxLayout(this);
@@ -144,6 +158,10 @@ void TfrmSelectBook::showEvent(QShowEvent *AEvent)
         return;
     FShownOnce = true;
     FFrame->ListView()->setFocus();
+    if (!FInitialFilter.isEmpty()) {
+        FFrame->FilterEdit()->setText(FInitialFilter);
+        FFrame->ApplyFilter();
+    }
     if (FSelectId != 0)
         FFrame->SelectRecord(FSelectDBId, FSelectId);
 }

@@ -65,6 +65,9 @@ public:
 
     // Runs the dialog modally and answers the chosen record.
     static TKVSelectedItemDBData Execute(T_frmBook *AFrame, quint32 ADBId, quint32 AId, QWidget *AParent);
+    // The filter the next select dialog made opens with (a text typed into
+    // a choice field); empty for none. The caller empties it again after.
+    static void SetNextFilter(const QString &AFilter);
 
     void done(int AResult) override;
 
@@ -78,5 +81,6 @@ private:
     quint32 FSelectId;
     bool FShownOnce = false;
     bool FUnInitDone = false;
+    QString FInitialFilter;
     TKVSelectedItemDBData FResult;
 };
