@@ -35,9 +35,11 @@ TKVChoiceTyping::TKVChoiceTyping(QLineEdit *AEdit, QToolButton *AButton, TKVBook
     FCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     FCompleter->setWidget(FEdit);
     FCompleter->setMaxVisibleItems(12);
-    connect(FCompleter, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &AIndex) {
-        if (AIndex.isValid() && AIndex.row() < int(FShown.size()))
-            Take(FShown[size_t(AIndex.row())]);
+    // A name clicked in the list; Enter on a name the user moved to is
+    // settled through returnPressed.
+    connect(FCompleter, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this] {
+        if (Typed())
+            Settle();
     });
     connect(FEdit, &QLineEdit::textChanged, this, [this](const QString &AText) {
         if (!FEdit->isModified())
@@ -119,10 +121,14 @@ void TKVChoiceTyping::TextEdited()
     for (int item : FShown)
         names << FItems[size_t(item)].Data.Name;
     FModel->setStringList(names);
-    if (names.isEmpty())
+    if (names.isEmpty()) {
         FCompleter->popup()->hide();
-    else
-        FCompleter->complete();
+        return;
+    }
+    FCompleter->complete();
+    // No name is current until the user moves into the list: Enter takes
+    // a name only when it is the one match or the one the user picked.
+    FCompleter->popup()->setCurrentIndex(QModelIndex());
 }
 
 bool TKVChoiceTyping::Settle()
@@ -134,8 +140,13 @@ bool TKVChoiceTyping::Settle()
     FSettling = true;
     FCompleter->popup()->hide();
     const QString text = FEdit->text().trimmed();
+    // The name the user moved to in the offered list (its rows are those
+    // of FShown).
+    const int picked = FCompleter->popup()->currentIndex().row();
     bool taken = true;
-    if (text.isEmpty()) {
+    if (picked >= 0 && picked < int(FShown.size())) {
+        Take(FShown[size_t(picked)]);
+    } else if (text.isEmpty()) {
         Restore();
     } else {
         int equal = 0;
@@ -161,6 +172,7 @@ bool TKVChoiceTyping::Settle()
 void TKVChoiceTyping::Take(int AItem)
 {
     FCompleter->popup()->hide();
+    FCompleter->popup()->setCurrentIndex(QModelIndex());
     if (AItem >= 0 && AItem < int(FItems.size()))
         FTake(FItems[size_t(AItem)].Data);
     // A card that refused the record leaves the field as it was.
@@ -170,6 +182,7 @@ void TKVChoiceTyping::Take(int AItem)
 
 void TKVChoiceTyping::Restore()
 {
+    FCompleter->popup()->setCurrentIndex(QModelIndex());
     FEdit->setText(FRecordText);
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/frmButtonRow.h"
 #include "tests/catalogue/BaseParamTestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -66,6 +67,14 @@ void Type(QWidget *AWidget, const QString &AText)
         QTest::sendKeyEvent(QTest::Click, AWidget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// Enter as the keyboard sends it: to the list of offered names while it is
+// open.
+void Enter(QLineEdit *AEdit)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup ? popup : static_cast<QWidget *>(AEdit), Qt::Key_Return);
+}
+
 TKVChoiceTyping *TypingOf(QLineEdit *AEdit)
 {
     return AEdit->findChild<TKVChoiceTyping *>();
@@ -110,13 +119,30 @@ private slots:
         Type(edit, typed);
         QCOMPARE(edit->text(), typed);
         QVERIFY(TypingOf(edit)->Typed());
-        QTest::keyClick(edit, Qt::Key_Return);
+        Enter(edit);
         QCOMPARE(edit->text(), taken);
         QVERIFY(!TypingOf(edit)->Typed());
         QVERIFY(c.Card->ModifedData());
         QCOMPARE(c.C.Messages.Count(), 0);
         QVERIFY(c.Card->SaveItem());
         QCOMPARE(c.StoredUnit(), taken);
+    }
+
+    // A name is taken from the offered list only when the user moves to it.
+    void aNameIsPickedFromTheList()
+    {
+        TCard c;
+        QLineEdit *edit = c.Card->UnitEdit();
+        edit->selectAll();
+        Type(edit, QStringLiteral("ш"));
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(edit->text(), QStringLiteral("шт/м"));
+        QVERIFY(!TypingOf(edit)->Typed());
+        QVERIFY(c.Card->ModifedData());
     }
 
     // Leaving the field settles it as Enter does; so does saving.
@@ -173,7 +199,7 @@ private slots:
         Type(edit, typed);
         // "шт/" is held by "шт/м" only: taken at once, no dialog.
         if (shown == 1) {
-            QTest::keyClick(edit, Qt::Key_Return);
+            Enter(edit);
             QCOMPARE(edit->text(), QStringLiteral("шт/м"));
             return;
         }
@@ -184,7 +210,7 @@ private slots:
             QCOMPARE(ADialog->Frame()->ShownCount(), shown);
             ADialog->Buttons()->CancelButton()->click();
         });
-        QTest::keyClick(edit, Qt::Key_Return);
+        Enter(edit);
         QVERIFY(asked);
         QCOMPARE(edit->text(), QStringLiteral("A"));
         QVERIFY(!c.Card->ModifedData());
@@ -199,7 +225,7 @@ private slots:
             ADialog->Frame()->SelectRecord(0, 6);
             ADialog->Buttons()->AcceptButton()->click();
         });
-        QTest::keyClick(edit, Qt::Key_Return);
+        Enter(edit);
         QCOMPARE(edit->text(), QStringLiteral("шт/м"));
         // The next select dialog opens without a filter.
         AnswerModal<TfrmSelectBook>([](TfrmSelectBook *ADialog) {
