@@ -87,6 +87,9 @@ void KVSetApplicationLook(QApplication &AApplication)
 {
     Q_UNUSED(AApplication)
     QCoreApplication::setApplicationName(KVApplicationTitle());
+    // The menu entry the package installs, which the desktop matches the
+    // running windows against.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kovrin"));
     QIcon icon;
     for (const char *size : {"16", "32", "64", "256"}) {
         const QString path = QStringLiteral(":/icons/kovrin-%1.png").arg(QLatin1String(size));

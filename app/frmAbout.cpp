@@ -2,9 +2,11 @@
 
 #include "app/KVProgramInfo.h"
 #include "books/ShellOpen.h"
+#include "core/KVPaths.h"
 #include "schema/KVSchema.h"
 #include "widgets/frmHelp.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,7 +15,7 @@
 
 namespace {
 
-const QSize SClientSize(450, 200);
+const QSize SClientSize(450, 250);
 const QColor SGrey(100, 100, 100);
 
 QLabel *NewLabel(QWidget *AParent, const char *AName, const QString &AText, int ATop, int APointSize = 0,
@@ -66,6 +68,20 @@ TfrmAbout::TfrmAbout(QWidget *AParent)
     FWebLabel->setCursor(Qt::PointingHandCursor);
     FWebLabel->setToolTip(QStringLiteral("Посетить сайт"));
     connect(FWebLabel, &QLabel::linkActivated, this, &TfrmAbout::WebLabelClick);
+
+    // Where the options and the data of this run live; a long folder is
+    // shortened in the middle, the tool tip gives it whole.
+    const QStringList where = KVPathsDescription(KVCurrentPaths());
+    FFoldersLabel = NewLabel(this, "FoldersLabel", QString(), 148);
+    const QFontMetrics metrics(FFoldersLabel->font());
+    const int width = SClientSize.width() - 166;
+    QStringList shown;
+    for (const QString &line : where)
+        shown << metrics.elidedText(line, Qt::ElideMiddle, width);
+    FFoldersLabel->setText(shown.join(QLatin1Char('\n')));
+    FFoldersLabel->setToolTip(where.join(QLatin1Char('\n')));
+    FFoldersLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FFoldersLabel->setGeometry(150, 148, width, FFoldersLabel->sizeHint().height());
 
     FNoticeLabel = NewLabel(this, "NoticeLabel", KVNoticeText(), 0);
     FNoticeLabel->setGeometry(16, SClientSize.height() - 34, 280, FNoticeLabel->sizeHint().height());

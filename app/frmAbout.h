@@ -8,8 +8,8 @@ class QPushButton;
 
 // The window "О программе": the program's picture, version, build, the
 // structure version of the databases it works with, the link to its web
-// site and a notice line. "О версиях" opens the help page of the versions;
-// Escape closes the window.
+// site, the mode and folders of the program and a notice line. "О версиях"
+// opens the help page of the versions; Escape closes the window.
 class TfrmAbout : public QDialog
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     QLabel *BuildLabel() const { return FBuildLabel; }
     QLabel *DataBaseVersionLabel() const { return FDataBaseVersionLabel; }
     QLabel *WebLabel() const { return FWebLabel; }
+    // The mode of the program and its folders (see KVPaths.h).
+    QLabel *FoldersLabel() const { return FFoldersLabel; }
     QLabel *NoticeLabel() const { return FNoticeLabel; }
     QPushButton *VersionsButton() const { return FVersionsButton; }
 
@@ -41,6 +43,7 @@ private:
     QLabel *FBuildLabel;
     QLabel *FDataBaseVersionLabel;
     QLabel *FWebLabel;
+    QLabel *FFoldersLabel;
     QLabel *FNoticeLabel;
     QPushButton *FVersionsButton;
 };

@@ -118,10 +118,10 @@ TfrmMain::TfrmMain(TKVMessageService *AMessages, QWidget *AParent)
 }
 
 // The element type list and the stock list search a type name on the web
-// with the patterns of siwp.ini in the program folder.
+// with the patterns of siwp.ini in the configuration folder (KVPaths.h).
 void TfrmMain::InstallWebSearch()
 {
-    FSearchInWebPttList.LoadFromINIFile(QDir(FDM->ProgramFolder()).filePath(QStringLiteral("siwp.ini")));
+    FSearchInWebPttList.LoadFromINIFile(QDir(FDM->ConfigFolder()).filePath(QStringLiteral("siwp.ini")));
     TKVElementTypeServices &services = KVElementTypeServices();
     services.WebSearchPatternNames = [this] { return FSearchInWebPttList.Names(); };
     services.WebSearch = [this](int APattern, const QString &ATypeName) {
@@ -227,7 +227,7 @@ void TfrmMain::ContinueStartUp()
     if (FTerminating)
         return;
     SetDefaultStatusText(DefaultStatusText());
-    if (const QString unreadable = UnreadableOptionsFile(FDM->ProgramFolder()); !unreadable.isEmpty())
+    if (const QString unreadable = UnreadableOptionsFile(FDM->ConfigFolder()); !unreadable.isEmpty())
         FMessages->Warning(unreadable + QStringLiteral(". Программа работает с настройками по умолчанию."));
     // The marker is noted on a first start too: a new user has nothing new
     // to read, and the page waits for the next version.
@@ -244,7 +244,7 @@ void TfrmMain::ContinueStartUp()
         FStatusLabel->setText(FCurrDefaultStatusString);
     }
     if (!FStartUpFile.isEmpty())
-        ConnectToFile(FStartUpFile);
+        OpenStartUpFile(FStartUpFile);
     else if (FFirstStart)
         RunFirstStart();
     else if (FDM->Options().AutoLogin)
@@ -318,10 +318,17 @@ void TfrmMain::ConnectDB()
 
 bool TfrmMain::ConnectToFile(const QString &AFileName)
 {
+    return ConnectToFile(AFileName, false);
+}
+
+bool TfrmMain::ConnectToFile(const QString &AFileName, bool APackageAllowed)
+{
     if (FDM->GetDBConnected())
         return true;
     int errorCode = 0;
     const int result = FDM->DataBaseConnect(AFileName, FDM->UserLogin(), errorCode);
+    if (APackageAllowed && result == kvcrUnknownType && ShowPackageFile(AFileName))
+        return false;
     const bool connected = FDM->GetDBConnected() && result == kvcrOk;
     if (connected)
         MainFormInit();

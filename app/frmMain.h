@@ -30,6 +30,7 @@ class QToolButton;
 class TKVMessageService;
 enum TKVMessageType : int;
 class TdmMain;
+struct TKVPackageInfo;
 
 // The books and lists that the main window opens with its commands.
 enum TKVMainBook : int {
@@ -132,6 +133,15 @@ public:
     // Opens the database file and reports the result; answers whether the
     // database is open now.
     bool ConnectToFile(const QString &AFileName);
+    // The file named on the command line (a file manager opening it): a
+    // database is opened as ConnectToFile does; a file that is no database
+    // of the program but an exchange package shows the package information
+    // window in place of the refusal, or why the package cannot be read.
+    // Answers whether a database is open now.
+    bool OpenStartUpFile(const QString &AFileName);
+    // Shows the package information window of OpenStartUpFile; tests
+    // replace it.
+    std::function<void(const TKVPackageInfo &)> ShowPackageInfo;
     // "Создать базу данных...": closes the open database (asking as
     // DisconnectDB does), makes a new one with the creation dialog, opens it
     // and shows the tutorial at its first steps. Answers whether the new
@@ -258,6 +268,11 @@ protected:
 private:
     // Confines the shortcuts of a frame's system menu to that frame.
     static void KeepShortcutsInFrame(QMdiSubWindow *AFrame);
+    // ConnectToFile; with APackageAllowed a file refused as of unknown type
+    // is tried as an exchange package (OpenStartUpFile).
+    bool ConnectToFile(const QString &AFileName, bool APackageAllowed);
+    // Shows the package AFileName when it is one; false when it is not.
+    bool ShowPackageFile(const QString &AFileName);
     // frmMainMenus.cpp
     void CreateActions();
     void CreateMenus();

@@ -8,10 +8,42 @@
 #include "app/frmWelcome.h"
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
+#include "exchange/core/KVPackage.h"
+#include "exchange/frmPackageInfo.h"
 #include "model/DataBase.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+bool TfrmMain::OpenStartUpFile(const QString &AFileName)
+{
+    return ConnectToFile(AFileName, true);
+}
+
+bool TfrmMain::ShowPackageFile(const QString &AFileName)
+{
+    if (!QFileInfo(AFileName).isFile())
+        return false;
+    // Read from a private copy of the file (KVReadPackageInfo).
+    TKVPackageInfo info;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FDM->ExchangeWork().ClearStatements();
+    KVReadPackageInfo(FDM->ExchangeIBDatabase(), AFileName, QStringLiteral("SYSDBA"), info, nullptr);
+    QApplication::restoreOverrideCursor();
+    // Tables of another kind altogether: no package either.
+    if (info.piErrorCode == kvpcUnknownStructure && info.piErrorDetail.isEmpty())
+        return false;
+    if (info.piErrorCode != kvpcOk) {
+        FMessages->ShowMessage(KVPackageCheckMessage(info), mtError, mbOK);
+        return true;
+    }
+    if (ShowPackageInfo)
+        ShowPackageInfo(info);
+    else
+        TfrmPackageInfo::Execute(info, this);
+    return true;
+}
 
 bool TfrmMain::CreateDB()
 {

@@ -152,7 +152,7 @@ void TfrmMain::CreateActions()
     connected(NewCommand(QStringLiteral("actParamSearch"), QStringLiteral("П&араметрический поиск по классу"),
                          mtiParamSearch, QKeySequence(Qt::CTRL | Qt::Key_F3), [this] {
                              if (FDM->GetDBConnected())
-                                 KVParamSearch(KVMainBookHost(*this), this);
+                                 KVParamSearch(KVMainBookHost(*this), this, ActiveChildWindow());
                          }));
     connected(NewCommand(QStringLiteral("actFindAvailName"), QStringLiteral("Поиск элементов в &наличии по наименованию"),
                          mtiSearchName, QKeySequence(Qt::SHIFT | Qt::Key_F3),

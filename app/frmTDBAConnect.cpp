@@ -81,7 +81,7 @@ bool TfrmTDBAConnect::Execute(const QString &ATDBADir, const QString &AProgramDi
 
 bool TfrmTDBAConnect::Execute(const TdmMain &ADM, QString &AFullPath, QWidget *AParent)
 {
-    return Execute(ADM.Options().TDBADir, ADM.ProgramFolder(), AFullPath, AParent);
+    return Execute(ADM.Options().TDBADir, ADM.DataFolder(), AFullPath, AParent);
 }
 
 void TfrmTDBAConnect::FillList()

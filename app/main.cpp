@@ -5,10 +5,14 @@
 //                             ends, without a window (for machines without a
 //                             display)
 //
-// Without FILE the console mode opens the demonstration database demo.fdb of
-// the program folder. The demonstration database is made there on the first
-// run of either mode, when the folder can be written; temporary files that a
-// killed run left there are removed at start. Exit codes of the console
+// FILE may be an exchange package too (a file manager opens both kinds):
+// the window then shows the package's information. Without FILE the console
+// mode opens the demonstration database demo.fdb of the data folder (the
+// program folder when portable, see core/KVPaths.h). The demonstration
+// database is made there on the first run of either mode, when the folder
+// can be written; temporary files that a killed run left there are removed
+// at start. The console mode ends its report with the mode and the folders
+// in use. Exit codes of the console
 // mode: 0 when the database opened, 1 when it did not (or the database
 // client is missing), 2 when the demonstration database could not be made,
 // 64 for arguments it does not know (with a usage message).
@@ -16,6 +20,7 @@
 #include "app/KVStartup.h"
 #include "core/DriveInfo.h"
 #include "core/KVMessageService.h"
+#include "core/KVPaths.h"
 #include "core/KVStaleFiles.h"
 #include "core/KVTermination.h"
 #include "core/Options.h"
@@ -39,9 +44,9 @@
 
 namespace {
 
-QString DemoDataBaseFileName()
+QString DemoDataBaseFileName(const TdmMain &ADm)
 {
-    return QDir(KVProgramFolder()).filePath(QStringLiteral("demo.fdb"));
+    return QDir(ADm.DataFolder()).filePath(QStringLiteral("demo.fdb"));
 }
 
 // Makes the demonstration database. The file is built under a temporary
@@ -69,9 +74,9 @@ QString StatusUsage()
         "      запустить программу и открыть базу данных ФАЙЛ, если он указан\n"
         "  kovrin --status [ФАЙЛ]\n"
         "      вывести строку состояния для базы данных ФАЙЛ (по умолчанию demo.fdb\n"
-        "      в папке программы) и завершиться; код завершения: 0 - база данных\n"
-        "      открыта, 1 - не открыта, 2 - не удалось создать демонстрационную базу\n"
-        "      данных, 64 - неверные аргументы");
+        "      в папке данных программы), режим и папки программы и завершиться;\n"
+        "      код завершения: 0 - база данных открыта, 1 - не открыта, 2 - не\n"
+        "      удалось создать демонстрационную базу данных, 64 - неверные аргументы");
 }
 
 // The arguments of the console mode: "--status", at most one file name,
@@ -131,6 +136,13 @@ QString FileArgument(const QStringList &AArguments)
     return QString();
 }
 
+// The mode of the program and its folders, after the status lines.
+void PrintPaths(QTextStream &AOut, const TKVPaths &APaths)
+{
+    for (const QString &line : KVPathsDescription(APaths))
+        AOut << line << Qt::endl;
+}
+
 int RunStatus(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -158,10 +170,10 @@ int RunStatus(int argc, char *argv[])
     QTextStream out(stdout);
     TdmMain dm(&messages);
     if (!dm.AppDriveReadOnly())
-        KVRemoveStalePartFiles(dm.ProgramFolder());
+        KVRemoveStalePartFiles(dm.DataFolder());
     QString fileName = arguments.File;
     if (fileName.isEmpty()) {
-        fileName = DemoDataBaseFileName();
+        fileName = DemoDataBaseFileName(dm);
         if (!EnsureDemoDataBase(fileName, messages))
             return 2;
     }
@@ -171,6 +183,7 @@ int RunStatus(int argc, char *argv[])
     if (result != kvcrOk || !dm.GetDBConnected()) {
         KVReportConnectResult(messages, result, errorCode);
         out << dm.GetModeStr() << Qt::endl;
+        PrintPaths(out, dm.Paths());
         return 1;
     }
 
@@ -179,6 +192,7 @@ int RunStatus(int argc, char *argv[])
         << dm.GetModeStr() << Qt::endl
         << dm.GetCurrentDBVersionStr() << Qt::endl
         << dm.GetCurrentDBDescription() << Qt::endl;
+    PrintPaths(out, dm.Paths());
 
     const int closed = dm.DataBaseDisconnect(errorCode);
     KVReportDisconnectResult(messages, closed, errorCode);
@@ -212,25 +226,25 @@ int RunWindow(int argc, char *argv[])
     TfrmMain window;
     QObject::connect(&window, &TfrmMain::MainFormClosed, &app, [] { QCoreApplication::exit(0); });
     if (!window.DM().AppDriveReadOnly())
-        KVRemoveStalePartFiles(window.DM().ProgramFolder());
+        KVRemoveStalePartFiles(window.DM().DataFolder());
     // Temporaries of files a killed run was writing, and its package copies.
-    KVRemoveStartUpLeftovers(window.DM().AppDriveReadOnly() ? QString() : window.DM().ProgramFolder());
+    KVRemoveStartUpLeftovers(window.DM().AppDriveReadOnly() ? QString() : window.DM().DataFolder());
     KVRemoveStalePackageCopies();
     QString fileName = FileArgument(QCoreApplication::arguments());
     // The first start: no options file and no database yet. Looked at
     // before the demonstration database is made below.
-    if (fileName.isEmpty() && !QFileInfo::exists(QDir(window.DM().ProgramFolder()).filePath(KVOptionsFileName()))
-        && !QFileInfo::exists(DemoDataBaseFileName()))
-        window.SetFirstStart(DemoDataBaseFileName());
+    const QString demoFile = DemoDataBaseFileName(window.DM());
+    if (fileName.isEmpty() && !QFileInfo::exists(QDir(window.DM().ConfigFolder()).filePath(KVOptionsFileName()))
+        && !QFileInfo::exists(demoFile))
+        window.SetFirstStart(demoFile);
     if (!fileName.isEmpty()) {
         fileName = KVStartUpDatabaseName(fileName);
-    } else if (!window.DM().AppDriveReadOnly() && !QFileInfo::exists(DemoDataBaseFileName())) {
+    } else if (!window.DM().AppDriveReadOnly() && !QFileInfo::exists(demoFile)) {
         // The first run makes the demonstration database, and the
         // connection dialog proposes it.
-        window.SetStartUpPreparation(QStringLiteral("Создание демонстрационной базы данных..."), [&window] {
-            const QString demo = DemoDataBaseFileName();
-            if (EnsureDemoDataBase(demo, window.Messages()) && window.DM().Options().LastConnectDataBase.isEmpty())
-                window.DM().Options().LastConnectDataBase = demo;
+        window.SetStartUpPreparation(QStringLiteral("Создание демонстрационной базы данных..."), [&window, demoFile] {
+            if (EnsureDemoDataBase(demoFile, window.Messages()) && window.DM().Options().LastConnectDataBase.isEmpty())
+                window.DM().Options().LastConnectDataBase = demoFile;
         });
     }
     window.SetStartUpFile(fileName);

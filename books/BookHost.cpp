@@ -49,6 +49,13 @@ void KVNotifyBookLists(TKVBookHost &AHost, const QString &ABookKind, quint32 ADB
         if (list && list->BookKind() == ABookKind)
             list->ExternalUpdateItemListByPKey(ADBId, AId, AActionType);
     }
+    // The followers after the lists: a follower may read what a list of the
+    // book keeps current (the class counts).
+    const QList<QWidget *> followers = AHost.Registry().Windows();
+    for (QWidget *window : followers) {
+        if (auto *follower = dynamic_cast<IKVBookFollower *>(window))
+            follower->FollowRecordChange(ABookKind, ADBId, AId, AActionType);
+    }
 }
 
 void KVCloseRecordDependents(TKVBookHost &AHost, const QString &ABookKind, quint32 ADBId, quint32 AId)

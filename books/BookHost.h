@@ -71,6 +71,18 @@ public:
     virtual void ExternalUpdateItemListByPKey(quint32 ADBId, quint32 AId, TKVItemActionType AActionType) = 0;
 };
 
+// A window that shows what records of other books hold (the parameter
+// columns of an element type list, the counts of a classes tree, a
+// summary): every notice of KVNotifyBookLists, of any book, reaches it too,
+// and it picks what concerns it.
+class IKVBookFollower
+{
+public:
+    virtual ~IKVBookFollower() = default;
+    virtual void FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                                    TKVItemActionType AActionType) = 0;
+};
+
 // A window that shows a record or depends on one (its own card, the cards
 // and lists bound to it). When the record is deleted such windows close
 // without asking.
@@ -81,7 +93,8 @@ public:
     virtual bool DependsOnRecord(const QString &ABookKind, quint32 ADBId, quint32 AId) const = 0;
 };
 
-// Tells every open list of the book about the record.
+// Tells every open list of the book about the record, and every window
+// that follows records of other books (IKVBookFollower).
 void KVNotifyBookLists(TKVBookHost &AHost, const QString &ABookKind, quint32 ADBId, quint32 AId,
                        TKVItemActionType AActionType);
 // Closes, without asking and without saving, every open window that shows

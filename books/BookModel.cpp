@@ -86,9 +86,42 @@ bool TKVBookModel::Passes(int APosition) const
 {
     if (!FData.RowShowing(APosition))
         return false;
-    if (FData.PassesFilter(APosition, FFilter, FFilterType))
+    if (PassesText(APosition))
         return true;
     return !FPinned.isEmpty() && FPinned.contains(FData.Key(APosition));
+}
+
+bool TKVBookModel::PassesText(int APosition) const
+{
+    if (FFoldedFilter.isEmpty())
+        return true;
+    if (FFilterStarts.empty())
+        return KVFoldedFilterPasses(KVFoldFilter(FData.FilterText(APosition)), FFoldedFilter, FFilterType);
+    const quint32 start = FFilterStarts[size_t(APosition)];
+    const QStringView text(FFilterPool.data() + start, qsizetype(FFilterStarts[size_t(APosition) + 1] - start));
+    return KVFoldedFilterPasses(text, FFoldedFilter, FFilterType);
+}
+
+void TKVBookModel::MakeFilterTexts()
+{
+    if (!FFilterStarts.empty() || FCount == 0)
+        return;
+    FFilterPool.clear();
+    FFilterStarts.reserve(size_t(FCount) + 1);
+    for (int position = 0; position < FCount; ++position) {
+        const QString text = FData.FilterText(position);
+        const size_t start = FFilterPool.size();
+        FFilterStarts.push_back(quint32(start));
+        FFilterPool.resize(start + size_t(text.size()));
+        KVFoldFilterTo(text, FFilterPool.data() + start);
+    }
+    FFilterStarts.push_back(quint32(FFilterPool.size()));
+}
+
+void TKVBookModel::DropFilterTexts()
+{
+    FFilterStarts.clear();
+    FFilterPool.clear();
 }
 
 TKVBookModel::TRowKey TKVBookModel::MakeRowKey(int APosition)
@@ -302,6 +335,8 @@ int IndexIn(const std::vector<int> &AVector, std::vector<int>::const_iterator AP
 
 void TKVBookModel::BuildShown()
 {
+    if (!FFoldedFilter.isEmpty())
+        MakeFilterTexts();
     FShown.assign(size_t(FCount), 0);
     for (int position = 0; position < FCount; ++position)
         FShown[size_t(position)] = Passes(position) ? 1 : 0;
@@ -351,6 +386,7 @@ void TKVBookModel::EndReload()
     FSortKind = FSortColumn >= 0 ? FColumns.at(FSortColumn).SortKind : skText;
     FCount = FData.Count();
     FPinned.clear();
+    DropFilterTexts();
     BuildShown();
     BuildOrder();
     BuildRows();
@@ -359,16 +395,37 @@ void TKVBookModel::EndReload()
 
 // ---------------------------------------------------------------- what is shown
 
-void TKVBookModel::SetFilter(const QString &AFilterUpper, TFilterType AFilterType)
+void TKVBookModel::SetFilter(const QString &AFilter, TFilterType AFilterType)
 {
-    if (AFilterUpper == FFilter && AFilterType == FFilterType && FPinned.isEmpty())
+    const QString folded = KVFoldFilter(AFilter);
+    if (folded == FFoldedFilter && AFilterType == FFilterType && FPinned.isEmpty()) {
+        FFilter = AFilter;
         return;
+    }
+    // Every row a longer filter passes passed the shorter one: only the
+    // rows shown need a test (no record is kept shown beyond the filter).
+    const bool narrows = AFilterType == FFilterType && FPinned.isEmpty() && !FFoldedFilter.isEmpty()
+                         && (AFilterType == ftStarting ? folded.startsWith(FFoldedFilter)
+                                                       : folded.contains(FFoldedFilter));
     beginResetModel();
-    FFilter = AFilterUpper;
+    FFilter = AFilter;
+    FFoldedFilter = folded;
     FFilterType = AFilterType;
     FPinned.clear();
-    BuildShown();
-    BuildRows();
+    if (!FFoldedFilter.isEmpty())
+        MakeFilterTexts();
+    if (narrows) {
+        const auto failing = [this](int APosition) {
+            if (PassesText(APosition))
+                return false;
+            FShown[size_t(APosition)] = 0;
+            return true;
+        };
+        FRows.erase(std::remove_if(FRows.begin(), FRows.end(), failing), FRows.end());
+    } else {
+        BuildShown();
+        BuildRows();
+    }
     endResetModel();
 }
 
@@ -432,6 +489,7 @@ void TKVBookModel::SortByColumn(int AColumn, Qt::SortOrder AOrder)
 
 void TKVBookModel::RecordsAppended()
 {
+    DropFilterTexts();
     while (FCount < FData.Count()) {
         const int position = FCount++;
         if (FSortColumn >= 0)
@@ -452,6 +510,7 @@ void TKVBookModel::RecordChanged(int APosition)
     if (APosition < 0 || APosition >= FCount)
         return;
     const size_t position = size_t(APosition);
+    DropFilterTexts();
     // Found under the old key, before it is replaced.
     const bool wasShown = FShown[position];
     const int oldRow = wasShown ? RowOfPosition(APosition) : -1;
@@ -508,6 +567,7 @@ bool TKVBookModel::RemoveByKey(TKVPKey AKey)
         return false;
     if (position >= FCount)
         return FData.RemoveByKey(AKey);
+    DropFilterTexts();
     const int row = FShown[size_t(position)] ? RowOfPosition(position) : -1;
     const int orderIndex = IndexIn(FOrder, PlaceOf(std::as_const(FOrder), position), position);
     if (row >= 0)

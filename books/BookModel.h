@@ -71,10 +71,14 @@ public:
     void EndReload();
 
     // ---- what is shown
-    // Shows the records that pass the filter (normalised text), in one
-    // reset, and forgets the records kept shown. Nothing happens when the
-    // filter is the one applied and no record is kept shown.
-    void SetFilter(const QString &AFilterUpper, TFilterType AFilterType);
+    // Shows the records that pass the filter (any case; compared folded,
+    // see KVFoldFilter), in one reset, and forgets the records kept shown.
+    // Nothing happens when the filter is the one applied and no record is
+    // kept shown. The folded filter texts of the records are made once and
+    // kept until the list changes; a filter that narrows the one applied
+    // (it contains it, or for ftStarting starts with it) tests only the
+    // rows shown.
+    void SetFilter(const QString &AFilter, TFilterType AFilterType);
     const QString &FilterText() const { return FFilter; }
     TFilterType FilterType() const { return FFilterType; }
     // Keeps the record shown whatever the filter says, until the next
@@ -130,6 +134,13 @@ private:
     };
 
     bool Passes(int APosition) const;
+    // Whether the position passes the filter by its text: from the kept
+    // folded texts when they are made, else folding its text now.
+    bool PassesText(int APosition) const;
+    // Makes the folded filter texts of every position (when not made).
+    void MakeFilterTexts();
+    // Forgets them: the list changed.
+    void DropFilterTexts();
     TRowKey MakeRowKey(int APosition);
     int CompareKeys(int ALeft, int ARight) const;
     int CompareText(const TRowKey &ALeft, const TRowKey &ARight) const;
@@ -157,8 +168,14 @@ private:
     QList<TKVBookColumn> FColumns;
     const TKVImageList *FRowImages = nullptr;
     mutable QHash<int, QIcon> FRowIcons;
+    // The filter as given and folded.
     QString FFilter;
+    QString FFoldedFilter;
     TFilterType FFilterType = ftContaining;
+    // Per list position, while made: where its folded filter text starts
+    // in FFilterPool (FFilterStarts has one more item, the end).
+    std::vector<char16_t> FFilterPool;
+    std::vector<quint32> FFilterStarts;
     QSet<TKVPKey> FPinned;
     int FSortColumn = -1;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;

@@ -29,9 +29,6 @@
 
 namespace {
 
-// A column starts wide enough for the texts of this many rows.
-constexpr int KVFitColumnRows = 100;
-
 // Shows the wait cursor while it lives.
 struct TWaitCursor
 {
@@ -149,40 +146,7 @@ void T_frmBook::CreateControls()
     FExtraSeparator->setVisible(false);
     layout->addWidget(FToolBar);
 
-    FFilterEdit = new QLineEdit(this);
-    FFilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-    FFilterEdit->setPlaceholderText(QStringLiteral("Фильтр по названию"));
-    auto *filter = FFilterEdit->addAction(KVFilterIcon(fliFilter, QStyle::SP_ArrowRight), QLineEdit::TrailingPosition);
-    filter->setToolTip(QStringLiteral("Фильтровать"));
-    filter->setObjectName(QStringLiteral("FilterButton"));
-    auto *filterType = FFilterEdit->addAction(KVFilterIcon(fliFilterType, QStyle::SP_ArrowDown),
-                                              QLineEdit::TrailingPosition);
-    filterType->setToolTip(QStringLiteral("Тип фильтрации"));
-    filterType->setObjectName(QStringLiteral("FilterTypeButton"));
-    auto *reset = FFilterEdit->addAction(KVFilterIcon(fliFilterReset, QStyle::SP_LineEditClearButton),
-                                         QLineEdit::TrailingPosition);
-    reset->setToolTip(QStringLiteral("Сброс фильтра"));
-    reset->setObjectName(QStringLiteral("FilterResetButton"));
-    connect(filter, &QAction::triggered, this, &T_frmBook::ApplyFilter);
-    connect(reset, &QAction::triggered, this, &T_frmBook::ResetFilter);
-    connect(FFilterEdit, &QLineEdit::returnPressed, this, &T_frmBook::ApplyFilter);
-
-    FFilterTypeMenu = new QMenu(this);
-    auto *group = new QActionGroup(FFilterTypeMenu);
-    FFilterStartingAction = FFilterTypeMenu->addAction(KVFilterIcon(fliStarting, QStyle::SP_ArrowRight),
-                                                       QStringLiteral("&Начинается с"));
-    FFilterContainingAction = FFilterTypeMenu->addAction(KVFilterIcon(fliContaining, QStyle::SP_ArrowRight),
-                                                         QStringLiteral("&Содержит"));
-    for (QAction *action : {FFilterStartingAction, FFilterContainingAction}) {
-        action->setCheckable(true);
-        group->addAction(action);
-    }
-    FFilterContainingAction->setChecked(true);
-    connect(FFilterStartingAction, &QAction::triggered, this, [this] { SetFilterType(ftStarting); });
-    connect(FFilterContainingAction, &QAction::triggered, this, [this] { SetFilterType(ftContaining); });
-    connect(filterType, &QAction::triggered, this, [this] {
-        FFilterTypeMenu->popup(FFilterEdit->mapToGlobal(QPoint(0, FFilterEdit->height())));
-    });
+    CreateFilterLine();
     layout->addWidget(FFilterEdit);
 
     const bool tree = FData->IsTree();
@@ -443,31 +407,6 @@ void T_frmBook::SortByColumn(int AColumn)
     EndRowsChange(true);
 }
 
-void T_frmBook::FitColumnWidths(int AFirstColumn)
-{
-    if (FData->IsTree())
-        return;
-    QHeaderView *header = FListView->header();
-    const QList<TKVBookColumn> &columns = FModel->Columns();
-    const int count = qMin(int(columns.size()), FModel->columnCount());
-    const int rows = qMin(FModel->rowCount(), KVFitColumnRows);
-    // The caption's width includes the sort mark, so that sorting by the
-    // column does not cut its caption.
-    const bool markShown = header->isSortIndicatorShown();
-    if (FData->Sortable())
-        header->setSortIndicatorShown(true);
-    for (int column = qMax(AFirstColumn, 0); column < count; ++column) {
-        int width = header->sectionSizeHint(column);
-        for (int row = 0; row < rows; ++row)
-            width = qMax(width, FListView->sizeHintForIndex(FModel->index(row, column)).width());
-        const TKVBookColumn &given = columns.at(column);
-        const int least =
-            given.Width > 0 ? given.Width : header->fontMetrics().horizontalAdvance(given.Caption) + 10;
-        header->resizeSection(column, qMax(least, qMin(width, KVMaxColumnWidth)));
-    }
-    header->setSortIndicatorShown(markShown);
-}
-
 void T_frmBook::BeginRowsChange()
 {
     if (FRowsChanging++ > 0)
@@ -497,31 +436,6 @@ void T_frmBook::EndRowsChange(bool AScroll)
     }
     FRowsChanging = 0;
     CurrentRowChanged();
-}
-
-void T_frmBook::ApplyFilter()
-{
-    // A text the book takes for itself (a scanned label) is not a filter:
-    // the line is emptied and every row shown again.
-    if (FilterTextTaken(FFilterEdit->text()))
-        FFilterEdit->clear();
-    FFilterStr = KVNormalizeFilter(FFilterEdit->text());
-    FHost.Progress().ShowProgress();
-    FillView();
-    FHost.Progress().HideProgress();
-}
-
-void T_frmBook::ResetFilter()
-{
-    FFilterEdit->clear();
-    ApplyFilter();
-}
-
-void T_frmBook::SetFilterType(TFilterType AFilterType)
-{
-    FFilterType = AFilterType;
-    FFilterStartingAction->setChecked(AFilterType == ftStarting);
-    FFilterContainingAction->setChecked(AFilterType == ftContaining);
 }
 
 int T_frmBook::ShownCount() const
@@ -604,54 +518,10 @@ void T_frmBook::resizeEvent(QResizeEvent *AEvent)
     FitToolBar();
 }
 
-// The width the names of a tree need, nested ones with their indentation,
-// over the first nodes in breadth-first order (a large tree is not walked
-// to its end for a first size).
-static int TreeNamesWidth(const QTreeView &AView)
-{
-    constexpr int nodeLimit = 2000;
-    const QAbstractItemModel *model = AView.model();
-    if (!model)
-        return 0;
-    const QFontMetrics metrics = AView.fontMetrics();
-    const int icon = AView.iconSize().isValid() ? AView.iconSize().width() : 16;
-    QList<QPair<QModelIndex, int>> queue{{QModelIndex(), 0}};
-    int width = 0;
-    int visited = 0;
-    for (int i = 0; i < queue.size() && visited < nodeLimit; ++i) {
-        const QModelIndex parent = queue.at(i).first;
-        const int depth = queue.at(i).second;
-        const int rows = model->rowCount(parent);
-        for (int r = 0; r < rows && visited < nodeLimit; ++r, ++visited) {
-            const QModelIndex index = model->index(r, 0, parent);
-            const int text = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-            width = qMax(width, AView.indentation() * (depth + 1) + icon + text + 16);
-            queue.append({index, depth + 1});
-        }
-    }
-    return width;
-}
-
-QSize T_frmBook::ComfortableSize() const
-{
-    constexpr int rows = 10;
-    constexpr int maxWidth = 1000;
-    const int frame = 2 * FListView->frameWidth();
-    const int scroll = FListView->verticalScrollBar()->sizeHint().width();
-    const int rowHeight = qMax(FListView->sizeHintForRow(0), FListView->fontMetrics().height() + 4);
-    const int listHeight = FListView->header()->sizeHint().height() + rows * rowHeight + frame;
-    const int others = qMax(0, sizeHint().height() - FListView->sizeHint().height());
-    int listWidth = frame + scroll;
-    if (FData->IsTree())
-        listWidth += std::max({FListView->header()->sectionSizeHint(0), FListView->header()->sectionSize(0),
-                               TreeNamesWidth(*FListView)});
-    else
-        listWidth += FListView->header()->length();
-    return QSize(qMin(listWidth, maxWidth), others + listHeight);
-}
-
 bool T_frmBook::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AWatched == FFilterEdit && AEvent->type() == QEvent::KeyPress)
+        return FilterLineKey(static_cast<QKeyEvent *>(AEvent)) || QWidget::eventFilter(AWatched, AEvent);
     if (AWatched == FListView && AEvent->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(AEvent);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

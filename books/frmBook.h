@@ -9,6 +9,8 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
+class QTimer;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -62,9 +64,9 @@ public:
     // Whether the window's size came from the stored arrangement (false:
     // the book's defaults, the window has never been closed here).
     bool RBWinSizeStored() const { return FRBWinSizeStored; }
-    // A size that shows every column (up to a limit) and about ten rows:
-    // what a window opened for the first time grows to.
-    QSize ComfortableSize() const;
+    // A size that shows every column (up to a limit) and ARows rows: what
+    // a window opened for the first time grows to.
+    QSize ComfortableSize(int ARows = 10) const;
 
     TKVBookData &Data() const { return *FData; }
     TKVBookHost &Host() const { return FHost; }
@@ -97,9 +99,18 @@ public:
     void AddFavorite();
     void ExportData();
     void SelectRecord(quint32 ADBId, quint32 AId);
-    // The filter line: applies the text of the line (Enter, "Фильтровать").
+    // The filter line: applies the text of the line at once (Enter,
+    // "Фильтровать"); a text the book takes as a command is carried out.
+    // Typing applies the text as a filter alone, KVFilterDelayMs after the
+    // last key.
     void ApplyFilter();
     void ResetFilter();
+    // Puts the text into the filter line and applies it (a select dialog
+    // opened for a typed text).
+    void SetFilterText(const QString &AText);
+    // Whether typed text waits for the pause before it filters.
+    bool FilterPending() const;
+    static constexpr int KVFilterDelayMs = 150;
     // Checks a filter type; the view changes at the next filtering.
     void SetFilterType(TFilterType AFilterType);
     // A click on the header of column AColumn (from 1).
@@ -129,7 +140,9 @@ public:
 
 signals:
     // A row was chosen by double click or Enter in a frame without action
-    // state (the select dialog closes with it).
+    // state: Enter on a selected row, or a second Enter in the filter line
+    // with a row selected or a single row left (the select dialog closes
+    // with it). Never without a selected row.
     void RowChosen();
     // Ctrl+Enter in the book window: the window closes after the choice.
     void CloseRequested();
@@ -178,6 +191,14 @@ protected:
 
 private:
     void FitToolBar();
+    // ---- the filter line (frmBookFilter.cpp)
+    void CreateFilterLine();
+    void FollowFilterText();
+    // Enter and Down in the filter line; true when handled.
+    bool FilterLineKey(QKeyEvent *AKey);
+    // Chooses the selected row, or the single row shown; false when there
+    // is neither.
+    bool ChooseFromFilterLine();
 
     struct TExtraAction
     {
@@ -213,6 +234,10 @@ private:
     TKVPKey FKeptKey = 0;
 
     QString FFilterStr;
+    QTimer *FFilterDelay = nullptr;
+    // Whether the last Enter in the filter line applied the text it holds
+    // (a select dialog chooses on the next one).
+    bool FFilterEntered = false;
     TFilterType FFilterType = ftContaining;
     bool FActionState = false;
     bool FSelectDialog = false;

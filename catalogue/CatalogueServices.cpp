@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueServices.h"
+#include "catalogue/frmReplacements.h"
 
 #include "catalogue/frmBaseParam.h"
 #include "catalogue/frmClass.h"
@@ -61,5 +62,6 @@ void KVInstallCatalogueServices()
     KVElementTypeServices().Summary = [](TKVBookHost &AHost, quint32 ADBId, quint32 AId) {
         KVOpenElementTypeSummary(AHost, ADBId, AId);
     };
+    KVElementTypeServices().Replacements = &KVShowReplacements;
     KVBookServices().ItemInfo = &KVShowRecordInfo;
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class QWidget;
 class TKVBookHost;
 
 // The windows the element type list opens for its selected row. They come
@@ -27,6 +28,10 @@ struct TKVElementTypeServices
     std::function<void(TKVBookHost &, quint32 ADBId, quint32 AId)> Stock;
     std::function<void(TKVBookHost &, quint32 ADBId, quint32 AId)> Analogs;
     std::function<void(TKVBookHost &, quint32 ADBId, quint32 AId)> Summary;
+    // The analogues of an element type on hand ("Замены в наличии"), AName
+    // for the caption, AParent for the dialog.
+    std::function<void(TKVBookHost &, quint32 ADBId, quint32 AId, const QString &AName, QWidget *AParent)>
+        Replacements;
     // The names of the web search patterns, and the search of a type name
     // with the pattern of that position.
     std::function<QStringList()> WebSearchPatternNames;

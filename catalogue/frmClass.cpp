@@ -5,6 +5,8 @@
 #include "books/BookHost.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/core/ClassBook.h"
+#include "catalogue/core/ClassCounts.h"
+#include "catalogue/core/ElementTypeBook.h"
 #include "catalogue/frmClassEdit.h"
 
 #include <QAction>
@@ -135,11 +137,37 @@ void T_frmClass::CopyBaseParamFromClass()
     progress.HideProgress();
 }
 
+void T_frmClass::TakeKeptCounts()
+{
+    if (!ActionState() || !Host().Dm().GetDBConnected())
+        return;
+    TdmMain &dm = Host().Dm();
+    std::vector<TKVPKey> changed;
+    ClassData().ClassList().ForEach([&](const TKVClass &AClass) {
+        const qint32 kept = KVClassCounts::Find(dm, AClass.PKey());
+        if (kept >= 0 && AClass.ElementTypesCount() >= 0 && kept != AClass.ElementTypesCount())
+            changed.push_back(AClass.PKey());
+    });
+    // Read again as a change of the class: the row comes with its count.
+    for (const TKVPKey key : changed)
+        ExternalUpdateItemListByPKey(quint32(key >> 32), quint32(key & 0xffffffffu), iatChange);
+}
+
 // ---------------------------------------------------------------- windows
 
 TfrmClass::TfrmClass(TKVBookHost &AHost, QWidget *AParent)
     : TfrmBook(new T_frmClass(AHost), AParent)
 {
+}
+
+void TfrmClass::FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                                   TKVItemActionType AActionType)
+{
+    Q_UNUSED(ADBId)
+    Q_UNUSED(AId)
+    Q_UNUSED(AActionType)
+    if (ABookKind == TKVElementTypeBookData::Kind())
+        static_cast<T_frmClass *>(Frame())->TakeKeptCounts();
 }
 
 namespace {

@@ -30,6 +30,10 @@ public:
     // Asks for the class to copy from (select dialog) and copies its base
     // parameters into the selected class. No open window is refreshed.
     void CopyBaseParamFromClass();
+    // The element type counts shown take the counts the connection keeps
+    // (KVClassCounts) where those differ: after an element type was added,
+    // moved or deleted elsewhere in the program.
+    void TakeKeptCounts();
 
     QMenu *ExtraFunctionsMenu() const { return FExtraFunctionsMenu; }
     QAction *CopyBaseParamAction() const { return FActCopyBaseParam; }
@@ -47,11 +51,16 @@ private:
     QAction *FActCopyBaseParam = nullptr;
 };
 
-class TfrmClass : public TfrmBook
+// The classes book window. Its counts follow the element types added,
+// moved and deleted in the program (TakeKeptCounts).
+class TfrmClass : public TfrmBook, public IKVBookFollower
 {
     Q_OBJECT
 public:
     explicit TfrmClass(TKVBookHost &AHost, QWidget *AParent = nullptr);
+
+    void FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                            TKVItemActionType AActionType) override;
 };
 
 class TfrmSelectClass : public TfrmSelectBook

@@ -3,6 +3,7 @@
 #include "books/BookHost.h"
 #include "books/BookModel.h"
 #include "catalogue/ElementTypeServices.h"
+#include "catalogue/core/ParamBook.h"
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
 #include "widgets/KVWindowRegistry.h"
@@ -246,6 +247,10 @@ void T_frmElementType::AddExtraActions()
     FActWebSearch->setObjectName(QStringLiteral("WebSearchAction"));
     menu->insertAction(before, FActSummary);
     menu->insertAction(before, FActWebSearch);
+    FActReplacements = menuAction(QStringLiteral("Замены в наличии..."), QKeySequence(),
+                                  &T_frmElementType::ShowReplacements);
+    FActReplacements->setObjectName(QStringLiteral("ReplacementsAction"));
+    menu->insertAction(FActWebSearch, FActReplacements);
 
     FActRebindOne = new QAction(QStringLiteral("Привязать параметры типа элемента к базовым"), this);
     FActRebindAll = new QAction(QStringLiteral("Привязать параметры к базовым (все элементы)"), this);
@@ -277,6 +282,7 @@ void T_frmElementType::UpdateOwnActions()
     const TKVElementTypeServices &services = KVElementTypeServices();
     FActSummary->setEnabled(selected && bool(services.Summary));
     FActWebSearch->setEnabled(selected && bool(services.WebSearchPatternNames) && bool(services.WebSearch));
+    FActReplacements->setEnabled(selected && bool(services.Replacements));
     FActRebindOne->setEnabled(selected);
     FActRebindAll->setEnabled(ActionState());
 }
@@ -294,6 +300,38 @@ void T_frmElementType::OpenReferenceBook_ElementSupplier() { OpenForSelection(KV
 void T_frmElementType::OpenReferenceBook_ElementAvail() { OpenForSelection(KVElementTypeServices().Stock); }
 void T_frmElementType::OpenReferenceBook_ElementAnalog() { OpenForSelection(KVElementTypeServices().Analogs); }
 void T_frmElementType::OpenReferenceBook_ElementTypeSummary() { OpenForSelection(KVElementTypeServices().Summary); }
+
+void T_frmElementType::ShowReplacements()
+{
+    const TKVElementTypeServices &services = KVElementTypeServices();
+    const TKVSelectedItemDBData &selected = SelectedItemDBData();
+    if (ActionState() && selected.Select && services.Replacements && Host().Dm().GetDBConnected())
+        services.Replacements(Host(), selected.DBId, selected.Id, selected.Name, window());
+}
+
+void T_frmElementType::FollowParamChange(quint32 AParamDBId, quint32 AParamId, TKVItemActionType AActionType)
+{
+    const TKVElementTypeBookData &data = ElementTypeData();
+    if (!data.BaseParamMode() || !Host().Dm().GetDBConnected())
+        return;
+    TKVPKey owner = 0;
+    if (AActionType != iatDelete)
+        owner = KVReadParamElementType(Host().Dm(), AParamDBId, AParamId);
+    if (owner == 0) {
+        // Gone from the database: the element type that showed it.
+        data.ElementTypeList().ForEach([&](const TKVElementType &ARecord) {
+            if (owner == 0 && ARecord.HasParam(AParamDBId, AParamId))
+                owner = ARecord.PKey();
+        });
+    }
+    if (owner == 0)
+        return;
+    // The parametric search loads only the element types that passed: one
+    // that now passes joins the list.
+    if (data.IndexOfKey(owner) < 0 && data.ListSelectDataMode() != etsdmOnParamSearch)
+        return;
+    ExternalUpdateItemListByPKey(quint32(owner >> 32), quint32(owner & 0xffffffffu), iatChange);
+}
 
 void T_frmElementType::WebSearch()
 {
@@ -354,6 +392,13 @@ TfrmElementType::TfrmElementType(TKVBookHost &AHost, std::unique_ptr<TKVElementT
 T_frmElementType *TfrmElementType::ElementTypeFrame() const
 {
     return static_cast<T_frmElementType *>(Frame());
+}
+
+void TfrmElementType::FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                                         TKVItemActionType AActionType)
+{
+    if (ABookKind == TKVParamBookData::Kind())
+        ElementTypeFrame()->FollowParamChange(ADBId, AId, AActionType);
 }
 
 TfrmSelectElementType::TfrmSelectElementType(TKVBookHost &AHost, quint32 ASelectDBId, quint32 ASelectId,

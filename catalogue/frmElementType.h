@@ -45,7 +45,13 @@ public:
     void OpenReferenceBook_ElementAvail();
     void OpenReferenceBook_ElementAnalog();
     void OpenReferenceBook_ElementTypeSummary();
+    // "Замены в наличии..." of the selected element type.
+    void ShowReplacements();
     void WebSearch();
+    // A parameter was added, changed or deleted elsewhere: the element type
+    // it belongs to is read again when the list shows it (or, in the
+    // parametric search, may now show it), so that its columns follow.
+    void FollowParamChange(quint32 AParamDBId, quint32 AParamId, TKVItemActionType AActionType);
 
     // The information pop-up of a base parameter column (a column number
     // from 0) just below the header at AX in header coordinates; nothing for
@@ -69,18 +75,22 @@ private:
     QToolBar *FSecondToolBar = nullptr;
     QAction *FActSummary = nullptr;
     QAction *FActWebSearch = nullptr;
+    QAction *FActReplacements = nullptr;
     QAction *FActRebindOne = nullptr;
     QAction *FActRebindAll = nullptr;
 };
 
-// The MDI window of an element type list.
-class TfrmElementType : public TfrmBook
+// The MDI window of an element type list. It follows the parameters of
+// the element types it shows (FollowParamChange).
+class TfrmElementType : public TfrmBook, public IKVBookFollower
 {
     Q_OBJECT
 public:
     TfrmElementType(TKVBookHost &AHost, std::unique_ptr<TKVElementTypeBookData> AData, QWidget *AParent = nullptr);
 
     T_frmElementType *ElementTypeFrame() const;
+    void FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                            TKVItemActionType AActionType) override;
 };
 
 // The select dialog: the element types of one class, without action state.

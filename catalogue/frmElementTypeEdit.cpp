@@ -387,7 +387,7 @@ void TfrmElementTypeEdit::OpenDataSheet()
     }
     if (FDataSheetEdit->isReadOnly())
         return;
-    const QString folder = QDir(Host().Dm().ProgramFolder()).filePath(QStringLiteral("DataSheet"));
+    const QString folder = QDir(Host().Dm().DataFolder()).filePath(QStringLiteral("DataSheet"));
     const QString fileName =
         Host().Messages().GetOpenFileName(QStringLiteral("Открыть"), folder, QStringLiteral("Все файлы (*)"));
     if (!fileName.isEmpty())

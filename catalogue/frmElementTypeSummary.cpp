@@ -2,6 +2,8 @@
 
 #include "books/BookHost.h"
 #include "books/PictureArea.h"
+#include "catalogue/core/ElementTypeBook.h"
+#include "catalogue/core/ParamBook.h"
 #include "catalogue/frmReplacements.h"
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
@@ -253,6 +255,22 @@ void TfrmElementTypeSummary::FillPage(TPage APage, const TKVSummaryPage &AData, 
     // Rows stay in the order read until the user sorts by a column.
     list->header()->setSortIndicator(-1, Qt::AscendingOrder);
     list->setSortingEnabled(true);
+}
+
+void TfrmElementTypeSummary::FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                                                TKVItemActionType AActionType)
+{
+    bool mine = false;
+    if (ABookKind == TKVElementTypeBookData::Kind())
+        mine = AActionType != iatDelete && ADBId == FElementTypeDBId && AId == FElementTypeId;
+    else if (ABookKind == TKVParamBookData::Kind())
+        // A deleted parameter can no longer be traced to its element type:
+        // a summary that shows parameters reads them again.
+        mine = AActionType == iatDelete
+                   ? !FSummary.Params.Rows.isEmpty()
+                   : KVReadParamElementType(FHost.Dm(), ADBId, AId) == KVCatalogueKey(FElementTypeDBId, FElementTypeId);
+    if (mine)
+        LoadData();
 }
 
 bool TfrmElementTypeSummary::LoadData()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/BookHost.h"
 #include "catalogue/core/ElementTypeSummary.h"
 #include "widgets/KVChildWindow.h"
 
@@ -18,8 +19,9 @@ class TKVPictureArea;
 // general page (texts and the element type's or its case's picture) and a
 // page each for parameters, pins, stock, prices, analogues, the analogues
 // in stock ("Замены в наличии", best replacement first) and projects. A
-// page's button is enabled only when the page has rows.
-class TfrmElementTypeSummary : public TKVDataWindow
+// page's button is enabled only when the page has rows. It is read again
+// when its element type or one of its parameters changes in the program.
+class TfrmElementTypeSummary : public TKVDataWindow, public IKVBookFollower
 {
     Q_OBJECT
 public:
@@ -56,6 +58,9 @@ public:
     // LocalConfig off, no store when the database counts read-only.
     void LoadRBLocalConfig();
     void SaveRBLocalConfig();
+
+    void FollowRecordChange(const QString &ABookKind, quint32 ADBId, quint32 AId,
+                            TKVItemActionType AActionType) override;
 
 protected:
     void closeEvent(QCloseEvent *AEvent) override;

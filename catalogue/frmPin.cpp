@@ -1,6 +1,7 @@
 #include "catalogue/frmPin.h"
 
 #include "books/core/RBLocalConfig.h"
+#include "books/frmBook.h"
 #include "catalogue/frmPinEdit.h"
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -111,6 +113,13 @@ void TfrmPin::CreateControls()
     FFilterEdit->setPlaceholderText(QStringLiteral("Фильтр по обозначению"));
     FFilterEdit->setClearButtonEnabled(true);
     FFilterEdit->installEventFilter(this);
+    // The list follows the typed text after the same pause as the books'.
+    FFilterDelay = new QTimer(this);
+    FFilterDelay->setObjectName(QStringLiteral("FilterDelay"));
+    FFilterDelay->setSingleShot(true);
+    FFilterDelay->setInterval(T_frmBook::KVFilterDelayMs);
+    connect(FFilterDelay, &QTimer::timeout, this, &TfrmPin::ApplyFilter);
+    connect(FFilterEdit, &QLineEdit::textChanged, FFilterDelay, qOverload<>(&QTimer::start));
 
     FListView = new QTreeWidget(this);
     FListView->setObjectName(QStringLiteral("ListView"));
@@ -308,6 +317,7 @@ void TfrmPin::SelectPinRow(quint16 ANum)
 
 void TfrmPin::ApplyFilter()
 {
+    FFilterDelay->stop();
     FFilterStr = KVNormalizeFilter(FFilterEdit->text());
     FillView();
 }

@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -94,6 +95,8 @@ private:
 
     QToolBar *FToolBar = nullptr;
     QLineEdit *FFilterEdit = nullptr;
+    // Applies the typed filter after a pause.
+    QTimer *FFilterDelay = nullptr;
     QTreeWidget *FListView = nullptr;
     QLabel *FCountPanel = nullptr;
     QMenu *FPopupMenu = nullptr;

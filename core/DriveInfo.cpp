@@ -210,3 +210,8 @@ void KVSetProgramFolderOverride(const QString &AFolder)
 {
     ProgramFolderOverride() = AFolder.isEmpty() ? QString() : WithTrailingSeparator(QDir::cleanPath(AFolder));
 }
+
+bool KVProgramFolderOverridden()
+{
+    return !ProgramFolderOverride().isEmpty();
+}

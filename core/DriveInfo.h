@@ -62,3 +62,5 @@ QString KVProgramFolder();
 // Test hook: makes KVProgramFolder() answer AFolder (a trailing separator is
 // added); an empty string restores the folder of the executable.
 void KVSetProgramFolderOverride(const QString &AFolder);
+// Whether the test hook above is in force.
+bool KVProgramFolderOverridden();

@@ -26,6 +26,17 @@ namespace {
 
 const QString SEmptyStorageParam = QStringLiteral("EASSID");
 
+// Whether the options may not be written. A portable program judges its
+// drive as it always did; an installed one only asks whether its folder in
+// the user's home can be written.
+bool AppFolderReadOnly(const TKVPaths &APaths)
+{
+    if (APaths.IsPortable())
+        return KVDriveCountsReadOnlyForApp(APaths.ConfigFolder);
+    const TKVDriveInfo info = KVDriveInfoOfPath(APaths.ConfigFolder);
+    return info.ReadOnlyMount || !info.Writable;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- messages
@@ -88,13 +99,16 @@ void KVReportDisconnectResult(TKVMessageService &AMessages, int AResult, int AEr
 TdmMain::TdmMain(TKVMessageService *AMessages)
     : FMessages(AMessages),
       FUserLogin(QStringLiteral("SYSDBA")),
-      FProgramFolder(KVProgramFolder()),
-      FAppDriveReadOnly(KVDriveCountsReadOnlyForApp(FProgramFolder)),
+      FPaths(KVCurrentPaths()),
       FMainWork(FMainIBDatabase, AMessages),
       FExchangeWork(FExchangeIBDatabase, AMessages)
 {
+    QString error;
+    if (!KVPrepareFolders(FPaths, &error))
+        qWarning().noquote() << error;
+    FAppDriveReadOnly = AppFolderReadOnly(FPaths);
     LoadOptions();
-    FUserLists.Load(FProgramFolder);
+    FUserLists.Load(FPaths.ConfigFolder);
     for (TKVImageListResource list : {ilrMainTool, ilrElementClass, ilrStorage, ilrLog, ilrParam, ilrNoteMarker,
                                       ilrProject, ilrFilter})
         FImageLists[list].LoadImageListFromResource(list);
@@ -145,7 +159,7 @@ void TdmMain::ShowError(const EKVError &AError)
 
 void TdmMain::LoadOptions()
 {
-    FOptions = KVLoadOptions(FProgramFolder);
+    FOptions = KVLoadOptions(FPaths.ConfigFolder);
     // The aliases live in the descriptor while the program runs.
     FDataBase.AliasClear();
     for (const TKVDataBaseAlias &alias : std::as_const(FOptions.Aliases))
@@ -158,7 +172,7 @@ bool TdmMain::SaveOptions()
     TKVOptions options = FOptions;
     options.Aliases = FDataBase.Aliases();
     QString error;
-    const bool saved = KVSaveOptions(FProgramFolder, options, FAppDriveReadOnly, &error);
+    const bool saved = KVSaveOptions(FPaths.ConfigFolder, options, FAppDriveReadOnly, &error);
     if (!error.isEmpty())
         ShowError(EFileError(error));
     return saved;
@@ -167,7 +181,7 @@ bool TdmMain::SaveOptions()
 bool TdmMain::ShowWhatsNewInThisVer()
 {
     QString error;
-    const bool due = KVShowWhatsNewInThisVer(FProgramFolder, FAppDriveReadOnly, &error);
+    const bool due = KVShowWhatsNewInThisVer(FPaths.ConfigFolder, FAppDriveReadOnly, &error);
     if (!error.isEmpty())
         ShowError(EFileError(error));
     return due;

@@ -2,6 +2,7 @@
 
 #include "core/KVImageList.h"
 #include "core/KVUnitOfWork.h"
+#include "core/KVPaths.h"
 #include "core/Options.h"
 #include "core/UserLists.h"
 #include "db/KVConnection.h"
@@ -76,7 +77,14 @@ public:
     bool ShowWhatsNewInThisVer();
     TKVOptions &Options() { return FOptions; }
     const TKVOptions &Options() const { return FOptions; }
-    const QString &ProgramFolder() const { return FProgramFolder; }
+    // The executable's folder (its companion tools live there).
+    const QString &ProgramFolder() const { return FPaths.ProgramFolder; }
+    // Where the options file, the user lists and the web-search patterns
+    // live, and where the demonstration database and new files go (see
+    // KVPaths.h); both are the program folder in portable mode.
+    const QString &ConfigFolder() const { return FPaths.ConfigFolder; }
+    const QString &DataFolder() const { return FPaths.DataFolder; }
+    const TKVPaths &Paths() const { return FPaths; }
     bool AppDriveReadOnly() const { return FAppDriveReadOnly; }
     const QString &UserLogin() const { return FUserLogin; }
     TKVUserLists &UserLists() { return FUserLists; }
@@ -181,7 +189,7 @@ private:
 
     TKVMessageService *FMessages = nullptr;
     QString FUserLogin;
-    QString FProgramFolder;
+    TKVPaths FPaths;
     bool FAppDriveReadOnly = false;
     TKVOptions FOptions;
     TKVUserLists FUserLists;

@@ -109,7 +109,7 @@ QString KVEngineErrorSentence(TKVEngineErrorKind AKind)
     case TKVEngineErrorKind::Other:
         break;
     case TKVEngineErrorKind::Busy:
-        return QStringLiteral("Файл базы данных открыт другой программой");
+        return QStringLiteral("Файл базы данных уже открыт другой программой (возможно, в другом окне Kovrin)");
     case TKVEngineErrorKind::NotADatabase:
         return QStringLiteral("База данных неизвестного типа или она повреждена");
     case TKVEngineErrorKind::NoAccess:

@@ -219,7 +219,7 @@ void TfrmExport::ChooseFile()
     TdmMain &dm = FHost.Dm();
     QDateTime moment = QDateTime::currentDateTime();
     moment.setTime(QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
-    const QString proposed = QDir(dm.ProgramFolder())
+    const QString proposed = QDir(dm.DataFolder())
                                  .filePath(KVExportPackageBaseName(dm.GetCurrentDBId(), moment) + QStringLiteral(".fdb"));
     QString chosen = FHost.Messages().GetSaveFileName(QStringLiteral("Сохранить пакет данных"), proposed, PackageFilter);
     if (chosen.isEmpty())
@@ -250,7 +250,7 @@ void TfrmExport::SaveLog()
     if (!FRan)
         return;
     const quint32 dbId = FHost.Dm().GetCurrentDBId();
-    const QString proposed = QDir(FHost.Dm().ProgramFolder())
+    const QString proposed = QDir(FHost.Dm().DataFolder())
                                  .filePath(KVExportLogBaseName(dbId, FExportMoment) + QStringLiteral(".log"));
     QString chosen = FHost.Messages().GetSaveFileName(QStringLiteral("Сохранить журнал"), proposed, LogFilter);
     if (chosen.isEmpty())

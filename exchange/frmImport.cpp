@@ -140,7 +140,7 @@ void TfrmImport::SetPackageFile(const QString &AFileName)
 void TfrmImport::OpenPackage()
 {
     const QString chosen = FHost.Messages().GetOpenFileName(QStringLiteral("Открыть пакет данных"),
-                                                            FHost.Dm().ProgramFolder(), PackageFilter);
+                                                            FHost.Dm().DataFolder(), PackageFilter);
     if (chosen.isEmpty())
         return;
     SetPackageFile(QFileInfo(chosen).absoluteFilePath());
@@ -170,7 +170,7 @@ void TfrmImport::SaveLog()
     if (!FRan)
         return;
     const QDate day = FStartMoment.isValid() ? FStartMoment.date() : QDate::currentDate();
-    const QString proposed = QDir(FHost.Dm().ProgramFolder())
+    const QString proposed = QDir(FHost.Dm().DataFolder())
                                  .filePath(QStringLiteral("im%1%2%3").arg(day.day()).arg(day.month()).arg(day.year()));
     QString chosen = FHost.Messages().GetSaveFileName(QStringLiteral("Сохранить журнал"), proposed, LogFilter);
     if (chosen.isEmpty())

@@ -105,6 +105,15 @@ const TKVElementTypeParam *TKVElementType::GetParamByBaseParamPKey(quint32 ABase
     return nullptr;
 }
 
+bool TKVElementType::HasParam(quint32 ADBId, quint32 AId) const
+{
+    for (const TKVElementTypeParam &param : FParamList) {
+        if (param.DBId == ADBId && param.Id == AId)
+            return true;
+    }
+    return false;
+}
+
 bool TKVElementType::TestParamOnPS(const TKVParamSearchData &AParamSearchData) const
 {
     return TestParamOnPS(AParamSearchData, {});

@@ -108,6 +108,8 @@ public:
     // The first parameter value of that base parameter, or nullptr. The
     // pointer is valid until the parameter list changes.
     const TKVElementTypeParam *GetParamByBaseParamPKey(quint32 ABaseParamDBId, quint32 ABaseParamId) const;
+    // Whether a loaded parameter value is the parameter (ADBId, AId).
+    bool HasParam(quint32 ADBId, quint32 AId) const;
     // Whether the first parameter value of the criterion's base parameter
     // satisfies the criterion; false when the type has no such value.
     // The numbers are compared as stored.

@@ -25,11 +25,13 @@ void TKVParamSearchList::Assign(const TKVParamSearchList *ASource)
     FPSClassDBId = 0;
     FPSClassId = 0;
     FParamSearchUnion = psuMatchAll;
+    FWithSubclasses = false;
     if (!ASource)
         return;
     FPSClassDBId = ASource->FPSClassDBId;
     FPSClassId = ASource->FPSClassId;
     FParamSearchUnion = ASource->FParamSearchUnion;
+    FWithSubclasses = ASource->FWithSubclasses;
     for (int i = 0; i < ASource->Count(); ++i)
         AddData(ASource->Items(i));
 }

@@ -36,10 +36,15 @@ public:
     quint32 PSClassDBId() const { return FPSClassDBId; }
     quint32 PSClassId() const { return FPSClassId; }
     TKVParamSearchUnion ParamSearchUnion() const { return FParamSearchUnion; }
+    // Whether the descendants of the class are searched with it. The search
+    // statement itself takes one class; the element type list applies the
+    // class set (TKVElementTypeBookData).
+    bool WithSubclasses() const { return FWithSubclasses; }
+    void SetWithSubclasses(bool AWithSubclasses) { FWithSubclasses = AWithSubclasses; }
 
-    // Clears, then copies the class key, the union and every criterion of
-    // ASource; a null source only clears (the class key becomes 0, 0 and the
-    // union psuMatchAll).
+    // Clears, then copies the class key, the union, the subclasses flag and
+    // every criterion of ASource; a null source only clears (the class key
+    // becomes 0, 0, the union psuMatchAll, no subclasses).
     void Assign(const TKVParamSearchList *ASource);
 
     // Position of the first criterion on that base parameter, or -1.
@@ -81,4 +86,5 @@ private:
     quint32 FPSClassDBId = 0;
     quint32 FPSClassId = 0;
     TKVParamSearchUnion FParamSearchUnion = psuMatchAll;
+    bool FWithSubclasses = false;
 };

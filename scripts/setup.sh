@@ -21,6 +21,10 @@ packages=(
   libsecret-1-dev pkg-config gnome-keyring dbus-daemon
   # looking at the program under a virtual display
   xvfb xauth x11-utils
+  # the Debian package: dpkg-shlibdeps (which CPack calls for the
+  # dependencies), the validators of its menu entry and AppStream file, and
+  # the shared MIME database its file type goes into
+  dpkg-dev desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "books/BookHost.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/core/ElementTypeBook.h"
+#include "catalogue/frmClass.h"
 #include "catalogue/frmElementType.h"
 #include "core/KVMessageService.h"
 #include "core/KVUnitOfWork.h"
@@ -13,6 +14,7 @@
 #include "widgets/frmInputText.h"
 #include "widgets/frmListItemSelect.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -20,11 +22,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +42,8 @@ TfrmParamSearch::TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent)
       FHost(AHost),
       FClassEdit(new QLineEdit(this)),
       FClassButton(new QToolButton(this)),
+      FSubclassesBox(new QCheckBox(QStringLiteral("включая подклассы"), this)),
+      FMissingNote(new QLabel(QStringLiteral("Условия по удаленным параметрам не учитываются при поиске"), this)),
       FUnionBox(new QComboBox(this)),
       FProfileBox(new QComboBox(this)),
       FConditionView(new QTreeWidget(this))
@@ -50,6 +57,13 @@ TfrmParamSearch::TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent)
     FClassEdit->installEventFilter(this);
     FClassButton->setText(QStringLiteral("..."));
     FClassButton->setToolTip(QStringLiteral("Выбрать класс"));
+    FSubclassesBox->setObjectName(QStringLiteral("SubclassesBox"));
+    FSubclassesBox->setToolTip(QStringLiteral("Искать и в подклассах: условие относится к базовому параметру "
+                                              "подкласса с тем же UPID"));
+    FMissingNote->setObjectName(QStringLiteral("MissingNote"));
+    FMissingNote->setWordWrap(true);
+    FMissingNote->setStyleSheet(QStringLiteral("color: #a00000"));
+    FMissingNote->hide();
     FUnionBox->setObjectName(QStringLiteral("UnionBox"));
     FUnionBox->addItems(KVParamSearchUnionCaptions());
     FUnionBox->setCurrentIndex(psuAny);
@@ -72,6 +86,7 @@ TfrmParamSearch::TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent)
     classRow->addWidget(FClassButton);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Класс элементов"), classRow);
+    fields->addRow(QString(), FSubclassesBox);
     fields->addRow(QStringLiteral("Условие отбора"), FUnionBox);
     fields->addRow(QStringLiteral("Профиль поиска"), FProfileBox);
 
@@ -89,6 +104,7 @@ TfrmParamSearch::TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent)
     button("DeleteButton", QStringLiteral("&Удалить"), &TfrmParamSearch::DeleteClick);
     buttons->addSpacing(12);
     button("SaveProfileButton", QStringLiteral("Со&хр. в БД"), &TfrmParamSearch::SaveProfileClick);
+    button("SaveProfileAsButton", QStringLiteral("Сохранить &как..."), &TfrmParamSearch::SaveProfileAsClick);
     button("DeleteProfileButton", QStringLiteral("&Удал. из БД"), &TfrmParamSearch::DeleteProfileClick);
     button("RenameProfileButton", QStringLiteral("&Переименовать"), &TfrmParamSearch::RenameProfileClick);
     buttons->addStretch(1);
@@ -100,6 +116,7 @@ TfrmParamSearch::TfrmParamSearch(TKVBookHost &AHost, QWidget *AParent)
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addWidget(FConditionView, 1);
+    left->addWidget(FMissingNote);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
@@ -188,6 +205,7 @@ void TfrmParamSearch::UpdateButtons()
     Button(QStringLiteral("EditButton"))->setEnabled(row);
     Button(QStringLiteral("DeleteButton"))->setEnabled(row);
     Button(QStringLiteral("SaveProfileButton"))->setEnabled(rows && writable);
+    Button(QStringLiteral("SaveProfileAsButton"))->setEnabled(rows && writable);
     Button(QStringLiteral("DeleteProfileButton"))->setEnabled(profile);
     Button(QStringLiteral("RenameProfileButton"))->setEnabled(profile);
     Button(QStringLiteral("SearchButton"))->setEnabled(rows);
@@ -202,6 +220,17 @@ void TfrmParamSearch::SetPSClass(quint32 ADBId, quint32 AId, const QString &ANam
     FPSClassName = AId != 0 ? AName : QString();
     FClassEdit->setText(FPSClassName);
     UpdateButtons();
+}
+
+void TfrmParamSearch::PresetClass(quint32 ADBId, quint32 AId)
+{
+    QString name;
+    bool found = false;
+    if (AId != 0 && FHost.Dm().GetDBConnected()) {
+        FHost.Dm().MainWork().Read([&](TKVWork &AWork) { found = KVReadPSClassName(AWork, ADBId, AId, name); });
+    }
+    if (found)
+        SetPSClass(ADBId, AId, name);
 }
 
 bool TfrmParamSearch::ConfirmDropConditions()
@@ -225,6 +254,7 @@ void TfrmParamSearch::SelectClassClick()
         return;
     ClearRows();
     SetPSClass(chosen.DBId, chosen.Id, chosen.Name);
+    FLoadedProfileId = 0;
     ClearProfileSelection();
 }
 
@@ -234,6 +264,7 @@ void TfrmParamSearch::ClearClass()
         return;
     ClearRows();
     SetPSClass(0, 0, QString());
+    FLoadedProfileId = 0;
     ClearProfileSelection();
 }
 
@@ -242,7 +273,18 @@ void TfrmParamSearch::ClearClass()
 QStringList TfrmParamSearch::ConditionTexts(int AIndex) const
 {
     const TKVPSCondition &row = FRows[AIndex];
-    return {KVPSConditionCaption(row.BaseParamName, row.UnitPrefix), KVParamSearchCriterionText(row.Data)};
+    return {KVPSConditionCaption(row), KVParamSearchCriterionText(row.Data)};
+}
+
+int TfrmParamSearch::MissingConditionCount() const
+{
+    return int(std::count_if(FRows.cbegin(), FRows.cend(),
+                             [](const TKVPSCondition &ARow) { return ARow.BaseParamMissing; }));
+}
+
+void TfrmParamSearch::UpdateMissingNote()
+{
+    FMissingNote->setVisible(MissingConditionCount() > 0);
 }
 
 void TfrmParamSearch::FillRow(int ARow)
@@ -253,12 +295,18 @@ void TfrmParamSearch::FillRow(int ARow)
     const QStringList texts = ConditionTexts(ARow);
     item->setText(0, texts[0]);
     item->setText(1, texts[1]);
+    const QBrush text = FRows[ARow].BaseParamMissing ? palette().brush(QPalette::Disabled, QPalette::Text)
+                                                     : palette().brush(QPalette::Text);
+    item->setForeground(0, text);
+    item->setForeground(1, text);
+    UpdateMissingNote();
 }
 
 void TfrmParamSearch::RemoveRow(int ARow)
 {
     FRows.remove(ARow);
     delete FConditionView->takeTopLevelItem(ARow);
+    UpdateMissingNote();
     UpdateButtons();
 }
 
@@ -266,14 +314,17 @@ void TfrmParamSearch::ClearRows()
 {
     FRows.clear();
     FConditionView->clear();
+    UpdateMissingNote();
     UpdateButtons();
 }
 
 QVector<TKVParamSearchData> TfrmParamSearch::RowData() const
 {
     QVector<TKVParamSearchData> data;
-    for (const TKVPSCondition &row : FRows)
-        data.push_back(row.Data);
+    for (const TKVPSCondition &row : FRows) {
+        if (!row.BaseParamMissing)
+            data.push_back(row.Data);
+    }
     return data;
 }
 
@@ -375,13 +426,49 @@ void TfrmParamSearch::LoadProfile(int AComboIndex)
     }
     FLoading = false;
     SelectProfileIndex(AComboIndex);
+    FLoadedProfileId = FPSProfileId;
 }
 
 void TfrmParamSearch::SaveProfileClick()
 {
+    int index = -1;
+    for (int i = 0; i < FProfiles.size() && FLoadedProfileId != 0; ++i) {
+        if (FProfiles[i].Id == FLoadedProfileId)
+            index = i;
+    }
+    if (index < 0) {
+        SaveProfileAsClick();
+        return;
+    }
     if (ReadOnly() || FPSClassId == 0 || FRows.isEmpty())
         return;
+    OverwriteProfile(index);
+}
+
+void TfrmParamSearch::OverwriteProfile(int AIndex)
+{
     const QVector<TKVParamSearchData> rows = RowData();
+    bool found = false;
+    if (!FHost.Dm().MainWork().Write([&](TKVWork &AWork) {
+            found = KVOverwritePSProfile(AWork, FProfiles[AIndex].Id, FPSClassDBId, FPSClassId, CurrentUnion(), rows);
+        }))
+        return;
+    if (!found)
+        return;
+    // What was saved is what the profile now holds: rows of missing base
+    // parameters were not written.
+    for (int i = int(FRows.size()) - 1; i >= 0; --i) {
+        if (FRows[i].BaseParamMissing)
+            RemoveRow(i);
+    }
+    SelectProfileIndex(AIndex);
+    FLoadedProfileId = FPSProfileId;
+}
+
+void TfrmParamSearch::SaveProfileAsClick()
+{
+    if (ReadOnly() || FPSClassId == 0 || FRows.isEmpty())
+        return;
     const bool asNew = FProfiles.isEmpty()
                        || FHost.Messages().ShowMessage(QStringLiteral("Сохранить условия поиска в новом профайле?"),
                                                        mtConfirmation, TKVButtons(mbYes) | mbNo)
@@ -390,16 +477,22 @@ void TfrmParamSearch::SaveProfileClick()
         QString name = FPSClassName;
         if (!AskProfileName || !AskProfileName(name) || name.trimmed().isEmpty())
             return;
+        const QVector<TKVParamSearchData> rows = RowData();
         quint32 id = 0;
         if (!FHost.Dm().MainWork().Write([&](TKVWork &AWork) {
                 id = KVInsertPSProfile(AWork, FPSClassDBId, FPSClassId, name, CurrentUnion(), rows);
             }))
             return;
+        for (int i = int(FRows.size()) - 1; i >= 0; --i) {
+            if (FRows[i].BaseParamMissing)
+                RemoveRow(i);
+        }
         FProfiles.push_back({id, name.left(KVPSProfileNameLength)});
         FLoading = true;
         FProfileBox->addItem(FProfiles.back().Name);
         FLoading = false;
         SelectProfileIndex(int(FProfiles.size()) - 1);
+        FLoadedProfileId = FPSProfileId;
         return;
     }
     QStringList names;
@@ -408,13 +501,7 @@ void TfrmParamSearch::SaveProfileClick()
     int index = -1;
     if (!ChooseProfile || !ChooseProfile(names, index) || index < 0 || index >= FProfiles.size())
         return;
-    bool found = false;
-    if (!FHost.Dm().MainWork().Write([&](TKVWork &AWork) {
-            found = KVOverwritePSProfile(AWork, FProfiles[index].Id, FPSClassDBId, FPSClassId, CurrentUnion(), rows);
-        }))
-        return;
-    if (found)
-        SelectProfileIndex(index);
+    OverwriteProfile(index);
 }
 
 void TfrmParamSearch::RenameProfileClick()
@@ -449,6 +536,7 @@ void TfrmParamSearch::DeleteProfileClick()
     }
     ClearRows();
     SetPSClass(0, 0, QString());
+    FLoadedProfileId = 0;
     ClearProfileSelection();
 }
 
@@ -457,8 +545,14 @@ void TfrmParamSearch::DeleteProfileClick()
 void TfrmParamSearch::SearchClick()
 {
     // Without conditions the dialog stays open.
-    if (!FRows.isEmpty())
-        accept();
+    if (FRows.isEmpty())
+        return;
+    if (MissingConditionCount() == FRows.size()) {
+        FHost.Messages().ShowMessage(QStringLiteral("Базовые параметры всех условий поиска удалены: искать не по чему"),
+                                     mtWarning, mbOK);
+        return;
+    }
+    accept();
 }
 
 const TKVParamSearchList *TfrmParamSearch::BuildParamSearchList()
@@ -468,8 +562,9 @@ const TKVParamSearchList *TfrmParamSearch::BuildParamSearchList()
     FBuiltList = std::make_unique<TKVParamSearchList>();
     FBuiltList->SetPSClassData(FPSClassDBId, FPSClassId);
     FBuiltList->SetParamSearchUnion(CurrentUnion());
-    for (const TKVPSCondition &row : FRows)
-        FBuiltList->AddData(row.Data);
+    FBuiltList->SetWithSubclasses(FSubclassesBox->isChecked());
+    for (const TKVParamSearchData &data : RowData())
+        FBuiltList->AddData(data);
     return FBuiltList.get();
 }
 
@@ -493,18 +588,70 @@ bool TfrmParamSearch::eventFilter(QObject *AWatched, QEvent *AEvent)
     return QDialog::eventFilter(AWatched, AEvent);
 }
 
-QWidget *KVParamSearch(TKVBookHost &AHost, QWidget *AParent)
+TKVSelectedItemDBData KVParamSearchClassOf(QWidget *AWindow)
+{
+    TKVSelectedItemDBData found;
+    if (auto *tree = qobject_cast<TfrmClass *>(AWindow)) {
+        const TKVSelectedItemDBData &selected = tree->Frame()->SelectedItemDBData();
+        if (selected.Select && selected.Id != 0) {
+            found.Select = true;
+            found.DBId = selected.DBId;
+            found.Id = selected.Id;
+        }
+        return found;
+    }
+    auto *list = qobject_cast<TfrmElementType *>(AWindow);
+    if (!list)
+        return found;
+    const T_frmElementType &frame = *list->ElementTypeFrame();
+    const TKVElementTypeBookData &data = frame.ElementTypeData();
+    switch (data.ListSelectDataMode()) {
+    case etsdmOnClass:
+    case etsdmOnClassWithBaseParam:
+        found.DBId = data.ETClassDBId();
+        found.Id = data.ETClassId();
+        break;
+    case etsdmOnParamSearch:
+        if (const TKVParamSearchList *conditions = data.ParamSearchList()) {
+            found.DBId = conditions->PSClassDBId();
+            found.Id = conditions->PSClassId();
+        }
+        break;
+    default:
+        if (frame.SelectedItemDBData().Select) {
+            const TKVElementType *record = data.ElementTypeList().ItemByPKey(
+                KVCatalogueKey(frame.SelectedItemDBData().DBId, frame.SelectedItemDBData().Id));
+            if (record) {
+                found.DBId = record->ETClassDBId();
+                found.Id = record->ETClassId();
+            }
+        }
+        break;
+    }
+    found.Select = found.Id != 0;
+    return found;
+}
+
+QWidget *KVParamSearch(TKVBookHost &AHost, QWidget *AParent, QWidget *AFrom)
 {
     TfrmParamSearch dialog(AHost, AParent);
+    const TKVSelectedItemDBData from = KVParamSearchClassOf(AFrom);
+    if (from.Select)
+        dialog.PresetClass(from.DBId, from.Id);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     const TKVParamSearchList *conditions = dialog.BuildParamSearchList();
     if (!conditions)
         return nullptr;
+    const int missing = dialog.MissingConditionCount();
     // The window keeps its own copy of the conditions and runs the search
     // statement on it at every load ("Обновить" included).
     KVInstallParamSearchStatement();
     QWidget *window = KVOpenElementTypesByParamSearch(AHost, conditions);
     dialog.ReleaseParamSearchList();
+    if (window && missing > 0)
+        AHost.Messages().ShowMessage(
+            QStringLiteral("Условий по удаленным параметрам не учтено при поиске: %1").arg(missing), mtInformation,
+            mbOK);
     return window;
 }

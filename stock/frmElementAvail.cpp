@@ -96,6 +96,10 @@ void T_frmElementAvail::AddExtraActions()
     FActWebSearch->setObjectName(QStringLiteral("WebSearchAction"));
     menu->insertAction(before, FActSummary);
     menu->insertAction(before, FActWebSearch);
+    FActReplacements = menuAction(QStringLiteral("Замены в наличии..."), QKeySequence(),
+                                  &T_frmElementAvail::ShowReplacements);
+    FActReplacements->setObjectName(QStringLiteral("ReplacementsAction"));
+    menu->insertAction(FActWebSearch, FActReplacements);
     // Labels of the selected item or of every item shown.
     FActLabels = menuAction(QStringLiteral("Печать этикеток..."), QKeySequence(Qt::CTRL | Qt::Key_P),
                             &T_frmElementAvail::PrintLabels);
@@ -118,6 +122,7 @@ void T_frmElementAvail::UpdateOwnActions()
     const TKVElementAvail *item = ActionState() ? SelectedItem() : nullptr;
     const TKVElementTypeServices &services = KVElementTypeServices();
     FActSummary->setEnabled(item && item->ElementTypeId() != 0 && bool(services.Summary));
+    FActReplacements->setEnabled(item && item->ElementTypeId() != 0 && bool(services.Replacements));
     FActWebSearch->setEnabled(item && bool(services.WebSearchPatternNames) && bool(services.WebSearch));
 }
 
@@ -146,6 +151,15 @@ void T_frmElementAvail::OpenReferenceBook_ElementTypeSummary()
     const TKVElementTypeServices &services = KVElementTypeServices();
     if (item && item->ElementTypeId() != 0 && services.Summary && Host().Dm().GetDBConnected())
         services.Summary(Host(), item->ElementTypeDBId(), item->ElementTypeId());
+}
+
+void T_frmElementAvail::ShowReplacements()
+{
+    const TKVElementAvail *item = ActionState() ? SelectedItem() : nullptr;
+    const TKVElementTypeServices &services = KVElementTypeServices();
+    if (item && item->ElementTypeId() != 0 && services.Replacements && Host().Dm().GetDBConnected())
+        services.Replacements(Host(), item->ElementTypeDBId(), item->ElementTypeId(), item->ElementTypeName(),
+                              window());
 }
 
 void T_frmElementAvail::WebSearch()

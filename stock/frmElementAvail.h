@@ -46,6 +46,8 @@ public:
     // The quick count change of the selected item (KVStockServices().ChangeCount).
     void ChangeCount();
     void OpenReferenceBook_ElementTypeSummary();
+    // "Замены в наличии..." of the selected item's element type.
+    void ShowReplacements();
     void WebSearch();
     void PrintLabels();
     // Sets the quantity and the revision of the item AId in the list and
@@ -64,6 +66,7 @@ private:
     QAction *FActCount = nullptr;
     QAction *FActSummary = nullptr;
     QAction *FActWebSearch = nullptr;
+    QAction *FActReplacements = nullptr;
     QAction *FActLabels = nullptr;
 };
 

@@ -336,7 +336,7 @@ void TfrmPriceImport::SaveLogCommand()
 {
     ShowPage(pgLog);
     QString fileName = FHost.Messages().GetSaveFileName(QStringLiteral("Сохранить журнал"),
-                                                        FHost.Dm().ProgramFolder(),
+                                                        FHost.Dm().DataFolder(),
                                                         QStringLiteral("Log files (*.log)"));
     if (fileName.isEmpty())
         return;

@@ -220,7 +220,7 @@ bool KVExecuteIconDescEdit(TKVMessageService &AMessages, const QString &AFileNam
 
 bool KVEditUserList(TdmMain &ADm, TKVMessageService &AMessages, TKVUserList AList, QWidget *AParent)
 {
-    const QString fileName = QDir(ADm.ProgramFolder()).filePath(KVUserListFileName(AList));
+    const QString fileName = QDir(ADm.ConfigFolder()).filePath(KVUserListFileName(AList));
     const bool readOnly = ADm.AppDriveReadOnly();
     bool saved = false;
     switch (AList) {
@@ -236,6 +236,6 @@ bool KVEditUserList(TdmMain &ADm, TKVMessageService &AMessages, TKVUserList ALis
         break;
     }
     if (saved)
-        ADm.UserLists().Reload(ADm.ProgramFolder(), AList);
+        ADm.UserLists().Reload(ADm.ConfigFolder(), AList);
     return saved;
 }

@@ -105,11 +105,17 @@ public:
     // unit.
     using TKVMagnitudeReader = std::function<TKVMagnitude(int ARow)>;
     virtual TKVMagnitudeReader MagnitudeReader(int AColumn) const;
+    // The texts of the row that the filter looks into, separated by '\n'
+    // (see KVFilterPasses); by default the caption. A flat list folds them
+    // once per row and filters the folded texts: a flat book filters by
+    // this alone.
+    virtual QString FilterText(int ARow) const { return Caption(ARow); }
     // Whether the row passes the filter (normalised text); by default its
-    // caption is tested.
-    virtual bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const
+    // filter text is tested. A tree book may refuse a row whatever the
+    // filter (see IsTree).
+    virtual bool PassesFilter(int ARow, const QString &AFilter, TFilterType AType) const
     {
-        return KVFilterPasses(Caption(ARow), AFilterUpper, AType);
+        return KVFilterPasses(FilterText(ARow), AFilter, AType);
     }
     // The key of a row as the select dialog returns it.
     TKVSelectedItemDBData SelectedItem(int ARow) const;

@@ -11,16 +11,50 @@ QLocale KVBookLocale()
 
 QString KVNormalizeFilter(const QString &AText)
 {
-    return AText.trimmed().toUpper();
+    QString text = AText.trimmed();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return KVFoldFilter(text);
 }
 
-bool KVFilterPasses(const QString &AText, const QString &AFilterUpper, TFilterType AFilterType)
+void KVFoldFilterTo(QStringView AText, char16_t *AOut)
 {
-    if (AFilterUpper.isEmpty())
+    KVFoldCaseTo(AText, AOut);
+    const qsizetype size = AText.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (AOut[i] == u'\u0451')
+            AOut[i] = u'\u0435';
+    }
+}
+
+QString KVFoldFilter(QStringView AText)
+{
+    QString folded(AText.size(), Qt::Uninitialized);
+    KVFoldFilterTo(AText, reinterpret_cast<char16_t *>(folded.data()));
+    return folded;
+}
+
+bool KVFoldedFilterPasses(QStringView AFoldedText, QStringView AFoldedFilter, TFilterType AFilterType)
+{
+    if (AFoldedFilter.isEmpty())
         return true;
-    if (AFilterType == ftStarting)
-        return AText.startsWith(AFilterUpper, Qt::CaseInsensitive);
-    return AText.contains(AFilterUpper, Qt::CaseInsensitive);
+    if (AFilterType != ftStarting)
+        return AFoldedText.indexOf(AFoldedFilter) >= 0;
+    qsizetype start = 0;
+    for (;;) {
+        if (AFoldedText.sliced(start).startsWith(AFoldedFilter))
+            return true;
+        const qsizetype lineBreak = AFoldedText.indexOf(u'\n', start);
+        if (lineBreak < 0)
+            return false;
+        start = lineBreak + 1;
+    }
+}
+
+bool KVFilterPasses(QStringView AText, QStringView AFilter, TFilterType AFilterType)
+{
+    if (AFilter.isEmpty())
+        return true;
+    return KVFoldedFilterPasses(KVFoldFilter(AText), KVFoldFilter(AFilter), AFilterType);
 }
 
 qint64 KVCellInteger(const QString &ACell)

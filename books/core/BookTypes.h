@@ -96,12 +96,26 @@ enum TKVBookKeyKind : int {
 // whatever the machine's locale.
 QLocale KVBookLocale();
 
-// The filter text as stored by a list: trimmed and upper-cased.
+// The filter text as stored by a list: trimmed and folded for filtering
+// (KVFoldFilter); a line break inside reads as a space.
 QString KVNormalizeFilter(const QString &AText);
 
-// Whether AText passes the filter AFilterUpper (already normalised). An
-// empty filter passes everything.
-bool KVFilterPasses(const QString &AText, const QString &AFilterUpper, TFilterType AFilterType);
+// A text folded the way a filter compares: every character replaced by its
+// simple case folding, and "ё" by "е", so that "ЁМК", "Емк" and "ёмк" find
+// each other. KVFoldFilterTo writes the AText.size() code units of the
+// folded text to AOut.
+QString KVFoldFilter(QStringView AText);
+void KVFoldFilterTo(QStringView AText, char16_t *AOut);
+
+// Whether a row's filter text passes the filter. The filter text may hold
+// several texts separated by '\n' (a filter holds none): ftStarting passes
+// when one of them starts with the filter, ftContaining when one contains
+// it. An empty filter passes everything.
+// KVFilterPasses folds both texts itself (the filter may be given in any
+// case); KVFoldedFilterPasses takes both already folded and folds nothing,
+// for lists that keep their rows' folded texts.
+bool KVFilterPasses(QStringView AText, QStringView AFilter, TFilterType AFilterType);
+bool KVFoldedFilterPasses(QStringView AFoldedText, QStringView AFoldedFilter, TFilterType AFilterType);
 
 // What a cell sorts by under its column's kind, computed once per row so
 // that a sort compares ready keys instead of reading cells again: the text

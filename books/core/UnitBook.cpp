@@ -55,10 +55,10 @@ QString TKVUnitBookData::CopyNameText(int ARow) const
     return QStringLiteral("%1 [%2]").arg(unit->Prefix(), unit->Name());
 }
 
-bool TKVUnitBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const
+QString TKVUnitBookData::FilterText(int ARow) const
 {
     const TKVUnit *unit = FUnitList.Items(ARow);
-    return KVFilterPasses(unit->Prefix(), AFilterUpper, AType) || KVFilterPasses(unit->Name(), AFilterUpper, AType);
+    return unit->Prefix() + QLatin1Char('\n') + unit->Name();
 }
 
 QString TKVUnitBookData::CountSql() const

@@ -27,7 +27,7 @@ public:
     QString Cell(int ARow, int AColumn) const override;
     // "V [Volt]", or the prefix alone when the unit has no name.
     QString CopyNameText(int ARow) const override;
-    bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
+    QString FilterText(int ARow) const override;
 
     bool RemoveByKey(TKVPKey AKey) override { return FUnitList.DeleteByPKey(AKey); }
     void Clear() override { FUnitList.Clear(); }

@@ -113,11 +113,10 @@ QString TKVBaseParamBookData::CopyNameText(int ARow) const
     return QStringLiteral("%1 [%2]").arg(Caption(ARow), description);
 }
 
-bool TKVBaseParamBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const
+QString TKVBaseParamBookData::FilterText(int ARow) const
 {
     const TKVBaseParam *param = FBaseParamList.Items(ARow);
-    return KVFilterPasses(param->Name(), AFilterUpper, AType)
-           || KVFilterPasses(param->Description(), AFilterUpper, AType);
+    return param->Name() + QLatin1Char('\n') + param->Description();
 }
 
 void TKVBaseParamBookData::BindSelection(TKVQuery &AQuery) const

@@ -45,7 +45,7 @@ public:
     QString Cell(int ARow, int AColumn) const override;
     // The caption, followed by " [description]" when there is one.
     QString CopyNameText(int ARow) const override;
-    bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
+    QString FilterText(int ARow) const override;
 
     // The class name is read first; a class that is missing is reported
     // ("Object DBID:%d, ID:%d not found in DataBase") and the rows are read

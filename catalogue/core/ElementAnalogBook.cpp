@@ -114,11 +114,10 @@ QString TKVElementAnalogBookData::CopyNameText(int ARow) const
     return QStringLiteral("%1 - %2").arg(Caption(ARow), analogName);
 }
 
-bool TKVElementAnalogBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const
+QString TKVElementAnalogBookData::FilterText(int ARow) const
 {
     const TKVElementAnalog *analog = FElementAnalogList.Items(ARow);
-    return KVFilterPasses(analog->PrimaryElementTypeName(), AFilterUpper, AType)
-           || KVFilterPasses(analog->AnalogElementTypeName(), AFilterUpper, AType);
+    return analog->PrimaryElementTypeName() + QLatin1Char('\n') + analog->AnalogElementTypeName();
 }
 
 void TKVElementAnalogBookData::BindSelection(TKVQuery &AQuery) const

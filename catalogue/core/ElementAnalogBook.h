@@ -47,7 +47,7 @@ public:
     QString Cell(int ARow, int AColumn) const override;
     // The caption, followed by " - <analogue name>" when there is one.
     QString CopyNameText(int ARow) const override;
-    bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
+    QString FilterText(int ARow) const override;
 
     // The primary element type's name and class are read first; a missing
     // element type is reported ("Object DBID:%d, ID:%d not found in

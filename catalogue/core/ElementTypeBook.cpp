@@ -6,7 +6,10 @@
 #include "core/KVMessageService.h"
 #include "core/KVProgress.h"
 #include "core/dmMain.h"
+#include "model/CatalogueLists.h"
 #include "model/RecordHelpers.h"
+
+#include <QSet>
 
 #include <memory>
 
@@ -56,13 +59,22 @@ QString BaseParamCondition(int AFirst, int ALast)
     return terms.join(QStringLiteral(" OR "));
 }
 
-void BindBaseParamCondition(TKVQuery &AQuery, const TKVBaseParamList &AList, int AFirst, int ALast)
+quint32 KeyDBId(TKVPKey AKey)
+{
+    return quint32(AKey >> 32);
+}
+
+quint32 KeyId(TKVPKey AKey)
+{
+    return quint32(AKey & 0xffffffffu);
+}
+
+void BindBaseParamCondition(TKVQuery &AQuery, const std::vector<TKVPKey> &AKeys, int AFirst, int ALast)
 {
     for (int i = AFirst; i < ALast; ++i) {
-        const TKVBaseParam *param = AList.Items(i);
         const int n = i - AFirst + 1;
-        BindUInt(AQuery, QStringLiteral("VAR_BPDBID_%1").arg(n), param->DBId());
-        BindUInt(AQuery, QStringLiteral("VAR_BPID_%1").arg(n), param->Id());
+        BindUInt(AQuery, QStringLiteral("VAR_BPDBID_%1").arg(n), KeyDBId(AKeys[size_t(i)]));
+        BindUInt(AQuery, QStringLiteral("VAR_BPID_%1").arg(n), KeyId(AKeys[size_t(i)]));
     }
 }
 
@@ -340,9 +352,18 @@ QString TKVElementTypeBookData::ModeCondition(bool AQualified) const
         return KVSearchColumn(q + QStringLiteral("S_TYPENAME")) + like;
     case etsdmOnMarking:
         return KVSearchColumn(q + QStringLiteral("S_MARKING")) + like;
+    case etsdmOnParamSearch:
+        if (SearchesSubclasses() && !FSubclasses.empty()) {
+            QStringList classes{QStringLiteral("(%1CLASSDBID = :VAR_CLASSDBID AND %1CLASSID = :VAR_CLASSID)").arg(q)};
+            for (size_t i = 0; i < FSubclasses.size(); ++i)
+                classes << QStringLiteral("(%1CLASSDBID = :VAR_SUBCLASSDBID_%2 AND %1CLASSID = :VAR_SUBCLASSID_%2)")
+                               .arg(q)
+                               .arg(i + 1);
+            return QStringLiteral("(") + classes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        }
+        return QStringLiteral("%1CLASSDBID = :VAR_CLASSDBID AND %1CLASSID = :VAR_CLASSID").arg(q);
     case etsdmOnClass:
     case etsdmOnClassWithBaseParam:
-    case etsdmOnParamSearch:
         return QStringLiteral("%1CLASSDBID = :VAR_CLASSDBID AND %1CLASSID = :VAR_CLASSID").arg(q);
     case etsdmOnMaker:
         return QStringLiteral("%1MAKERDBID = :VAR_MAKERDBID AND %1MAKERID = :VAR_MAKERID").arg(q);
@@ -366,6 +387,12 @@ void TKVElementTypeBookData::BindSelection(TKVQuery &AQuery) const
     case etsdmOnParamSearch:
         BindUInt(AQuery, QStringLiteral("VAR_CLASSDBID"), BPClassDBId());
         BindUInt(AQuery, QStringLiteral("VAR_CLASSID"), BPClassId());
+        if (SearchesSubclasses()) {
+            for (size_t i = 0; i < FSubclasses.size(); ++i) {
+                BindUInt(AQuery, QStringLiteral("VAR_SUBCLASSDBID_%1").arg(i + 1), KeyDBId(FSubclasses[i]));
+                BindUInt(AQuery, QStringLiteral("VAR_SUBCLASSID_%1").arg(i + 1), KeyId(FSubclasses[i]));
+            }
+        }
         // Binds only what the query holds: the statement of one row (a
         // re-read) has no search in it.
         if (SearchesByStatement())
@@ -389,6 +416,82 @@ TKVParamSearchStatement &KVParamSearchStatement()
 bool TKVElementTypeBookData::SearchesByStatement() const
 {
     return FParamSearchList && !FParamSearchList->Empty() && FSearchStatement;
+}
+
+bool TKVElementTypeBookData::SearchesSubclasses() const
+{
+    return FParamSearchList && FParamSearchList->WithSubclasses();
+}
+
+void TKVElementTypeBookData::DropMissingCriteria()
+{
+    if (!FParamSearchList || !FBPList)
+        return;
+    TKVParamSearchList kept;
+    kept.Assign(FParamSearchList.get());
+    kept.Clear();
+    for (int i = 0; i < FParamSearchList->Count(); ++i) {
+        const TKVParamSearchData &data = FParamSearchList->Items(i);
+        if (FBPList->ItemByPKey(data.BaseParamDBId, data.BaseParamId))
+            kept.AddData(data);
+    }
+    if (kept.Count() != FParamSearchList->Count())
+        FParamSearchList->Assign(&kept);
+}
+
+void TKVElementTypeBookData::ReadSubclasses(TKVWork &AWork)
+{
+    FSubclasses.clear();
+    FAliases.clear();
+    FAliasKeys.clear();
+    // The descendants, found as the classes book finds them for a class
+    // that may not become its own descendant's child.
+    TKVClassList classes;
+    TKVQuery &tree = AWork.Query(QStringLiteral("SELECT DBID, ID, PARENTDBID, PARENTID FROM T_CLASS"));
+    for (tree.Open(); !tree.Eof(); tree.Next())
+        classes.AddData(tree.AsUInt(QStringLiteral("DBID")), tree.AsUInt(QStringLiteral("ID")),
+                        tree.AsUInt(QStringLiteral("PARENTDBID")), tree.AsUInt(QStringLiteral("PARENTID")), QString(),
+                        QString(), -1, QDateTime(), QDateTime(), QDateTime(), QString(), -1);
+    tree.Close();
+    classes.SetExcludeItemPKey(BPClassDBId(), BPClassId());
+    const std::vector<TKVPKey> &found = classes.ExcludeItemList();
+    if (found.size() > 1)
+        FSubclasses.assign(found.begin() + 1, found.end());
+    if (FSubclasses.empty() || !FBPList || FBPList->Empty())
+        return;
+
+    // The column of each UPID: the first base parameter that has it.
+    QHash<QString, TKVPKey> columns;
+    FBPList->ForEach([&columns](const TKVBaseParam &AParam) {
+        const QString upid = AParam.UPId().trimmed().toUpper();
+        if (!upid.isEmpty() && !columns.contains(upid))
+            columns.insert(upid, AParam.PKey());
+    });
+    if (columns.isEmpty())
+        return;
+    const QSet<TKVPKey> descendants(FSubclasses.begin(), FSubclasses.end());
+    TKVQuery &query = AWork.Query(QStringLiteral(
+        "SELECT TBP.DBID, TBP.ID, TBP.CLASSDBID, TBP.CLASSID, TBP.UNITDBID, TBP.UNITID, TBP.UPID, "
+        "TU.S_PREFIX AS UNITPREFIX FROM T_BASE_PARAM TBP LEFT JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND "
+        "TU.ID = TBP.UNITID WHERE TBP.UPID IS NOT NULL"));
+    for (query.Open(); !query.Eof(); query.Next()) {
+        const TKVPKey owner =
+            KVCatalogueKey(query.AsUInt(QStringLiteral("CLASSDBID")), query.AsUInt(QStringLiteral("CLASSID")));
+        if (!descendants.contains(owner))
+            continue;
+        const auto column = columns.constFind(query.AsString(QStringLiteral("UPID")).trimmed().toUpper());
+        if (column == columns.constEnd())
+            continue;
+        const TKVPKey key = KVCatalogueKey(query.AsUInt(QStringLiteral("DBID")), query.AsUInt(QStringLiteral("ID")));
+        TColumnAlias alias;
+        alias.Column = column.value();
+        alias.UnitDBId = query.AsUInt(QStringLiteral("UNITDBID"));
+        alias.UnitId = query.AsUInt(QStringLiteral("UNITID"));
+        alias.UnitPrefix = KVSmallName(query.AsString(QStringLiteral("UNITPREFIX")));
+        FAliases.insert(key, alias);
+        FAliasKeys.push_back(key);
+    }
+    query.Close();
 }
 
 QString TKVElementTypeBookData::SearchJoin() const
@@ -585,10 +688,17 @@ int TKVElementTypeBookData::ReadParamValues(TKVWork &AWork, IKVProgress *AProgre
     const bool one = AElementTypeId != 0;
     int attached = 0;
     int rows = 0;
-    const int blocks = (FBPList->Count() + KVBaseParamBlock - 1) / KVBaseParamBlock;
+    // The columns' base parameters, then those of descendants shown in them.
+    std::vector<TKVPKey> keys;
+    keys.reserve(size_t(FBPList->Count()) + FAliasKeys.size());
+    FBPList->ForEach([&keys](const TKVBaseParam &AParam) { keys.push_back(AParam.PKey()); });
+    if (SearchesSubclasses())
+        keys.insert(keys.end(), FAliasKeys.begin(), FAliasKeys.end());
+    const int count = int(keys.size());
+    const int blocks = (count + KVBaseParamBlock - 1) / KVBaseParamBlock;
     for (int block = 0; block < blocks; ++block) {
         const int first = block * KVBaseParamBlock;
-        const int last = qMin(first + KVBaseParamBlock, FBPList->Count());
+        const int last = qMin(first + KVBaseParamBlock, count);
         QString sql = Sql(KSelectParamValues);
         if (one)
             sql += QStringLiteral("TPR.ELEMENTTYPEDBID = :VAR_ELEMENTTYPEDBID AND TPR.ELEMENTTYPEID = "
@@ -597,7 +707,7 @@ int TKVElementTypeBookData::ReadParamValues(TKVWork &AWork, IKVProgress *AProgre
         else
             sql += BaseParamCondition(first, last);
         TKVQuery &query = AWork.Query(sql);
-        BindBaseParamCondition(query, *FBPList, first, last);
+        BindBaseParamCondition(query, keys, first, last);
         if (one) {
             BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEDBID"), AElementTypeDBId);
             BindUInt(query, QStringLiteral("VAR_ELEMENTTYPEID"), AElementTypeId);
@@ -632,19 +742,35 @@ int TKVElementTypeBookData::ReadParamValues(TKVWork &AWork, IKVProgress *AProgre
                 AProgress->ChangeProgress(rows);
             if (!record)
                 continue;
-            const quint32 unitDBId = query.AsUInt(fUnitDBId);
-            const quint32 unitId = query.AsUInt(fUnitId);
+            quint32 unitDBId = query.AsUInt(fUnitDBId);
+            quint32 unitId = query.AsUInt(fUnitId);
             const TKVPKey unit = KVCatalogueKey(unitDBId, unitId);
             if (unit != lastUnit) {
                 unitPrefix = unitId != 0 ? FUnitPrefixes.value(unit) : QString();
                 lastUnit = unit;
             }
+            quint32 bpDBId = query.AsUInt(fBPDBId);
+            quint32 bpId = query.AsUInt(fBPId);
+            QString valueUnitPrefix = unitPrefix;
+            if (!FAliases.isEmpty()) {
+                // A descendant's value goes under its column, in its own unit.
+                const auto alias = FAliases.constFind(KVCatalogueKey(bpDBId, bpId));
+                if (alias != FAliases.constEnd()) {
+                    bpDBId = KeyDBId(alias->Column);
+                    bpId = KeyId(alias->Column);
+                    if (unitId == 0 && alias->UnitId != 0) {
+                        unitDBId = alias->UnitDBId;
+                        unitId = alias->UnitId;
+                        valueUnitPrefix = alias->UnitPrefix;
+                    }
+                    lastUnit = 0;
+                }
+            }
             const bool usageMin = !query.IsNull(fMin);
             const bool usageType = !query.IsNull(fType);
             const bool usageMax = !query.IsNull(fMax);
             const bool usageBool = !query.IsNull(fBool);
-            record->AddParam(query.AsUInt(fDBId), query.AsUInt(fId), query.AsUInt(fBPDBId), query.AsUInt(fBPId),
-                             unitDBId, unitId, unitPrefix, query.AsDouble(fMin), query.AsDouble(fType),
+            record->AddParam(query.AsUInt(fDBId), query.AsUInt(fId), bpDBId, bpId, unitDBId, unitId, valueUnitPrefix, query.AsDouble(fMin), query.AsDouble(fType),
                              query.AsDouble(fMax), query.AsString(fStr), query.AsInt(fBool) > 0,
                              quint32(query.AsInt(fFlag)), usageMin, usageType, usageMax, usageBool);
             ++attached;
@@ -709,15 +835,25 @@ bool TKVElementTypeBookData::LoadData(TdmMain &ADm, IKVProgress &AProgress)
     const bool ok = ADm.MainWork().Read([&](TKVWork &AWork) {
         missing = !ReadCriterionName(AWork, &missingDBId, &missingId);
         FSearchStatement.reset();
-        if (FParamSearchList && !FParamSearchList->Empty() && KVParamSearchStatement().Prepare)
-            FSearchStatement = KVParamSearchStatement().Prepare(AWork, *FParamSearchList);
+        FSubclasses.clear();
+        FAliases.clear();
+        FAliasKeys.clear();
+        if (FParamSearchList) {
+            ReadBaseParams(AWork);
+            DropMissingCriteria();
+            if (SearchesSubclasses())
+                ReadSubclasses(AWork);
+            else if (!FParamSearchList->Empty() && KVParamSearchStatement().Prepare)
+                FSearchStatement = KVParamSearchStatement().Prepare(AWork, *FParamSearchList);
+        }
 
         // Outside the modes with a condition the count finds no rows.
         ReadRows(AWork, AProgress);
 
         if (!FBPList)
             return;
-        ReadBaseParams(AWork);
+        if (!FParamSearchList)
+            ReadBaseParams(AWork);
         if (FBPList->Empty() || FElementTypeList->Empty())
             return;
         ReadUnitPrefixes(AWork);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IKVProgress;
 class TKVQuery;
@@ -184,6 +185,14 @@ private:
     bool ModeHasCondition() const;
     // The parametric search with criteria, and a search statement to run.
     bool SearchesByStatement() const;
+    // The parametric search over the class and its descendants.
+    bool SearchesSubclasses() const;
+    // Reads the descendants of the class (FSubclasses) and the base
+    // parameters of theirs that stand for a column (FAliases).
+    void ReadSubclasses(TKVWork &AWork);
+    // Drops the criteria whose base parameter the last ReadBaseParams did
+    // not find.
+    void DropMissingCriteria();
     // The search statement joined to T_ELEMENT_TYPE TET (a FROM clause).
     QString SearchJoin() const;
     // The class whose base parameters make the columns: the list's class,
@@ -211,6 +220,19 @@ private:
     // search (null without criteria or without a statement supplied).
     std::shared_ptr<const IKVParamSearchStatement> FSearchStatement;
     bool FPrefixedValues = false;
+    // The descendants of the searched class, breadth first (subclass mode).
+    std::vector<TKVPKey> FSubclasses;
+    // A descendant's base parameter shown in a column: the column's base
+    // parameter, and the descendant's unit for values stored without one.
+    struct TColumnAlias
+    {
+        TKVPKey Column = 0;
+        quint32 UnitDBId = 0;
+        quint32 UnitId = 0;
+        QString UnitPrefix;
+    };
+    QHash<TKVPKey, TColumnAlias> FAliases;
+    std::vector<TKVPKey> FAliasKeys; // in reading order
 
     // The columns of the statement rows are stored from.
     struct TColumns

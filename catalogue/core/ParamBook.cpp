@@ -160,11 +160,10 @@ QString TKVParamBookData::CopyNameText(int ARow) const
     return QStringLiteral("%1 [%2]").arg(Caption(ARow), value);
 }
 
-bool TKVParamBookData::PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const
+QString TKVParamBookData::FilterText(int ARow) const
 {
     const TKVParam *param = FParamList.Items(ARow);
-    return KVFilterPasses(param->Name(), AFilterUpper, AType)
-           || KVFilterPasses(param->Description(), AFilterUpper, AType);
+    return param->Name() + QLatin1Char('\n') + param->Description();
 }
 
 int TKVParamBookData::RowImageList() const
@@ -442,4 +441,27 @@ bool KVInsertParam(TdmMain &ADm, TKVParam &ARecord)
             AQuery.SetDateTime(QStringLiteral("I_C_TIMESTAMP"), ARecord.CreateDateTime());
         },
         ARecord);
+}
+
+TKVPKey KVReadParamElementType(TdmMain &ADm, quint32 ADBId, quint32 AId)
+{
+    if (!ADm.GetDBConnected() || AId == 0)
+        return 0;
+    TKVPKey owner = 0;
+    const bool ok = ADm.MainWork().Run(
+        TKVWorkMode::ReadOnly,
+        [&](TKVWork &AWork) {
+            TKVQuery &query = AWork.Query(QStringLiteral(
+                "SELECT FIRST 1 SKIP 0 ELEMENTTYPEDBID, ELEMENTTYPEID FROM T_PARAM WHERE DBID = :VAR_DBID AND ID = "
+                ":VAR_ID"));
+            query.SetInt(QStringLiteral("VAR_DBID"), qint32(ADBId));
+            query.SetInt(QStringLiteral("VAR_ID"), qint32(AId));
+            query.Open();
+            if (!query.Eof())
+                owner = KVCatalogueKey(query.AsUInt(QStringLiteral("ELEMENTTYPEDBID")),
+                                       query.AsUInt(QStringLiteral("ELEMENTTYPEID")));
+            query.Close();
+        },
+        [](const EKVError &) {});
+    return ok ? owner : 0;
 }

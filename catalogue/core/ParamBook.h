@@ -50,7 +50,7 @@ public:
     TKVMagnitudeReader MagnitudeReader(int AColumn) const override;
     // The caption, followed by " [value]" when the value cell is not empty.
     QString CopyNameText(int ARow) const override;
-    bool PassesFilter(int ARow, const QString &AFilterUpper, TFilterType AType) const override;
+    QString FilterText(int ARow) const override;
     int RowImageList() const override;
     int RowImageIndex(int ARow) const override;
 
@@ -156,6 +156,11 @@ bool KVUpdateParam(TdmMain &ADm, const TKVParam &ARecord);
 // Inserts the parameter through INSERT_PARAM, under the same rules, and
 // gives it the returned key.
 bool KVInsertParam(TdmMain &ADm, TKVParam &ARecord);
+
+// The key (KVCatalogueKey) of the element type the stored parameter belongs
+// to; 0 when there is no such parameter, no connection or the read failed
+// (nothing is shown).
+TKVPKey KVReadParamElementType(TdmMain &ADm, quint32 ADBId, quint32 AId);
 
 namespace KVParamText {
 inline QString InvalidReference() { return QStringLiteral("Недопустимый базовый объект"); }

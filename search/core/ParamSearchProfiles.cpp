@@ -126,7 +126,7 @@ bool KVLoadPSProfile(TKVWork &AWork, quint32 AId, TKVPSProfile &AProfile)
     TKVQuery &items = AWork.Query(QStringLiteral(
         "SELECT TPSPI.ID, TPSPI.BASEPARAMDBID, TPSPI.BASEPARAMID, TPSPI.V_SEARCHTYPE, TPSPI.V_FLOAT1, "
         "TPSPI.V_FLOAT2, TPSPI.V_STRVAL, TPSPI.V_LOGICVAL, TPSPI.V_ANYVAL, TBP.S_NAME AS BASEPARAMNAME, "
-        "TU.S_PREFIX AS UNITPREFIX FROM T_PSP_ITEM TPSPI "
+        "TBP.ID AS BASEPARAMFOUND, TU.S_PREFIX AS UNITPREFIX FROM T_PSP_ITEM TPSPI "
         "LEFT JOIN T_BASE_PARAM TBP ON TBP.DBID = TPSPI.BASEPARAMDBID AND TBP.ID = TPSPI.BASEPARAMID "
         "LEFT JOIN T_UNIT TU ON TU.DBID = TBP.UNITDBID AND TU.ID = TBP.UNITID "
         "WHERE TPSPI.PSPID = :VAR_ID ORDER BY TPSPI.ID"));
@@ -145,6 +145,7 @@ bool KVLoadPSProfile(TKVWork &AWork, quint32 AId, TKVPSProfile &AProfile)
         data.SearchAnyVal = !items.IsNull(QStringLiteral("V_ANYVAL"));
         condition.BaseParamName = items.AsString(QStringLiteral("BASEPARAMNAME"));
         condition.UnitPrefix = items.AsString(QStringLiteral("UNITPREFIX"));
+        condition.BaseParamMissing = items.IsNull(QStringLiteral("BASEPARAMFOUND"));
         AProfile.Conditions.push_back(condition);
     }
     items.Close();
@@ -222,6 +223,13 @@ QString KVPSConditionCaption(const QString &ABaseParamName, const QString &AUnit
     return AUnitPrefix.isEmpty() ? ABaseParamName : QStringLiteral("%1 (%2)").arg(ABaseParamName, AUnitPrefix);
 }
 
+QString KVPSConditionCaption(const TKVPSCondition &ACondition)
+{
+    if (ACondition.BaseParamMissing)
+        return QStringLiteral("(параметр удален)");
+    return KVPSConditionCaption(ACondition.BaseParamName, ACondition.UnitPrefix);
+}
+
 QString KVReadBaseParamUnitSymbol(TKVWork &AWork, quint32 ABaseParamDBId, quint32 ABaseParamId)
 {
     TKVQuery &query = AWork.Query(QStringLiteral(
@@ -234,4 +242,18 @@ QString KVReadBaseParamUnitSymbol(TKVWork &AWork, quint32 ABaseParamDBId, quint3
     const QString symbol = query.Eof() ? QString() : query.AsString(QStringLiteral("UNITPREFIX"));
     query.Close();
     return symbol;
+}
+
+bool KVReadPSClassName(TKVWork &AWork, quint32 AClassDBId, quint32 AClassId, QString &AName)
+{
+    TKVQuery &query = AWork.Query(QStringLiteral(
+        "SELECT FIRST 1 SKIP 0 S_NAME FROM T_CLASS WHERE DBID = :VAR_CLASSDBID AND ID = :VAR_CLASSID"));
+    BindUInt(query, QStringLiteral("VAR_CLASSDBID"), AClassDBId);
+    BindUInt(query, QStringLiteral("VAR_CLASSID"), AClassId);
+    query.Open();
+    const bool found = !query.Eof();
+    if (found)
+        AName = query.AsString(QStringLiteral("S_NAME"));
+    query.Close();
+    return found;
 }

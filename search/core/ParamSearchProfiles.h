@@ -21,12 +21,14 @@ struct TKVPSProfileName
 
 // One condition as the dialog shows it: the criterion, and the base
 // parameter's name and unit prefix (read with a stored profile; empty for a
-// condition made in the dialog).
+// condition made in the dialog). BaseParamMissing: a stored condition whose
+// base parameter no longer exists; the search leaves it out.
 struct TKVPSCondition
 {
     TKVParamSearchData Data;
     QString BaseParamName;
     QString UnitPrefix;
+    bool BaseParamMissing = false;
 };
 
 struct TKVPSProfile
@@ -73,6 +75,11 @@ bool KVDeletePSProfile(TKVWork &AWork, quint32 AId);
 
 // "Параметр" column: the name, with "(prefix)" when a prefix is known.
 QString KVPSConditionCaption(const QString &ABaseParamName, const QString &AUnitPrefix);
+// The same for a row: "(параметр удален)" for a missing base parameter.
+QString KVPSConditionCaption(const TKVPSCondition &ACondition);
+
+// The name of a class into AName; false when there is no such class.
+bool KVReadPSClassName(TKVWork &AWork, quint32 AClassDBId, quint32 AClassId, QString &AName);
 
 // The unit symbol of a base parameter (empty without unit), for reading
 // typed values in that unit.

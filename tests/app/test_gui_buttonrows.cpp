@@ -54,8 +54,9 @@ class TestButtonRows : public QObject
                                                  TKVButtons(mbYes) | mbNo | mbCancel);
         if (AKind == QLatin1String("database information"))
             return std::make_unique<TfrmDBInfo>(*FBook->C.Dm);
+        // "Выбрать" is enabled while a row is selected.
         if (AKind == QLatin1String("select maker"))
-            return std::make_unique<TfrmSelectMaker>(FBook->Host, 0, 0);
+            return std::make_unique<TfrmSelectMaker>(FBook->Host, 1011, 1);
         qFatal("unknown dialog %s", qPrintable(AKind));
         return nullptr;
     }

@@ -333,7 +333,7 @@ private slots:
         QVERIFY(m.Window->Command(QStringLiteral("actAbout"))->isEnabled());
         TfrmAbout about(m.Window.get());
         QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-        QCOMPARE(about.size(), QSize(450, 200));
+        QCOMPARE(about.size(), QSize(450, 250));
         QCOMPARE(about.VersionLabel()->text(), QStringLiteral("Версия 0.2.4 Alpha"));
         QVERIFY(about.VersionLabel()->font().bold());
         QCOMPARE(about.VersionLabel()->palette().color(QPalette::WindowText), QColor(100, 100, 100));
@@ -342,6 +342,10 @@ private slots:
         QCOMPARE(about.WebLabel()->toolTip(), QStringLiteral("Посетить сайт"));
         QVERIFY(about.WebLabel()->text().contains(QStringLiteral("https://")));
         QVERIFY(!about.NoticeLabel()->text().isEmpty());
+        // The program folder set by the test counts as portable.
+        QVERIFY(about.FoldersLabel()->text().startsWith(QStringLiteral("Режим: переносной\n")));
+        QCOMPARE(about.FoldersLabel()->toolTip(),
+                 QStringLiteral("Режим: переносной\nНастройки: %1\nДанные: %1").arg(m.Window->DM().ConfigFolder()));
         about.show();
         Shot(&about, QStringLiteral("about.png"));
         about.VersionsButton()->click();

@@ -1,13 +1,16 @@
 // The program's console mode (kovrin --status) as a user runs it, from a
-// copy of the program in a folder of its own: the program folder is where
-// the options and the demonstration database go.
+// copy of the program in a folder of its own. Marked portable, the program
+// folder is where the options and the demonstration database go; unmarked,
+// the program is installed and they go to the user's XDG folders.
 
 #include "core/dmMain.h"
+#include "db/KVConnection.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtTest>
 
 namespace {
@@ -32,11 +35,88 @@ class TestStatusMode : public QObject
 private slots:
     void initTestCase()
     {
+        KVPrepareEmbeddedEngine();
         FFolder = KVTest::TempPath(QStringLiteral("program"), QString());
         QVERIFY(QDir().mkpath(FFolder));
         FProgram = QDir(FFolder).filePath(QStringLiteral("kovrin"));
         QVERIFY(QFile::copy(QStringLiteral(KOVRIN_PROGRAM), FProgram));
         QVERIFY(QFile::setPermissions(FProgram, QFile::permissions(QStringLiteral(KOVRIN_PROGRAM))));
+        QVERIFY(KVTest::WriteBytes(QDir(FFolder).filePath(QStringLiteral("portable")), QByteArray()));
+    }
+
+    // The first run of each mode makes the demonstration database and
+    // writes the options where the mode keeps them, and says where.
+    void theModeDecidesWhereFilesGo_data()
+    {
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("portable") << true;
+        QTest::newRow("installed") << false;
+    }
+    void theModeDecidesWhereFilesGo()
+    {
+        QFETCH(bool, portable);
+        const QString prefix = KVTest::NewFolder(QStringLiteral("prefix"));
+        const QString bin = QDir(prefix).filePath(QStringLiteral("bin"));
+        const QString shared = QDir(prefix).filePath(QStringLiteral("share/kovrin"));
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(shared));
+        QVERIFY(KVTest::WriteBytes(QDir(shared).filePath(QStringLiteral("pindesc.txt")), "VCC\n"));
+        const QString program = QDir(bin).filePath(QStringLiteral("kovrin"));
+        QVERIFY(QFile::copy(FProgram, program));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(FProgram)));
+        if (portable)
+            QVERIFY(KVTest::WriteBytes(QDir(bin).filePath(QStringLiteral("portable")), QByteArray()));
+        const QString home = KVTest::NewFolder(QStringLiteral("home"));
+        const QString config = QDir(home).filePath(QStringLiteral("config/kovrin"));
+        const QString data = QDir(home).filePath(QStringLiteral("data/kovrin"));
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(environment);
+        const TRun run = KVTest::RunToEnd(process, program, {QStringLiteral("--status")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+        QVERIFY(run.Out.startsWith(QStringLiteral("demo.fdb\n")));
+
+        const QString configFolder = portable ? bin : config;
+        const QString dataFolder = portable ? bin : data;
+        QVERIFY2(run.Out.contains(QStringLiteral("Режим: %1\nНастройки: %2/\nДанные: %3/\n")
+                                      .arg(portable ? QStringLiteral("переносной") : QStringLiteral("установленный"),
+                                           configFolder, dataFolder)),
+                 qPrintable(run.Out));
+        QVERIFY(QFileInfo::exists(QDir(configFolder).filePath(QStringLiteral("Kovrin.ini"))));
+        QVERIFY(QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("demo.fdb"))));
+        if (portable) {
+            QVERIFY(!QFileInfo::exists(QDir(home).filePath(QStringLiteral("config"))));
+            QVERIFY(!QFileInfo::exists(QDir(home).filePath(QStringLiteral("data"))));
+        } else {
+            // Seeded from the shipped lists; nothing beside the program.
+            QCOMPARE(KVTest::ReadBytes(QDir(config).filePath(QStringLiteral("pindesc.txt"))), QByteArray("VCC\n"));
+            QCOMPARE(KVTest::FolderEntries(bin), QStringList{QStringLiteral("kovrin")});
+        }
+    }
+
+    // A second start on a database an earlier run holds: told in Russian,
+    // and the earlier run's connection goes on.
+    void aDatabaseOpenElsewhereIsTold()
+    {
+        const QString file = KVTest::CreateDatabase(1011);
+        TKVConnection holder;
+        holder.Attach(file);
+        const TRun run = Run({QStringLiteral("--status"), file});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Err.contains(
+                     QStringLiteral("Файл базы данных уже открыт другой программой (возможно, в другом окне Kovrin)")),
+                 qPrintable(run.Err));
+        holder.Transaction().Start(true);
+        {
+            TKVQuery query(holder, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+            query.Open();
+            QVERIFY(query.Value(0).toInt() > 0);
+        }
+        holder.Transaction().Commit();
+        holder.Detach();
     }
 
     void unknownArgumentsAreRefused_data()

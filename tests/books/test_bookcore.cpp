@@ -125,6 +125,13 @@ private slots:
         QTest::newRow("empty filter") << "anything" << "   " << int(ftStarting) << true;
         QTest::newRow("cyrillic case") << "Резистор" << "рез" << int(ftStarting) << true;
         QTest::newRow("longer than text") << "ab" << "abc" << int(ftStarting) << false;
+        QTest::newRow("Ё typed as е") << "Ёмкость" << "емк" << int(ftStarting) << true;
+        QTest::newRow("е typed as Ё") << "Переменный" << "ПЕРЁМ" << int(ftContaining) << true;
+        QTest::newRow("ё in both") << "Счётчик" << "сЧЁТ" << int(ftContaining) << true;
+        QTest::newRow("second text starts") << "мкФ\nмикрофарад" << "микро" << int(ftStarting) << true;
+        QTest::newRow("second text contains") << "мкФ\nмикрофарад" << "фар" << int(ftContaining) << true;
+        QTest::newRow("no text starts") << "мкФ\nмикрофарад" << "фар" << int(ftStarting) << false;
+        QTest::newRow("not across texts") << "ab\ncd" << "b c" << int(ftContaining) << false;
     }
     void filter()
     {

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(frame->ShownCount(), Makers().size());
         frame->FilterEdit()->setText(text);
         QTest::keyClick(frame->FilterEdit(), Qt::Key_Return);
-        QCOMPARE(frame->FilterStr(), text.trimmed().toUpper());
+        QCOMPARE(frame->FilterStr(), KVFoldFilter(text.trimmed()));
         QCOMPARE(Captions(*frame), shown);
         QCOMPARE(frame->CountPanel()->text(),
                  shown.isEmpty() ? QStringLiteral("Нет записей ") : QStringLiteral("Записей %1 ").arg(shown.size()));
@@ -684,11 +684,14 @@ private slots:
         TfrmSelectMaker dialog(b.Host, 0, 0);
         QCOMPARE(dialog.size(), QSize(720, 330));
         dialog.reject();
-        // A stored select width below 500 is not applied.
+        // A stored select width below 500 is not applied: the dialog is as
+        // wide as its columns need.
         KVConnTest::Execute(b.File, {QStringLiteral("UPDATE CFG_LOCAL SET V_INTEGER = 450 WHERE OBJ_TYPE = 35 AND "
                                                     "S_PARAM = 'RBW'")});
         TfrmSelectMaker narrow(b.Host, 0, 0);
-        QCOMPARE(narrow.width(), 400);
+        QVERIFY(narrow.width() != 450);
+        QVERIFY(narrow.width() >= 400);
+        QCOMPARE(narrow.height(), 330);
         narrow.reject();
     }
 };

@@ -267,8 +267,11 @@ private slots:
         b.C.Dm->Options().LocalConfig = false;
         TfrmSelectUnit dialog(b.Host, 1011, 2);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Выбор единицы измерения"));
-        QCOMPARE(dialog.width(), 300);
         dialog.show();
+        // At least the book's width, and wide enough for every column.
+        QVERIFY(dialog.width() >= 300);
+        QTreeView *list = dialog.Frame()->ListView();
+        QVERIFY(list->header()->length() <= list->viewport()->width());
         QCOMPARE(dialog.Frame()->SelectedItemDBData().Id, 2u);
         dialog.Buttons()->AcceptButton()->click();
         QVERIFY(dialog.Result().Select);

@@ -380,7 +380,8 @@ private slots:
         TBook b;
         TfrmSelectBaseParam dialog(b.Host, 1011, 1, 1011, 2);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Выбор базового параметра"));
-        QCOMPARE(dialog.width(), 500);
+        // At least the book's width, wider when its columns need it.
+        QVERIFY(dialog.width() >= 500);
         QVERIFY(!dialog.Frame()->ToolBar()->isVisible());
         QVERIFY(!RewriteAction(dialog.Frame())->isEnabled());
         dialog.show();

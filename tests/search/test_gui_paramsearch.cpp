@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(dialog.ProfileBox()->currentIndex(), -1);
 
         f.Messages().QueueAnswer(mbYes);
-        dialog.SaveProfileClick();
+        dialog.SaveProfileAsClick();
         QCOMPARE(dialog.ProfileBox()->count(), 3);
         QCOMPARE(dialog.ProfileBox()->currentIndex(), 2);
         QCOMPARE(dialog.ProfileBox()->currentText(), QStringLiteral("Мой профиль"));
@@ -135,7 +135,7 @@ private slots:
             return ANames.size() == 3;
         };
         f.Messages().QueueAnswer(mbNo);
-        dialog.SaveProfileClick();
+        dialog.SaveProfileAsClick();
         QCOMPARE(dialog.ProfileBox()->currentIndex(), 1);
         dialog.ProfileBox()->setCurrentIndex(-1);
         dialog.ProfileBox()->setCurrentIndex(1);

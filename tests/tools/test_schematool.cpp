@@ -342,8 +342,9 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("open in another program") << QStringLiteral("held") << 5
-                                                 << QStringLiteral("Файл базы данных открыт другой программой");
+        QTest::newRow("open in another program")
+            << QStringLiteral("held") << 5
+            << QStringLiteral("Файл базы данных уже открыт другой программой (возможно, в другом окне Kovrin)");
         QTest::newRow("lock file beside it") << QStringLiteral("locked") << 4
                                              << QStringLiteral("Файл базы данных заблокирован");
         QTest::newRow("a link to a locked file") << QStringLiteral("link to locked") << 4
