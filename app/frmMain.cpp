@@ -486,9 +486,31 @@ QWidget *TfrmMain::OpenDebugConsole()
 
 // ---------------------------------------------------------------- child windows
 
+// The commands of a frame's system menu act in that frame only: as they
+// come, every frame's "Close" answers Ctrl+F4 and Ctrl+W in the whole main
+// window, so that with two windows open neither key does anything and
+// Ctrl+W never reaches the web search of the lists.
+void TfrmMain::KeepShortcutsInFrame(QMdiSubWindow *AFrame)
+{
+    QMenu *menu = AFrame->systemMenu();
+    if (!menu)
+        return;
+    const QKeySequence webSearch(Qt::CTRL | Qt::Key_W);
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.isEmpty())
+            continue;
+        keys.removeAll(webSearch);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+}
+
 QMdiSubWindow *TfrmMain::AddChildWindow(QWidget *AForm)
 {
     QMdiSubWindow *frame = FMdiArea->addSubWindow(AForm);
+    KeepShortcutsInFrame(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->installEventFilter(this);
     AForm->setAttribute(Qt::WA_DeleteOnClose);

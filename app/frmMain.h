@@ -266,6 +266,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // Confines the shortcuts of a frame's system menu to that frame.
+    static void KeepShortcutsInFrame(QMdiSubWindow *AFrame);
     // ConnectToFile; with APackageAllowed a file refused as of unknown type
     // is tried as an exchange package (OpenStartUpFile).
     bool ConnectToFile(const QString &AFileName, bool APackageAllowed);

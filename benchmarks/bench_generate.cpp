@@ -1,7 +1,8 @@
 // Writes a large synthetic catalogue into a new database in a temporary
 // folder and prints how long it took; then times a text search over the
-// element type names with UPCASE against the engine's own UPPER and against
-// UPCASE variants with longer parameters.
+// element type names with UPCASE against the engine's own UPPER, against
+// UPCASE variants with longer parameters and against the expression the
+// name and marking searches use.
 //
 //   bench_generate [element types, default 100000] [parameters per type, default 10]
 
@@ -10,6 +11,7 @@
 #include "schema/KVSchema.h"
 #include "schema/KVSchemaSql.h"
 #include "model/Errors.h"
+#include "model/RecordHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,6 +98,12 @@ int main(int argc, char *argv[])
                       .arg(time, 0, 'f', 1)
                       .arg(time / upper, 0, 'f', 2));
         }
+        // The searches of names and markings compare through this.
+        const double folded = TimeSearch(db, KVSearchColumn(QStringLiteral("S_TYPENAME")), &count);
+        Print(QStringLiteral("  %1 %2 ms  x%3")
+                  .arg(KVSearchColumn(QStringLiteral("S_TYPENAME")))
+                  .arg(folded, 0, 'f', 1)
+                  .arg(folded / upper, 0, 'f', 2));
         db.Transaction().Commit();
         db.Detach();
     } catch (const EKVError &e) {

@@ -1,4 +1,5 @@
 #include "books/frmBookEdit.h"
+#include "books/ChoiceTyping.h"
 
 #include "widgets/KVWindowRegistry.h"
 #include "core/KVMessageService.h"
@@ -159,6 +160,9 @@ void TfrmBookEdit::UpdateCaption()
 bool TfrmBookEdit::CheckData()
 {
     if (FReadOnly || DataBaseReadOnly())
+        return false;
+    // Text typed into a choice field is a record only once it took one.
+    if (!KVSettleChoiceTyping(this))
         return false;
     if (!CheckInputs())
         return false;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -158,6 +159,18 @@ QRect FieldArea(QWidget *AAnchor)
 
 } // namespace
 
+namespace {
+
+// The filter the next select dialog opens with (SetNextFilter).
+QString GNextSelectFilter;
+
+} // namespace
+
+void TfrmSelectBook::SetNextFilter(const QString &AFilter)
+{
+    GNextSelectFilter = AFilter;
+}
+
 QPoint KVPlaceBeside(const QRect &AField, const QSize &ASize, const QRect &AAvailable)
 {
     int x = qMin(AField.left(), AAvailable.right() + 1 - ASize.width());
@@ -211,6 +224,9 @@ TfrmSelectBook::TfrmSelectBook(T_frmBook *AFrame, quint32 ADBId, quint32 AId, QW
     if (FFrame->RBWinSizeStored() && FFrame->RBWinHeight() >= applied.height())
         size.setHeight(FFrame->RBWinHeight());
     resize(size.expandedTo(minimum));
+    const QString filter = std::exchange(GNextSelectFilter, QString());
+    if (!filter.isEmpty())
+        SetFilterText(filter);
 }
 
 void TfrmSelectBook::SetFilterText(const QString &AText)

@@ -87,6 +87,9 @@ public:
 
     // Runs the dialog modally and answers the chosen record.
     static TKVSelectedItemDBData Execute(T_frmBook *AFrame, quint32 ADBId, quint32 AId, QWidget *AParent);
+    // The filter the next select dialog made opens with (a text typed into
+    // a choice field); empty for none. The caller empties it again after.
+    static void SetNextFilter(const QString &AFilter);
 
     void done(int AResult) override;
     void setVisible(bool AVisible) override;

@@ -3,6 +3,8 @@
 #include "core/KVMessageService.h"
 #include "core/dmMain.h"
 #include "books/BookInputs.h"
+#include "books/ChoiceTyping.h"
+#include "books/core/UnitBook.h"
 #include "books/frmUnit.h"
 #include "catalogue/frmBaseParam.h"
 #include "model/CatalogueEnums.h"
@@ -75,6 +77,8 @@ TfrmBaseParamEdit::TfrmBaseParamEdit(TKVBookHost &AHost, quint32 AClassDBId, qui
     connect(FSelectValueTypeBox, &QComboBox::currentIndexChanged, this, &TfrmBaseParamEdit::InputChanged);
     connect(FUPIdEdit, &QLineEdit::textChanged, this, &TfrmBaseParamEdit::InputChanged);
     connect(FUPIdEdit, &QLineEdit::textEdited, this, &TfrmBaseParamEdit::UpperCaseUPId);
+    new TKVChoiceTyping(FUnitEdit, FUnitButton, AHost, [] { return std::make_unique<TKVUnitBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) { TakeUnit(AChosen); }, [this] { ChooseUnit(); });
     connect(FUnitButton, &QToolButton::clicked, this, &TfrmBaseParamEdit::ChooseUnit);
     resize(480, 260);
     setMinimumSize(380, 240);
@@ -154,16 +158,19 @@ void TfrmBaseParamEdit::SetUnit(quint32 AUnitDBId, quint32 AUnitId, const QStrin
 
 void TfrmBaseParamEdit::ChooseUnit()
 {
-    if (ReadOnly())
+    if (!ReadOnly())
+        TakeUnit(KVSelectUnit(Host(), FUnitDBId, FUnitId, this));
+}
+
+void TfrmBaseParamEdit::TakeUnit(const TKVSelectedItemDBData &AChosen)
+{
+    if (ReadOnly() || !AChosen.Select)
         return;
-    const TKVSelectedItemDBData chosen = KVSelectUnit(Host(), FUnitDBId, FUnitId, this);
-    if (!chosen.Select)
-        return;
-    SetUnit(chosen.DBId, chosen.Id, chosen.Name);
+    SetUnit(AChosen.DBId, AChosen.Id, AChosen.Name);
     InputChanged();
     // A record not stored yet will belong to the open database.
     const quint32 owner = Id() != 0 ? DBId() : Host().Dm().GetCurrentDBId();
-    if (!KVReferenceAllowed(owner, chosen.DBId))
+    if (!KVReferenceAllowed(owner, AChosen.DBId))
         Host().Messages().ShowMessage(KVBaseParamText::InvalidReference(), mtWarning, mbOK);
 }
 

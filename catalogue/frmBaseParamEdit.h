@@ -70,6 +70,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // Takes a chosen unit (the select dialog's or a typed one).
+    void TakeUnit(const TKVSelectedItemDBData &AChosen);
     void SetUnit(quint32 AUnitDBId, quint32 AUnitId, const QString &APrefix);
     void UpperCaseUPId(const QString &AText);
 

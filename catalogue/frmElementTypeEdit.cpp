@@ -1,12 +1,14 @@
 #include "catalogue/frmElementTypeEdit.h"
 
 #include "books/BookInputs.h"
+#include "books/ChoiceTyping.h"
 #include "books/PictureArea.h"
 #include "books/ShellOpen.h"
 #include "books/core/CaseBook.h"
 #include "books/core/MakerBook.h"
 #include "books/frmCase.h"
 #include "books/frmMaker.h"
+#include "catalogue/core/ClassBook.h"
 #include "catalogue/core/ElementTypeBook.h"
 #include "catalogue/frmClass.h"
 #include "core/KVMessageService.h"
@@ -127,6 +129,12 @@ TfrmElementTypeEdit::TfrmElementTypeEdit(TKVBookHost &AHost, const TKVElementTyp
     connect(FMarkingEdit, &QLineEdit::textChanged, this, &TfrmElementTypeEdit::InputChanged);
     connect(FDescriptionEdit, &QPlainTextEdit::textChanged, this, &TfrmElementTypeEdit::InputChanged);
     connect(FDataSheetEdit, &QLineEdit::textChanged, this, &TfrmElementTypeEdit::InputChanged);
+    new TKVChoiceTyping(FClassEdit, FChooseClassButton, AHost, [] { return std::make_unique<TKVClassBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) { TakeClass(AChosen); }, [this] { ChooseClass(); });
+    new TKVChoiceTyping(FCaseEdit, FChooseCaseButton, AHost, [] { return std::make_unique<TKVCaseBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) { TakeCase(AChosen); }, [this] { ChooseCase(); });
+    new TKVChoiceTyping(FMakerEdit, FChooseMakerButton, AHost, [] { return std::make_unique<TKVMakerBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) { TakeMaker(AChosen); }, [this] { ChooseMaker(); });
     connect(FChooseClassButton, &QToolButton::clicked, this, &TfrmElementTypeEdit::ChooseClass);
     connect(FChooseCaseButton, &QToolButton::clicked, this, &TfrmElementTypeEdit::ChooseCase);
     connect(FChooseMakerButton, &QToolButton::clicked, this, &TfrmElementTypeEdit::ChooseMaker);
@@ -294,41 +302,50 @@ void TfrmElementTypeEdit::CheckReference(quint32 ADBId)
 
 void TfrmElementTypeEdit::ChooseClass()
 {
-    if (ReadOnly())
-        return;
-    const TKVSelectedItemDBData chosen = KVSelectClass(Host(), ETClassDBId(), ETClassId(), 0, 0, this);
-    if (!chosen.Select)
-        return;
-    FElementType->UpdateClassData(chosen.DBId, chosen.Id, chosen.Name);
-    ShowReferences();
-    InputChanged();
-    CheckReference(chosen.DBId);
+    if (!ReadOnly())
+        TakeClass(KVSelectClass(Host(), ETClassDBId(), ETClassId(), 0, 0, this));
 }
 
 void TfrmElementTypeEdit::ChooseCase()
 {
-    if (ReadOnly())
-        return;
-    const TKVSelectedItemDBData chosen = KVSelectCase(Host(), CaseDBId(), CaseId(), this);
-    if (!chosen.Select)
-        return;
-    FElementType->UpdateCaseData(chosen.DBId, chosen.Id, chosen.Name);
-    ShowReferences();
-    InputChanged();
-    CheckReference(chosen.DBId);
+    if (!ReadOnly())
+        TakeCase(KVSelectCase(Host(), CaseDBId(), CaseId(), this));
 }
 
 void TfrmElementTypeEdit::ChooseMaker()
 {
-    if (ReadOnly())
+    if (!ReadOnly())
+        TakeMaker(KVSelectMaker(Host(), MakerDBId(), MakerId(), this));
+}
+
+void TfrmElementTypeEdit::TakeClass(const TKVSelectedItemDBData &AChosen)
+{
+    if (ReadOnly() || !AChosen.Select)
         return;
-    const TKVSelectedItemDBData chosen = KVSelectMaker(Host(), MakerDBId(), MakerId(), this);
-    if (!chosen.Select)
-        return;
-    FElementType->UpdateMakerData(chosen.DBId, chosen.Id, chosen.Name);
+    FElementType->UpdateClassData(AChosen.DBId, AChosen.Id, AChosen.Name);
     ShowReferences();
     InputChanged();
-    CheckReference(chosen.DBId);
+    CheckReference(AChosen.DBId);
+}
+
+void TfrmElementTypeEdit::TakeCase(const TKVSelectedItemDBData &AChosen)
+{
+    if (ReadOnly() || !AChosen.Select)
+        return;
+    FElementType->UpdateCaseData(AChosen.DBId, AChosen.Id, AChosen.Name);
+    ShowReferences();
+    InputChanged();
+    CheckReference(AChosen.DBId);
+}
+
+void TfrmElementTypeEdit::TakeMaker(const TKVSelectedItemDBData &AChosen)
+{
+    if (ReadOnly() || !AChosen.Select)
+        return;
+    FElementType->UpdateMakerData(AChosen.DBId, AChosen.Id, AChosen.Name);
+    ShowReferences();
+    InputChanged();
+    CheckReference(AChosen.DBId);
 }
 
 void TfrmElementTypeEdit::ClearClass()

@@ -115,6 +115,10 @@ private:
     void ShowReferences();
     // Warns when the element type may not refer to a record of ADBId.
     void CheckReference(quint32 ADBId);
+    // Takes a chosen class, case or maker (a select dialog's or a typed one).
+    void TakeClass(const TKVSelectedItemDBData &AChosen);
+    void TakeCase(const TKVSelectedItemDBData &AChosen);
+    void TakeMaker(const TKVSelectedItemDBData &AChosen);
     void UpdateViewAction();
     void FitHeight();
 

@@ -1,6 +1,8 @@
 #include "catalogue/frmParamEdit.h"
 
 #include "books/BookInputs.h"
+#include "books/ChoiceTyping.h"
+#include "books/core/UnitBook.h"
 #include "books/frmUnit.h"
 #include "catalogue/SiValueEdit.h"
 #include "catalogue/frmBaseParam.h"
@@ -180,6 +182,8 @@ TfrmParamEdit::TfrmParamEdit(TKVBookHost &AHost, std::unique_ptr<TKVParam> ATemp
     }
     connect(FBoolBox, &QComboBox::currentIndexChanged, this, &TfrmParamEdit::InputChanged);
     connect(FUPIdEdit, &QLineEdit::textEdited, this, &TfrmParamEdit::UpperCaseUPId);
+    new TKVChoiceTyping(FUnitEdit, FUnitButton, AHost, [] { return std::make_unique<TKVUnitBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) { TakeUnit(AChosen); }, [this] { ChooseUnit(); });
     connect(FUnitButton, &QToolButton::clicked, this, &TfrmParamEdit::ChooseUnit);
     connect(FBaseParamButton, &QToolButton::clicked, this, &TfrmParamEdit::ChooseBaseParam);
     CreateExtraMenu();
@@ -396,14 +400,17 @@ void TfrmParamEdit::CheckReference(quint32 AReferencedDBId)
 
 void TfrmParamEdit::ChooseUnit()
 {
-    if (ReadOnly())
+    if (!ReadOnly())
+        TakeUnit(KVSelectUnit(Host(), FUnitDBId, FUnitId, this));
+}
+
+void TfrmParamEdit::TakeUnit(const TKVSelectedItemDBData &AChosen)
+{
+    if (ReadOnly() || !AChosen.Select)
         return;
-    const TKVSelectedItemDBData chosen = KVSelectUnit(Host(), FUnitDBId, FUnitId, this);
-    if (!chosen.Select)
-        return;
-    SetUnit(chosen.DBId, chosen.Id, chosen.Name);
+    SetUnit(AChosen.DBId, AChosen.Id, AChosen.Name);
     InputChanged();
-    CheckReference(chosen.DBId);
+    CheckReference(AChosen.DBId);
 }
 
 void TfrmParamEdit::ClearUnit()

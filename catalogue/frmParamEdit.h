@@ -129,6 +129,8 @@ private:
     void SetUnit(quint32 AUnitDBId, quint32 AUnitId, const QString &APrefix);
     void ShowBaseParam(quint32 ADBId, quint32 AId, const QString &AName);
     void CheckReference(quint32 AReferencedDBId);
+    // Takes a chosen unit (the select dialog's or a typed one).
+    void TakeUnit(const TKVSelectedItemDBData &AChosen);
     void UpperCaseUPId(const QString &AText);
     // Reads a value input that is checked or holds text; false (the reason
     // shown, the input focused) when it does not read as a number.

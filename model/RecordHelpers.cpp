@@ -113,6 +113,36 @@ QString KVLikePattern(const QString &AText)
     return result;
 }
 
+bool KVSearchIsPattern(const QString &AText)
+{
+    for (const QChar c : AText) {
+        if (c == u'*' || c == u'?' || c == u'%' || c == u'_')
+            return true;
+    }
+    return false;
+}
+
+QString KVSearchPattern(const QString &AText)
+{
+    QString pattern = KVLikePattern(AText);
+    if (!KVSearchIsPattern(AText))
+        pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    return pattern.toUpper().replace(u'Ё', u'Е');
+}
+
+QString KVSearchColumn(const QString &AColumn)
+{
+    return QStringLiteral("REPLACE(UPCASE(%1), 'Ё', 'Е')").arg(AColumn);
+}
+
+QString KVSearchCaption(const QString &AText, bool AMarking)
+{
+    const QString text = QStringLiteral("\" %1 \"").arg(AText);
+    if (KVSearchIsPattern(AText))
+        return AMarking ? text + QStringLiteral(" (Маркировка)") : text;
+    return text + (AMarking ? QStringLiteral(" (Маркировка содержит)") : QStringLiteral(" (содержит)"));
+}
+
 QString KVFirstLine(const QString &AText)
 {
     for (int i = 0; i < AText.size(); ++i) {

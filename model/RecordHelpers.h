@@ -45,6 +45,20 @@ inline constexpr QChar KVLikeEscapeSymbol = u'/';
 // run, "\?" and "\*" stand for themselves; "_", "%" and "/" are literal. The
 // caller upper-cases the result.
 QString KVLikePattern(const QString &AText);
+// Whether a search text is a pattern: it holds "*", "?", "%" or "_". Any
+// other text is looked for anywhere in the value.
+bool KVSearchIsPattern(const QString &AText);
+// The pattern a search of names or markings binds as VAR_FINDSTR: a pattern
+// text by KVLikePattern, any other text wrapped in "%" (found anywhere);
+// upper-cased, with Ё read as Е. It is compared with KVSearchColumn.
+QString KVSearchPattern(const QString &AText);
+// The SQL expression a column is searched through, matching KVSearchPattern:
+// "REPLACE(UPCASE(column), 'Ё', 'Е')".
+QString KVSearchColumn(const QString &AColumn);
+// What a search of names (AMarking false) or markings looked for, for the
+// caption of its list: "\" text \"", with " (Маркировка)" for markings, and
+// "содержит" where the text was found anywhere in the value.
+QString KVSearchCaption(const QString &AText, bool AMarking);
 
 // The text up to its first line break followed by "...", or the whole text
 // when it has none.

@@ -25,6 +25,7 @@ TfrmFind::TfrmFind(TKVFindKind AKind, QStringList &AHotItems, QWidget *AParent, 
     FFindBox->setMinimumWidth(500);
 
     auto *hint = new QLabel(QStringLiteral(
+        "Текст без служебных символов ищется в любом месте строки, без учета регистра. "
         "Для поиска по шаблону используйте служебные символы: [ ? ] - любой символ, [ * ] - последовательность "
         "любых символов. Для экранирования служебного символа используйте обратный слеш [ \\ ]"), this);
     hint->setWordWrap(true);

@@ -1,6 +1,9 @@
 #include "stock/frmElementAvailEdit.h"
 
 #include "books/BookInputs.h"
+#include "books/ChoiceTyping.h"
+#include "books/core/UnitBook.h"
+#include "catalogue/core/ClassBook.h"
 #include "books/frmUnit.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/SiValueEdit.h"
@@ -62,6 +65,26 @@ TfrmElementAvailEdit::TfrmElementAvailEdit(TKVBookHost &AHost, quint32 AElementT
     FNominalUnitButton = nominalUnitField.Button;
     FStorageEdit = storageField.Edit;
     FStorageButton = storageField.Button;
+    const auto typing = [this, &AHost](QLineEdit *AEdit, QToolButton *AButton, TKVChoiceTyping::TBook ABook,
+                                       std::function<void(const TKVSelectedItemDBData &)> ATake,
+                                       std::function<void()> AChoose) {
+        new TKVChoiceTyping(AEdit, AButton, AHost, std::move(ABook), [this, ATake](const TKVSelectedItemDBData &AChosen) {
+            if (!ReadOnly() && AChosen.Select && AChosen.Id != 0)
+                ATake(AChosen);
+        }, std::move(AChoose));
+    };
+    typing(FClassEdit, FClassButton, [] { return std::make_unique<TKVClassBookData>(); },
+           [this](const TKVSelectedItemDBData &AChosen) { SetClass(AChosen.DBId, AChosen.Id, AChosen.Name); },
+           [this] { ChooseClass(); });
+    typing(FCountUnitEdit, FCountUnitButton, [] { return std::make_unique<TKVUnitBookData>(); },
+           [this](const TKVSelectedItemDBData &AChosen) { SetCountUnit(AChosen.DBId, AChosen.Id, AChosen.Name); },
+           [this] { ChooseCountUnit(); });
+    typing(FNominalUnitEdit, FNominalUnitButton, [] { return std::make_unique<TKVUnitBookData>(); },
+           [this](const TKVSelectedItemDBData &AChosen) { SetNominalUnit(AChosen.DBId, AChosen.Id, AChosen.Name); },
+           [this] { ChooseNominalUnit(); });
+    typing(FStorageEdit, FStorageButton, [] { return std::make_unique<TKVStorageBookData>(); },
+           [this](const TKVSelectedItemDBData &AChosen) { SetStorage(AChosen.Id, AChosen.Name); },
+           [this] { ChooseStorage(); });
 
     FNameEdit = new QLineEdit(this);
     FNameEdit->setObjectName(QStringLiteral("NameEdit"));

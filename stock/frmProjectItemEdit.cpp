@@ -1,6 +1,8 @@
 #include "stock/frmProjectItemEdit.h"
 
 #include "books/BookInputs.h"
+#include "books/ChoiceTyping.h"
+#include "catalogue/core/ClassBook.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/SiValueEdit.h"
 #include "catalogue/core/ElementTypeBook.h"
@@ -47,6 +49,11 @@ TfrmProjectItemEdit::TfrmProjectItemEdit(TKVBookHost &AHost, quint32 AProjectId,
     FElementAvailField = KVMakePickField(
         this, QStringLiteral("ElementAvail"), QStringLiteral("элемент в наличии"), [this] { ChooseElementAvail(); },
         [this] { ClearElementAvail(); });
+    new TKVChoiceTyping(FClassField.Edit, FClassField.Button, AHost, [] { return std::make_unique<TKVClassBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) {
+                            if (AChosen.Select)
+                                TakeClass(AChosen.DBId, AChosen.Id, AChosen.Name);
+                        }, [this] { ChooseClass(); });
     FProjectEdit->setObjectName(QStringLiteral("ProjectEdit"));
     FProjectEdit->setReadOnly(true);
     FProjectEdit->setFocusPolicy(Qt::ClickFocus);

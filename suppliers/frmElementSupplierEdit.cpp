@@ -1,6 +1,9 @@
 #include "suppliers/frmElementSupplierEdit.h"
 
 #include "books/BookInputs.h"
+#include "books/ChoiceTyping.h"
+#include "catalogue/core/ClassBook.h"
+#include "suppliers/core/SupplierBook.h"
 #include "catalogue/CatalogueServices.h"
 #include "catalogue/SiValueEdit.h"
 #include "catalogue/core/ElementTypeBook.h"
@@ -56,6 +59,16 @@ TfrmElementSupplierEdit::TfrmElementSupplierEdit(TKVBookHost &AHost, quint32 AEl
     FTypeButton = typeField.Button;
     FSupplierEdit = supplierField.Edit;
     FSupplierButton = supplierField.Button;
+    new TKVChoiceTyping(FClassEdit, FClassButton, AHost, [] { return std::make_unique<TKVClassBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) {
+                            if (!ReadOnly() && TypePickable() && AChosen.Select && AChosen.Id != 0)
+                                SetClass(AChosen.DBId, AChosen.Id, AChosen.Name);
+                        }, [this] { ChooseClass(); });
+    new TKVChoiceTyping(FSupplierEdit, FSupplierButton, AHost, [] { return std::make_unique<TKVSupplierBookData>(); },
+                        [this](const TKVSelectedItemDBData &AChosen) {
+                            if (!ReadOnly() && AChosen.Select && AChosen.Id != 0)
+                                SetSupplier(AChosen.Id, AChosen.Name);
+                        }, [this] { ChooseSupplier(); });
 
     FPriceCheck = new QCheckBox(QStringLiteral("Указать цену"), this);
     FPriceCheck->setObjectName(QStringLiteral("PriceCheck"));

@@ -169,7 +169,7 @@ std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnTypeName
 {
     std::unique_ptr<TKVElementTypeBookData> data(
         new TKVElementTypeBookData(TKVElementTypeList::CreateOnTypeName(ATypeNameStr)));
-    data->FtmpSQLPatternStr = KVLikePattern(ATypeNameStr).toUpper();
+    data->FtmpSQLPatternStr = KVSearchPattern(ATypeNameStr);
     return data;
 }
 
@@ -177,7 +177,7 @@ std::unique_ptr<TKVElementTypeBookData> TKVElementTypeBookData::CreateOnMarking(
 {
     std::unique_ptr<TKVElementTypeBookData> data(
         new TKVElementTypeBookData(TKVElementTypeList::CreateOnMarking(AMarkingStr)));
-    data->FtmpSQLPatternStr = KVLikePattern(AMarkingStr).toUpper();
+    data->FtmpSQLPatternStr = KVSearchPattern(AMarkingStr);
     return data;
 }
 
@@ -216,9 +216,9 @@ QString TKVElementTypeBookData::WindowCaption() const
     const QString types = QStringLiteral("Типы элементов");
     switch (ListSelectDataMode()) {
     case etsdmOnElementTypeName:
-        return QStringLiteral("\" %1 \" - %2").arg(ElementTypeNameStr(), types);
+        return QStringLiteral("%1 - %2").arg(KVSearchCaption(ElementTypeNameStr(), false), types);
     case etsdmOnMarking:
-        return QStringLiteral("\" %1 \" (Маркировка) - %2").arg(ElementMarkingStr(), types);
+        return QStringLiteral("%1 - %2").arg(KVSearchCaption(ElementMarkingStr(), true), types);
     case etsdmOnClass:
     case etsdmOnClassWithBaseParam:
         return QStringLiteral("%1 - %2").arg(ETClassName(), types);
@@ -351,9 +351,9 @@ QString TKVElementTypeBookData::ModeCondition(bool AQualified) const
     const QString like = QStringLiteral(" LIKE CAST(:VAR_FINDSTR AS VARCHAR(1024)) ESCAPE :VAR_ESCAPESYMBOL");
     switch (ListSelectDataMode()) {
     case etsdmOnElementTypeName:
-        return QStringLiteral("UPCASE(%1S_TYPENAME)").arg(q) + like;
+        return KVSearchColumn(q + QStringLiteral("S_TYPENAME")) + like;
     case etsdmOnMarking:
-        return QStringLiteral("UPCASE(%1S_MARKING)").arg(q) + like;
+        return KVSearchColumn(q + QStringLiteral("S_MARKING")) + like;
     case etsdmOnParamSearch:
         if (SearchesSubclasses() && !FSubclasses.empty()) {
             QStringList classes{QStringLiteral("(%1CLASSDBID = :VAR_CLASSDBID AND %1CLASSID = :VAR_CLASSID)").arg(q)};

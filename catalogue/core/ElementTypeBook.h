@@ -59,9 +59,10 @@ TKVParamSearchStatement &KVParamSearchStatement();
 // option PrefixedValues (taken at every load) the cells show their values
 // with prefixes (KVBaseParamCell).
 //
-// The name and marking modes compare the upper-cased search pattern
-// (KVLikePattern) with "LIKE :VAR_FINDSTR ESCAPE :VAR_ESCAPESYMBOL"; no
-// wildcard is added, so a text without wildcards finds the whole value only.
+// The name and marking modes compare the search pattern (KVSearchPattern)
+// with the column through KVSearchColumn, "LIKE :VAR_FINDSTR ESCAPE
+// :VAR_ESCAPESYMBOL": a text with wildcards is a pattern of the whole value,
+// any other text is found anywhere in it; letter case aside, Ё as Е.
 // The parameter values of the base parameter modes are read with one
 // statement per block of base parameters (their keys bound), never one per
 // element type, and attached to the records by key.

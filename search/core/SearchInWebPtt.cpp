@@ -2,6 +2,8 @@
 
 #include "core/IniFile.h"
 
+#include <QUrl>
+
 void TKVSearchInWebPttList::LoadFromINIFile(const QString &AFileName)
 {
     Clear();
@@ -39,9 +41,18 @@ QString TKVSearchInWebPttList::GetUrlByIndex(int AIndex, const QString &AName) c
     if (AIndex < 0 || AIndex >= Count())
         return QString();
     QString url = FItems[size_t(AIndex)].siwPattern;
+    // The name stands in a query value: everything but the unreserved
+    // characters is percent-encoded, so "&", "#", "+", "%" and spaces reach
+    // the site as part of the name instead of cutting or splitting it.
+    const QString value = QString::fromLatin1(QUrl::toPercentEncoding(AName));
     const QString placeholder = QStringLiteral("%NAME%");
-    const int at = url.indexOf(placeholder, 0, Qt::CaseInsensitive);
+    int at = url.indexOf(placeholder, 0, Qt::CaseInsensitive);
+    int length = int(placeholder.size());
+    if (at < 0) {
+        at = url.indexOf(QLatin1String("%s"));
+        length = 2;
+    }
     if (at >= 0)
-        url.replace(at, placeholder.size(), AName);
+        url.replace(at, length, value);
     return url;
 }

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-// One named web address pattern; the address holds the placeholder %NAME%.
+// One named web address pattern; the address holds the placeholder %NAME%
+// (or %s).
 struct TKVSearchInWebPtt
 {
     QString siwName;    // at most 64 characters
@@ -29,8 +30,9 @@ public:
     // The names joined by CR LF, in list order.
     QString GetTextList() const;
     QStringList Names() const;
-    // The pattern at AIndex with its first %NAME% (any letter case) replaced
-    // by AName as it is; empty for an index outside the list.
+    // The pattern at AIndex with its first %NAME% (any letter case), or when
+    // it has none its first %s, replaced by AName percent-encoded as a query
+    // value; empty for an index outside the list.
     QString GetUrlByIndex(int AIndex, const QString &AName) const;
 
     void First() { FPosition = 0; }

@@ -72,9 +72,9 @@ TKVElementAvailBookData::TKVElementAvailBookData(std::unique_ptr<TKVElementAvail
     : FList(std::move(AList))
 {
     if (ListSelectDataMode() == easdmOnElementTypeName)
-        FtmpSQLPatternStr = KVLikePattern(ElementTypeNameStr()).toUpper();
+        FtmpSQLPatternStr = KVSearchPattern(ElementTypeNameStr());
     else if (ListSelectDataMode() == easdmOnMarking)
-        FtmpSQLPatternStr = KVLikePattern(ElementTypeMarkingStr()).toUpper();
+        FtmpSQLPatternStr = KVSearchPattern(ElementTypeMarkingStr());
 }
 
 std::unique_ptr<TKVElementAvailBookData> TKVElementAvailBookData::Create()
@@ -170,9 +170,9 @@ QString TKVElementAvailBookData::WindowCaption() const
     case easdmOnElementType:
         return QStringLiteral("%1 (Тип элемента) - %2").arg(ElementTypeName(), stock);
     case easdmOnElementTypeName:
-        return QStringLiteral("\" %1 \" - %2").arg(ElementTypeNameStr(), stock);
+        return QStringLiteral("%1 - %2").arg(KVSearchCaption(ElementTypeNameStr(), false), stock);
     case easdmOnMarking:
-        return QStringLiteral("\" %1 \" (Маркировка) - %2").arg(ElementTypeMarkingStr(), stock);
+        return QStringLiteral("%1 - %2").arg(KVSearchCaption(ElementTypeMarkingStr(), true), stock);
     case easdmOnNominal:
         return QStringLiteral("%1 (Номинал) - %2").arg(GetSubTitleForSearchNominal(), stock);
     case easdmOnRevDate:
@@ -313,11 +313,11 @@ QString TKVElementAvailBookData::ViewCondition() const
     case easdmAll:
         return QString();
     case easdmOnElementTypeName:
-        return QStringLiteral("((UPCASE(TET.S_TYPENAME)") + like + QStringLiteral(" OR (UPCASE(TEA.S_TYPENAME)")
-               + like + QLatin1Char(')');
+        return QStringLiteral("((") + KVSearchColumn(QStringLiteral("TET.S_TYPENAME")) + like + QStringLiteral(" OR (")
+               + KVSearchColumn(QStringLiteral("TEA.S_TYPENAME")) + like + QLatin1Char(')');
     case easdmOnMarking:
-        return QStringLiteral("((UPCASE(TET.S_MARKING)") + like + QStringLiteral(" OR (UPCASE(TEA.S_MARKING)") + like
-               + QLatin1Char(')');
+        return QStringLiteral("((") + KVSearchColumn(QStringLiteral("TET.S_MARKING")) + like + QStringLiteral(" OR (")
+               + KVSearchColumn(QStringLiteral("TEA.S_MARKING")) + like + QLatin1Char(')');
     case easdmOnStorage:
         return QStringLiteral("(TEA.STORAGEID = :VAR_STORAGEID)");
     case easdmOnElementType:
@@ -417,15 +417,15 @@ QString TKVElementAvailBookData::PatternParts(const QString &AHead, bool ARowSta
     const QString bound = AHead
                           + QStringLiteral(" FROM T_ELEMENT_TYPE TETM JOIN T_ELEMENT_AVAIL TEA ON "
                                            "TEA.ELEMENTTYPEDBID = TETM.DBID + 0 AND TEA.ELEMENTTYPEID = TETM.ID + 0")
-                          + rest + QStringLiteral(" WHERE UPCASE(TETM.%1)").arg(column) + like;
+                          + rest + QStringLiteral(" WHERE ") + KVSearchColumn(QStringLiteral("TETM.") + column) + like;
     // "IS NOT NULL" first: an unknown LIKE would make the engine test the
     // type of every item.
     const QString own = AHead + QLatin1Char(' ') + stock + rest
-                        + QStringLiteral(" WHERE TEA.%1 IS NOT NULL AND UPCASE(TEA.%1)").arg(column) + like
+                        + QStringLiteral(" WHERE TEA.%1 IS NOT NULL AND ").arg(column)
+                        + KVSearchColumn(QStringLiteral("TEA.") + column) + like
                         + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM T_ELEMENT_TYPE TETX WHERE TETX.DBID = "
-                                         "TEA.ELEMENTTYPEDBID AND TETX.ID = TEA.ELEMENTTYPEID AND UPCASE(TETX.%1)")
-                              .arg(column)
-                        + like + QLatin1Char(')');
+                                         "TEA.ELEMENTTYPEDBID AND TETX.ID = TEA.ELEMENTTYPEID AND ")
+                        + KVSearchColumn(QStringLiteral("TETX.") + column) + like + QLatin1Char(')');
     if (ARowStatement)
         return bound + QStringLiteral(" UNION ALL ") + own;
     return QStringLiteral("SELECT (%1) + (%2) AS N FROM RDB$DATABASE").arg(bound, own);

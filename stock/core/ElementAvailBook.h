@@ -23,7 +23,7 @@ class IKVProgress;
 // unit show the prefix that gives 1…999 (4700 Ом as 4,7 and кОм).
 //
 // Every statement binds the view's criteria. The name and marking views
-// compare the upper-cased pattern of KVLikePattern with both the element
+// compare the pattern of KVSearchPattern with both the element
 // type's column and the item's own, so that bound and free items are found
 // alike; they load in two parts (the matching element types' items by key,
 // then the items whose own column matches), so that a search never joins

@@ -158,21 +158,21 @@ private slots:
             QVERIFY(baseParams > 0);
     }
 
-    // A pattern matches the whole value: "?" one character, "*" any run,
-    // "%" and "_" only themselves, "\*" an asterisk.
+    // A text with wildcards is a pattern of the whole value: "?" one
+    // character, "*" any run, "%" and "_" only themselves, "\*" an asterisk.
     void likePatterns_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
 
-        QTest::newRow("whole value, any case") << QStringLiteral("bc547") << SL({"BC547"});
+        QTest::newRow("whole value, any case") << QStringLiteral("bc54?") << SL({"BC547"});
         QTest::newRow("trailing asterisk") << QStringLiteral("BC547*") << SL({"BC547", "BC547B"});
         QTest::newRow("question mark") << QStringLiteral("BC?47") << SL({"BC547"});
         QTest::newRow("per cent is literal") << QStringLiteral("BC5%7") << SL({"BC5%7"});
         QTest::newRow("underscore is literal") << QStringLiteral("A_B") << SL({"A_B"});
         QTest::newRow("escaped asterisk") << QStringLiteral("X\\*Y") << SL({"X*Y"});
         QTest::newRow("escaped asterisk matches no other") << QStringLiteral("X\\*") << QStringList();
-        QTest::newRow("no match") << QStringLiteral("BC54") << QStringList();
+        QTest::newRow("no match") << QStringLiteral("BC5?") << QStringList();
         QTest::newRow("longer than any name") << QString(300, u'%') << QStringList();
     }
     void likePatterns()
@@ -186,12 +186,61 @@ private slots:
         QCOMPARE(f.C.Messages.Count(), 0);
     }
 
-    void markingSearchLooksAtTheMarking()
+    // A text without wildcards is found anywhere in the name or marking,
+    // letter case aside and Ё read as Е on both sides; the caption says so.
+    void plainTextIsFoundAnywhere_data()
     {
+        QTest::addColumn<bool>("marking");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("start of the name") << false << QStringLiteral("NE555") << SL({"NE555D", "NE555P"})
+                                           << QStringLiteral("\" NE555 \" (содержит) - Типы элементов");
+        QTest::newRow("any case") << false << QStringLiteral("ne555") << SL({"NE555D", "NE555P"})
+                                  << QStringLiteral("\" ne555 \" (содержит) - Типы элементов");
+        QTest::newRow("inside") << false << QStringLiteral("C54") << SL({"BC547", "BC547B"})
+                                << QStringLiteral("\" C54 \" (содержит) - Типы элементов");
+        QTest::newRow("yo typed, ye stored") << false << QStringLiteral("ЁМКОСТ")
+                                             << SL({"Емкость 2", "Конденсатор ёмкостный"})
+                                             << QStringLiteral("\" ЁМКОСТ \" (содержит) - Типы элементов");
+        QTest::newRow("ye typed, yo stored") << false << QStringLiteral("емкост")
+                                             << SL({"Емкость 2", "Конденсатор ёмкостный"})
+                                             << QStringLiteral("\" емкост \" (содержит) - Типы элементов");
+        QTest::newRow("pattern as before") << false << QStringLiteral("NE555*") << SL({"NE555D", "NE555P"})
+                                           << QStringLiteral("\" NE555* \" - Типы элементов");
+        QTest::newRow("pattern of the whole value") << false << QStringLiteral("*555") << QStringList()
+                                                    << QStringLiteral("\" *555 \" - Типы элементов");
+        QTest::newRow("marking inside") << true << QStringLiteral("547") << SL({"BC547", "BC547B"})
+                                        << QStringLiteral("\" 547 \" (Маркировка содержит) - Типы элементов");
+        QTest::newRow("marking yo") << true << QStringLiteral("ЁЖ") << SL({"NE555D"})
+                                    << QStringLiteral("\" ЁЖ \" (Маркировка содержит) - Типы элементов");
+        QTest::newRow("marking, any case") << true << QStringLiteral("c547") << SL({"BC547", "BC547B"})
+                                         << QStringLiteral("\" c547 \" (Маркировка содержит) - Типы элементов");
+    }
+    void plainTextIsFoundAnywhere()
+    {
+        QFETCH(bool, marking);
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QFETCH(QString, caption);
         TFixture f(NewSmallCatalogue());
-        const TData data = TKVElementTypeBookData::CreateOnMarking(QStringLiteral("c547"));
+        KVConnTest::Execute(f.File, {
+            QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, S_TYPENAME) "
+                           "VALUES (1011, 20, 1011, 1, 'NE555P')"),
+            QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, S_TYPENAME, S_MARKING) "
+                           "VALUES (1011, 21, 1011, 1, 'NE555D', 'еж-1')"),
+            QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, S_TYPENAME) "
+                           "VALUES (1011, 22, 1011, 2, 'Конденсатор ёмкостный')"),
+            QStringLiteral("INSERT INTO T_ELEMENT_TYPE (DBID, ID, CLASSDBID, CLASSID, S_TYPENAME) "
+                           "VALUES (1011, 23, 1011, 2, 'Емкость 2')"),
+        });
+        const TData data = marking ? TKVElementTypeBookData::CreateOnMarking(text)
+                                   : TKVElementTypeBookData::CreateOnTypeName(text);
         QVERIFY(f.Load(*data));
-        QCOMPARE(Names(*data), SL({"BC547"}));
+        QCOMPARE(Names(*data), names);
+        QCOMPARE(data->WindowCaption(), caption);
+        QCOMPARE(f.C.Messages.Count(), 0);
     }
 
     // A class or maker that is gone is reported, and the rows the criterion

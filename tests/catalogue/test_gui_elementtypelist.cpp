@@ -374,12 +374,23 @@ private slots:
             QCOMPARE(list->windowTitle(), QStringLiteral("\" bc547* \" - Типы элементов"));
             QCOMPARE(Captions(*list->ElementTypeFrame()), SL({"BC547", "BC547B"}));
 
+            // A text without wildcards is found anywhere in the name.
+            AnswerModal<TfrmFind>([](TfrmFind *ADialog) {
+                ADialog->FindBox()->setEditText(QStringLiteral("c54"));
+                ADialog->OkButtonClick();
+            });
+            command->trigger();
+            auto *inside = qobject_cast<TfrmElementType *>(main.ActiveChildWindow());
+            QVERIFY(inside && inside != list);
+            QCOMPARE(inside->windowTitle(), QStringLiteral("\" c54 \" (содержит) - Типы элементов"));
+            QCOMPARE(Captions(*inside->ElementTypeFrame()), SL({"BC547", "BC547B"}));
+
             main.OpenReferenceBook_FindElementTypesMarking(QStringLiteral("C547"));
             QVERIFY(main.ActiveChildWindow() != found);
             main.OpenReferenceBook_FindElementTypesName(QStringLiteral("BC547*"));
             QCOMPARE(main.ActiveChildWindow(), found);
-            QCOMPARE(main.Registry().WindowsOfKind(KVElementTypeWindowKind()).size(), 2);
-            QCOMPARE(main.MdiArea()->subWindowList().size(), 2);
+            QCOMPARE(main.Registry().WindowsOfKind(KVElementTypeWindowKind()).size(), 3);
+            QCOMPARE(main.MdiArea()->subWindowList().size(), 3);
             messages.SetDefaultAnswer(mbYes);
             QVERIFY(main.DisconnectDB());
         }

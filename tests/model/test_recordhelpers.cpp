@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(KVLikeEscapeSymbol, QChar(u'/'));
     }
 
+    // A text with a wildcard or a LIKE symbol stays a pattern of the whole
+    // value; any other is looked for anywhere. Upper case, Ё as Е.
+    void searchPattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+
+        QTest::newRow("plain text anywhere") << QStringLiteral("ne555") << QStringLiteral("%NE555%");
+        QTest::newRow("yo folded") << QStringLiteral("ёмкость Ё") << QStringLiteral("%ЕМКОСТЬ Е%");
+        QTest::newRow("slash still escaped") << QStringLiteral("a/b") << QStringLiteral("%A//B%");
+        QTest::newRow("asterisk") << QStringLiteral("ne555*") << QStringLiteral("NE555%");
+        QTest::newRow("question mark") << QStringLiteral("bc5?7") << QStringLiteral("BC5_7");
+        QTest::newRow("percent literal, whole value") << QStringLiteral("50%") << QStringLiteral("50/%");
+        QTest::newRow("underscore literal, whole value") << QStringLiteral("a_b") << QStringLiteral("A/_B");
+        QTest::newRow("escaped asterisk") << QStringLiteral("KT\\*") << QStringLiteral("KT*");
+    }
+    void searchPattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QCOMPARE(KVSearchPattern(text), pattern);
+    }
+
     void firstLine_data()
     {
         QTest::addColumn<QString>("text");

@@ -409,7 +409,7 @@ private slots:
         QVERIFY(services.WebSearchPatternNames && services.WebSearch);
         QCOMPARE(services.WebSearchPatternNames(), (QStringList{QStringLiteral("Первый"), QStringLiteral("Второй")}));
         QCOMPARE(main.SearchInWebPttList().GetUrlByIndex(1, QStringLiteral("BC 547")),
-                 QStringLiteral("https://b.example/?q=BC 547"));
+                 QStringLiteral("https://b.example/?q=BC%20547"));
         KVSetProgramFolderOverride(QString());
     }
 };

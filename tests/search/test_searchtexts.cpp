@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrlQuery>
 #include <QtTest>
 
 class TestSearchTexts : public QObject
@@ -81,9 +82,14 @@ private slots:
         QTest::newRow("upper") << QStringLiteral("https://a.example/?q=%NAME%") << QStringLiteral("BC547")
                                << QStringLiteral("https://a.example/?q=BC547");
         QTest::newRow("lower, once") << QStringLiteral("https://a.example/%name%/%NAME%")
-                                     << QStringLiteral("КТ315") << QStringLiteral("https://a.example/КТ315/%NAME%");
-        QTest::newRow("space kept") << QStringLiteral("https://a.example/?q=%Name%&x=1")
-                                    << QStringLiteral("LM 317") << QStringLiteral("https://a.example/?q=LM 317&x=1");
+                                     << QStringLiteral("КТ315")
+                                     << QStringLiteral("https://a.example/%D0%9A%D0%A2315/%NAME%");
+        QTest::newRow("space encoded") << QStringLiteral("https://a.example/?q=%Name%&x=1")
+                                       << QStringLiteral("LM 317") << QStringLiteral("https://a.example/?q=LM%20317&x=1");
+        QTest::newRow("printf placeholder") << QStringLiteral("https://a.example/search?q=%s&x=1")
+                                            << QStringLiteral("A&B") << QStringLiteral("https://a.example/search?q=A%26B&x=1");
+        QTest::newRow("name before %s") << QStringLiteral("https://a.example/%s?q=%NAME%")
+                                        << QStringLiteral("X") << QStringLiteral("https://a.example/%s?q=X");
         QTest::newRow("no placeholder") << QStringLiteral("https://a.example/") << QStringLiteral("X")
                                         << QStringLiteral("https://a.example/");
     }
@@ -97,6 +103,29 @@ private slots:
         QCOMPARE(list.GetRecord().siwName.size(), 64);
         QCOMPARE(list.GetUrlByIndex(0, name), url);
         QCOMPARE(list.GetUrlByIndex(-1, name), QString());
+    }
+
+    // Whatever a name holds comes back whole from the query value of the
+    // address: "#" does not end the address, "&" does not split the query,
+    // "+" and "%" stay themselves.
+    void nameSurvivesTheAddress_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("%NAME%") << QStringLiteral("https://a.example/find?lang=ru&q=%NAME%&page=1");
+        QTest::newRow("%s") << QStringLiteral("https://a.example/find?q=%s");
+    }
+    void nameSurvivesTheAddress()
+    {
+        QFETCH(QString, pattern);
+        const QString name = QStringLiteral("A&B #1 Конденсатор 100%+");
+        TKVSearchInWebPttList list;
+        list.AddData(QStringLiteral("site"), pattern);
+        const QUrl url(list.GetUrlByIndex(0, name), QUrl::StrictMode);
+        QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+        QVERIFY(!url.hasFragment());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), name);
+        QCOMPARE(url.host(), QStringLiteral("a.example"));
     }
 };
 

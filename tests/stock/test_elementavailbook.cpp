@@ -74,8 +74,11 @@ private slots:
         QTest::newRow("name K155*") << TMaker([] { return TKVElementAvailBookData::CreateOnTypeName(QStringLiteral("K155*")); })
                                     << QList<int>{iK155LA3, iK155IE2, iK155Free, iK155Bound}
                                     << QStringLiteral("\" K155* \"") + stock;
-        QTest::newRow("name K155 whole") << TMaker([] { return TKVElementAvailBookData::CreateOnTypeName(QStringLiteral("k155")); })
-                                         << QList<int>{iK155Free, iK155Bound} << QStringLiteral("\" k155 \"") + stock;
+        QTest::newRow("name K155 whole") << TMaker([] { return TKVElementAvailBookData::CreateOnTypeName(QStringLiteral("k15?")); })
+                                         << QList<int>{iK155Free, iK155Bound} << QStringLiteral("\" k15? \"") + stock;
+        QTest::newRow("name K155 anywhere") << TMaker([] { return TKVElementAvailBookData::CreateOnTypeName(QStringLiteral("k155")); })
+                                            << QList<int>{iK155LA3, iK155IE2, iK155Free, iK155Bound}
+                                            << QStringLiteral("\" k155 \" (содержит)") + stock;
         QTest::newRow("name 50% literal") << TMaker([] { return TKVElementAvailBookData::CreateOnTypeName(QStringLiteral("50%")); })
                                           << QList<int>{iPercent} << QStringLiteral("\" 50% \"") + stock;
         QTest::newRow("name one char") << TMaker([] { return TKVElementAvailBookData::CreateOnTypeName(QStringLiteral("k155la?")); })
