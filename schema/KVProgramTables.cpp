@@ -98,15 +98,19 @@ const QStringList &KVProgramTableNames()
     return names;
 }
 
-bool KVTableExists(TKVConnection &AConnection, const QString &ATable)
+namespace {
+
+// Whether the system table ACatalogue lists AName in its column AColumn
+// (the catalogue's names are the program's own constants).
+bool NameListed(TKVConnection &AConnection, const char *ACatalogue, const char *AColumn, const QString &AName)
 {
     TKVTransaction &transaction = AConnection.Transaction();
     transaction.Start(true);
     try {
-        TKVQuery query(AConnection, QStringLiteral(
-            "SELECT 1 FROM RDB$DATABASE WHERE EXISTS "
-            "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :VAR_NAME)"));
-        query.SetText(QStringLiteral("VAR_NAME"), ATable);
+        TKVQuery query(AConnection, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS "
+                                                   "(SELECT 1 FROM %1 WHERE %2 = :VAR_NAME)")
+                                        .arg(QLatin1String(ACatalogue), QLatin1String(AColumn)));
+        query.SetText(QStringLiteral("VAR_NAME"), AName);
         query.Open();
         const bool exists = !query.Eof();
         query.Close();
@@ -118,27 +122,9 @@ bool KVTableExists(TKVConnection &AConnection, const QString &ATable)
     }
 }
 
-namespace {
-
 bool ObjectExists(TKVConnection &AConnection, const TProgramObject &AObject)
 {
-    TKVTransaction &transaction = AConnection.Transaction();
-    transaction.Start(true);
-    try {
-        // The catalogue's names are the program's own constants.
-        TKVQuery query(AConnection, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS "
-                                                   "(SELECT 1 FROM %1 WHERE %2 = :VAR_NAME)")
-                                        .arg(QLatin1String(AObject.Catalogue), QLatin1String(AObject.Column)));
-        query.SetText(QStringLiteral("VAR_NAME"), QLatin1String(AObject.Name));
-        query.Open();
-        const bool exists = !query.Eof();
-        query.Close();
-        transaction.Commit();
-        return exists;
-    } catch (...) {
-        transaction.Rollback();
-        throw;
-    }
+    return NameListed(AConnection, AObject.Catalogue, AObject.Column, QLatin1String(AObject.Name));
 }
 
 void RunAlone(TKVConnection &AConnection, const QStringList &AStatements)
@@ -156,6 +142,11 @@ void RunAlone(TKVConnection &AConnection, const QStringList &AStatements)
 }
 
 } // namespace
+
+bool KVTableExists(TKVConnection &AConnection, const QString &ATable)
+{
+    return NameListed(AConnection, "RDB$RELATIONS", "RDB$RELATION_NAME", ATable);
+}
 
 void KVEnsureProgramTables(TKVConnection &AConnection)
 {
