@@ -70,7 +70,7 @@ protected:
     virtual QString CardKind() const = 0;
     virtual QString CardHelpTopic() const = 0;
     virtual TKVBookKeyKind KeyKind() const { return bkkCatalogue; }
-    // "New Maker" and the like.
+    // "Новый производитель" and the like.
     virtual QString NewCardName() const = 0;
     // Makes the record an empty one with the key (0, 0 for a new record),
     // all times unset.

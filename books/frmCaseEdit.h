@@ -44,7 +44,7 @@ public:
     TKVPictureArea *PictureArea() const { return FPictureArea; }
     QAction *ViewAction() const { return FActView; }
 
-    static QString NewCaseName() { return QStringLiteral("New Case"); }
+    static QString NewCaseName() { return QStringLiteral("Новый корпус"); }
     // The warning about stored bytes that are not a readable picture.
     static QString UnreadablePictureText();
 

@@ -27,7 +27,7 @@ public:
     TKVLimitedTextEdit *DescriptionEdit() const { return FDescriptionEdit; }
     QPushButton *OpenUrlButton() const { return FOpenUrlButton; }
 
-    static QString NewMakerName() { return QStringLiteral("New Maker"); }
+    static QString NewMakerName() { return QStringLiteral("Новый производитель"); }
 
 protected:
     QString BookKind() const override;

@@ -47,7 +47,7 @@ public:
 
     bool DependsOnRecord(const QString &ABookKind, quint32 ADBId, quint32 AId) const override;
 
-    static QString NewBaseParamName() { return QStringLiteral("New Base Param"); }
+    static QString NewBaseParamName() { return QStringLiteral("Новый базовый параметр"); }
 
 protected:
     QString BookKind() const override;

@@ -47,7 +47,7 @@ public:
     QToolButton *ChooseParentButton() const { return FChooseParentButton; }
     QComboBox *IconBox() const { return FIconBox; }
 
-    static QString NewClassName() { return QStringLiteral("New Class"); }
+    static QString NewClassName() { return QStringLiteral("Новый класс"); }
 
 protected:
     QString BookKind() const override;

@@ -66,7 +66,7 @@ public:
 
     bool DependsOnRecord(const QString &ABookKind, quint32 ADBId, quint32 AId) const override;
 
-    static QString NewElementAnalogName() { return QStringLiteral("New Element Analog"); }
+    static QString NewElementAnalogName() { return QStringLiteral("Новый аналог"); }
 
 protected:
     QString BookKind() const override;

@@ -87,7 +87,7 @@ public:
     TKVPictureArea *PictureArea() const { return FPictureArea; }
     QAction *ViewAction() const { return FActView; }
 
-    static QString NewElementTypeName() { return QStringLiteral("New Element Type"); }
+    static QString NewElementTypeName() { return QStringLiteral("Новый тип элемента"); }
     static constexpr int DescriptionLength = 2047;
 
 protected:

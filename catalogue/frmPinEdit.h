@@ -42,7 +42,7 @@ public:
     // Closes with the element type it belongs to.
     bool DependsOnRecord(const QString &ABookKind, quint32 ADBId, quint32 AId) const override;
 
-    static QString NewPinName() { return QStringLiteral("New Pin"); }
+    static QString NewPinName() { return QStringLiteral("Новый вывод"); }
 
 protected:
     QString BookKind() const override;

@@ -14,7 +14,7 @@ class TKVLimitedTextEdit;
 // typed or pasted) and its marker, chosen from
 // the drop-down of "Маркер": the first item removes the marker, the others
 // are the sixteen marker icons in index order. The card name is the first
-// 64 characters of the trimmed text. A new note starts as "New Note",
+// 64 characters of the trimmed text. A new note starts as "Новая заметка",
 // selected, so that typing replaces it.
 class TfrmNoteEdit : public TfrmBookEdit
 {

@@ -52,7 +52,7 @@ public:
     // lines when the list was saved.
     void EditCategoryList();
 
-    static QString NewProjectName() { return QStringLiteral("New Project"); }
+    static QString NewProjectName() { return QStringLiteral("Новый проект"); }
 
     QLineEdit *NameEdit() const { return FNameEdit; }
     TKVLimitedTextEdit *DescriptionEdit() const { return FDescriptionEdit; }

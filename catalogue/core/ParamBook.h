@@ -164,5 +164,5 @@ TKVPKey KVReadParamElementType(TdmMain &ADm, quint32 ADBId, quint32 AId);
 
 namespace KVParamText {
 inline QString InvalidReference() { return QStringLiteral("Недопустимый базовый объект"); }
-inline QString NewParamName() { return QStringLiteral("New Param"); }
+inline QString NewParamName() { return QStringLiteral("Новый параметр"); }
 } // namespace KVParamText

@@ -88,7 +88,7 @@ TKVBookResult KVChangeElementAvailCount(TdmMain &ADm, quint32 AId, double ACount
                                         const QDateTime &AMoment);
 
 namespace KVElementAvailText {
-inline QString NewElementAvailName() { return QStringLiteral("New Element Avail"); }
+inline QString NewElementAvailName() { return QStringLiteral("Новый элемент в наличии"); }
 inline QString MoveFailed() { return QStringLiteral("Не удалось переместить записи"); }
 inline QString MoveQuestion()
 {

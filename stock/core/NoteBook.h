@@ -81,5 +81,5 @@ bool KVUpdateNote(TdmMain &ADm, const TKVNote &ARecord);
 bool KVInsertNote(TdmMain &ADm, TKVNote &ARecord);
 
 namespace KVNoteText {
-inline QString NewNoteText() { return QStringLiteral("New Note"); }
+inline QString NewNoteText() { return QStringLiteral("Новая заметка"); }
 } // namespace KVNoteText

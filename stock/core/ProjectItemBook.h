@@ -179,6 +179,6 @@ bool KVInsertProjectItem(TdmMain &ADm, TKVProjectItem &ARecord);
 namespace KVProjectItemText {
 inline QString Caption() { return QStringLiteral("Состав проекта"); }
 inline QString ArchivedRefusal() { return QStringLiteral("Внесение изменений в архивный проект невозможно."); }
-inline QString NewProjectItemName() { return QStringLiteral("New Project Item"); }
+inline QString NewProjectItemName() { return QStringLiteral("Новая строка проекта"); }
 inline QString NotDeleted() { return QStringLiteral("Запись не была удалена"); }
 } // namespace KVProjectItemText

@@ -127,7 +127,7 @@ QString KVCellListToText(const QString &ACellList);
 constexpr int KVCellListLength = 2047;
 
 namespace KVStorageText {
-inline QString NewStorageName() { return QStringLiteral("New Storage"); }
+inline QString NewStorageName() { return QStringLiteral("Новое место хранения"); }
 // The place AName may not go into AParentName, which lies inside it.
 QString ParentLoop(const QString &AParentName, const QString &AName);
 } // namespace KVStorageText

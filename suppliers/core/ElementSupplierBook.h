@@ -132,6 +132,6 @@ bool KVUpdateElementSupplier(TdmMain &ADm, const TKVElementSupplier &ARecord);
 bool KVInsertElementSupplier(TdmMain &ADm, TKVElementSupplier &ARecord);
 
 namespace KVElementSupplierText {
-inline QString NewElementSupplierName() { return QStringLiteral("New Element Supplier"); }
+inline QString NewElementSupplierName() { return QStringLiteral("Новая цена поставщика"); }
 inline QString UnknownViewMode() { return QStringLiteral("Unknown element type select view mode"); }
 } // namespace KVElementSupplierText

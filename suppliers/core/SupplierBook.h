@@ -72,5 +72,5 @@ bool KVInsertSupplier(TdmMain &ADm, TKVSupplier &ARecord);
 constexpr int KVSupplierTextLength = 2047;
 
 namespace KVSupplierText {
-inline QString NewSupplierName() { return QStringLiteral("New Supplier"); }
+inline QString NewSupplierName() { return QStringLiteral("Новый поставщик"); }
 } // namespace KVSupplierText

@@ -455,7 +455,7 @@ private slots:
         StoreImage(b.File, 3, bytes);
         // A copy takes the picture along.
         TfrmCaseEdit *copy = b.Card(1011, 3, true);
-        QCOMPARE(copy->windowTitle(), QStringLiteral("New Case"));
+        QCOMPARE(copy->windowTitle(), QStringLiteral("Новый корпус"));
         QCOMPARE(copy->TypeNameEdit()->text(), QStringLiteral("TQFP-100"));
         copy->TypeNameEdit()->setText(QStringLiteral("TQFP-100 copy"));
         QVERIFY(copy->SaveItem());
@@ -464,11 +464,11 @@ private slots:
         copy->ForciblyCloseItem();
         // A new card starts without a picture.
         TfrmCaseEdit *card = b.Card(0, 0);
-        QCOMPARE(card->TypeNameEdit()->text(), QStringLiteral("New Case"));
-        QCOMPARE(card->TypeNameEdit()->selectedText(), QStringLiteral("New Case"));
+        QCOMPARE(card->TypeNameEdit()->text(), QStringLiteral("Новый корпус"));
+        QCOMPARE(card->TypeNameEdit()->selectedText(), QStringLiteral("Новый корпус"));
         QVERIFY(!card->PictureArea()->HasData());
         QVERIFY(card->SaveItem());
-        QVERIFY(KVConnTest::Scalar(b.File, QStringLiteral("SELECT B_IMAGE FROM T_CASE WHERE S_TYPENAME = 'New Case'"))
+        QVERIFY(KVConnTest::Scalar(b.File, QStringLiteral("SELECT B_IMAGE FROM T_CASE WHERE S_TYPENAME = 'Новый корпус'"))
                     .isNull());
         card->ForciblyCloseItem();
     }

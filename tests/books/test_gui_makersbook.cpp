@@ -285,11 +285,11 @@ private slots:
             frames << window->Frame();
         }
         TfrmMakerEdit *card = b.Card(0, 0);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Maker"));
-        QCOMPARE(card->NameEdit()->text(), QStringLiteral("New Maker"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый производитель"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Новый производитель"));
         QVERIFY(!card->CopyAction()->isEnabled());
         card->NameEdit()->setText(QStringLiteral("Zeta"));
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Maker *"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый производитель *"));
         QVERIFY(card->SaveItem());
         QCOMPARE(card->windowTitle(), QStringLiteral("Zeta"));
         QCOMPARE(card->DBId(), 1011u);

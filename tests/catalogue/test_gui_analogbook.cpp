@@ -241,7 +241,7 @@ private slots:
         const int before = d.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_ANALOG"));
         TfrmElementAnalogEdit *card = d.NewCard(QStringLiteral("BD139"));
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Element Analog"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый аналог"));
         QVERIFY(!card->SaveItem());
         QCOMPARE(card->focusWidget()->objectName(), QStringLiteral("AnalogClassEdit"));
         QCOMPARE(d.Rows(QStringLiteral("SELECT COUNT(*) FROM T_ELEMENT_ANALOG")), before);

@@ -152,7 +152,7 @@ private slots:
         TfrmBaseParamEdit *card = b.NewCard();
         QVERIFY(card);
         QVERIFY(QTest::qWaitForWindowActive(card));
-        QCOMPARE(card->NameEdit()->text(), QStringLiteral("New Base Param"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Новый базовый параметр"));
         QCOMPARE(card->ClassEdit()->text(), QStringLiteral("Транзисторы"));
         QCOMPARE(card->SelectValueTypeBox()->count(), 16);
         QCOMPARE(card->SelectValueTypeBox()->currentIndex(), 0);
@@ -185,7 +185,7 @@ private slots:
         window->Frame()->CopyItem();
         TfrmBaseParamEdit *card = b.NewCard();
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Base Param"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый базовый параметр"));
         QCOMPARE(card->NameEdit()->text(), QStringLiteral("Uce"));
         QCOMPARE(card->UnitEdit()->text(), QStringLiteral("V"));
         QCOMPARE(card->ClassEdit()->text(), QStringLiteral("Транзисторы"));

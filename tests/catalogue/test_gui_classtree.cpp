@@ -284,7 +284,7 @@ private slots:
         TBook b(NewClassesDatabase());
         T_frmBook *frame = b.Open()->Frame();
         QAbstractItemModelTester tester(&frame->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        // A new class: "New Class" preset, icon and parent chosen, stored
+        // A new class: "Новый класс" preset, icon and parent chosen, stored
         // through the insert procedure, shown under its parent.
         TfrmClassEdit *card = b.Card(0, 0);
         QVERIFY(card);

@@ -136,9 +136,9 @@ private slots:
         frame->NewItem();
         TfrmElementTypeEdit *card = f.NewCard();
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Element Type"));
-        QCOMPARE(card->TypeNameEdit()->text(), QStringLiteral("New Element Type"));
-        QCOMPARE(card->TypeNameEdit()->selectedText(), QStringLiteral("New Element Type"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый тип элемента"));
+        QCOMPARE(card->TypeNameEdit()->text(), QStringLiteral("Новый тип элемента"));
+        QCOMPARE(card->TypeNameEdit()->selectedText(), QStringLiteral("Новый тип элемента"));
         QCOMPARE(card->ClassEdit()->text(), className);
         QCOMPARE(card->ETClassId(), classId);
         QVERIFY(!card->CopyAction()->isEnabled());
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(!card->EnableView());
         card->TypeNameEdit()->setText(QStringLiteral("КТ-ТЕСТ"));
         card->MarkingEdit()->setText(QStringLiteral("T1"));
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Element Type *"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый тип элемента *"));
         QVERIFY(card->SaveItem());
         QVERIFY(card->Id() != 0);
         QCOMPARE(card->windowTitle(), QStringLiteral("КТ-ТЕСТ"));
@@ -257,7 +257,7 @@ private slots:
         card->CopyAction()->trigger();
         TfrmElementTypeEdit *copy = f.NewCard();
         QVERIFY(copy);
-        QCOMPARE(copy->windowTitle(), QStringLiteral("New Element Type"));
+        QCOMPARE(copy->windowTitle(), QStringLiteral("Новый тип элемента"));
         QCOMPARE(copy->TypeNameEdit()->text(), QStringLiteral("BC547"));
         QCOMPARE(copy->MarkingEdit()->text(), QStringLiteral("C547"));
         QCOMPARE(copy->ClassEdit()->text(), QStringLiteral("Транзисторы"));

@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(card->BaseParamEdit()->text(), cells[2]);
         QCOMPARE(card->UPIdEdit()->text(), cells[3]);
         QCOMPARE(card->UnitEdit()->text(), cells[4]);
-        QCOMPARE(card->CardName(), QStringLiteral("New Param"));
+        QCOMPARE(card->CardName(), QStringLiteral("Новый параметр"));
         QVERIFY(card->SaveItem());
         QCOMPARE(f.Rows(QStringLiteral("SELECT COUNT(*) FROM T_PARAM WHERE ID = %1 AND BASEPARAMID = %2")
                             .arg(card->Id())
@@ -435,7 +435,7 @@ private slots:
         const QList<QWidget *> cards = f.Host.Registry().WindowsOfKind(KVParamCardKind());
         QCOMPARE(cards.size(), 1);
         auto *card = qobject_cast<TfrmParamEdit *>(cards.first());
-        QCOMPARE(card->NameEdit()->text(), QStringLiteral("New Param"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Новый параметр"));
         QVERIFY(!card->CopyAction()->isEnabled());
         card->NameEdit()->setText(QStringLiteral("Tj"));
         card->TypeEdit()->setText(QStringLiteral("150"));

@@ -109,7 +109,7 @@ private slots:
         TCard t;
         TfrmElementAvailEdit *card = t.Card(0);
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Element Avail"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый элемент в наличии"));
         // A new item takes the first unit of the unit table.
         QCOMPARE(card->CountUnitEdit()->text(), QStringLiteral("шт"));
         card->SetCountUnit(0, 0, QString());

@@ -102,8 +102,8 @@ private slots:
         T_frmBook *frame = b.Open()->Frame();
         TfrmNoteEdit *card = b.Card(0);
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Note"));
-        QCOMPARE(card->TextEdit()->textCursor().selectedText(), QStringLiteral("New Note"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новая заметка"));
+        QCOMPARE(card->TextEdit()->textCursor().selectedText(), QStringLiteral("Новая заметка"));
         QCOMPARE(card->TextEdit()->MaxLength(), KVNoteTextLength);
         QVERIFY(!card->CopyAction()->isEnabled());
         QVERIFY(!card->InfoAction()->isEnabled());
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(items.last()->text().isEmpty());
         QVERIFY(!items.last()->icon().isNull());
 
-        // Typing replaces "New Note"; a text of blanks is not saved, and
+        // Typing replaces "Новая заметка"; a text of blanks is not saved, and
         // the card stays modified.
         QTest::keyClick(card->TextEdit(), Qt::Key_Space);
         QVERIFY(!card->SaveItem());

@@ -245,7 +245,7 @@ private slots:
         T_frmProject *frame = progress->ProjectFrame();
         TfrmProjectEdit *card = b.Card(0);
         QVERIFY(card);
-        QCOMPARE(card->NameEdit()->text(), QStringLiteral("New Project"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Новый проект"));
         QCOMPARE(card->ScheduledEdit()->value(), 1);
         QCOMPARE(card->CompleteEdit()->value(), 0);
         QCOMPARE(card->StatusBox()->currentIndex(), 0);

@@ -135,7 +135,7 @@ private slots:
         TfrmProjectItemEdit *card = t.Card(0, pRadio);
         QVERIFY(card);
         QVERIFY(QTest::qWaitForWindowActive(card));
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Project Item"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новая строка проекта"));
         QCOMPARE(card->ProjectEdit()->text(), QStringLiteral("Приёмник"));
         QCOMPARE(card->CountEdit()->text(), QStringLiteral("1"));
         QCOMPARE(QApplication::focusWidget(), card->ElementAvailField().Edit);

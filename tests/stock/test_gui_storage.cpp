@@ -242,9 +242,9 @@ private slots:
         T_frmStorage *frame = b.Open()->StorageFrame();
         TfrmStorageEdit *card = b.Card(0);
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Storage"));
-        QCOMPARE(card->NameEdit()->text(), QStringLiteral("New Storage"));
-        QCOMPARE(card->NameEdit()->selectedText(), QStringLiteral("New Storage"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новое место хранения"));
+        QCOMPARE(card->NameEdit()->text(), QStringLiteral("Новое место хранения"));
+        QCOMPARE(card->NameEdit()->selectedText(), QStringLiteral("Новое место хранения"));
         QVERIFY(!card->CopyAction()->isEnabled());
         QVERIFY(!card->InfoAction()->isEnabled());
         QCOMPARE(card->IconBox()->count(), 36);
@@ -279,7 +279,7 @@ private slots:
 
         // A copy keeps every value and is stored as a new place.
         TfrmStorageEdit *copy = b.Card(101, true);
-        QCOMPARE(copy->windowTitle(), QStringLiteral("New Storage"));
+        QCOMPARE(copy->windowTitle(), QStringLiteral("Новое место хранения"));
         QCOMPARE(copy->NameEdit()->text(), QStringLiteral("Органайзер"));
         QCOMPARE(copy->CellListEdit()->toPlainText(), QStringLiteral("A1\nA2"));
         QCOMPARE(copy->IconId(), 12);

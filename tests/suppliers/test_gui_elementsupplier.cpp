@@ -154,7 +154,7 @@ private slots:
         // A copy picks its class and element type anew; once stored it no
         // longer does.
         TfrmElementSupplierEdit *copy = f.Card(1, true);
-        QCOMPARE(copy->windowTitle(), QStringLiteral("New Element Supplier"));
+        QCOMPARE(copy->windowTitle(), QStringLiteral("Новая цена поставщика"));
         QVERIFY(copy->ClassButton()->isEnabled() && copy->TypeButton()->isEnabled());
         QTest::keyClick(copy->TypeEdit(), Qt::Key_Delete);
         QCOMPARE(copy->GetElementTypeId(), 0u);

@@ -122,8 +122,8 @@ private slots:
         T_frmBook *frame = b.Open()->Frame();
         TfrmSupplierEdit *card = b.Card(0);
         QVERIFY(card);
-        QCOMPARE(card->windowTitle(), QStringLiteral("New Supplier"));
-        QCOMPARE(card->NameEdit()->selectedText(), QStringLiteral("New Supplier"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Новый поставщик"));
+        QCOMPARE(card->NameEdit()->selectedText(), QStringLiteral("Новый поставщик"));
         QCOMPARE(card->TextEdit()->MaxLength(), 2047);
         QVERIFY(!card->OpenUrlButton()->isEnabled());
 
@@ -147,7 +147,7 @@ private slots:
 
         // A copy keeps every value, the text too, under the new card's name.
         TfrmSupplierEdit *copy = b.Card(1, true);
-        QCOMPARE(copy->windowTitle(), QStringLiteral("New Supplier"));
+        QCOMPARE(copy->windowTitle(), QStringLiteral("Новый поставщик"));
         QCOMPARE(copy->NameEdit()->text(), QStringLiteral("Чип-Дом"));
         QCOMPARE(copy->TextEdit()->toPlainText(), QStringLiteral("Доставка курьером"));
         QVERIFY(copy->SaveItem());
