@@ -351,7 +351,7 @@ bool TfrmMain::DisconnectDB()
     if (!FDM->GetDBConnected())
         return true;
     if (!ConfirmCloseDataWindows(QStringLiteral("Отключение от базы данных приведет к потере всей не сохраненной "
-                                                "информации.\r\nОтключится от базы данных?"),
+                                                "информации.\r\nОтключиться от базы данных?"),
                                  mtConfirmation))
         return false;
     CloseAllWindow();

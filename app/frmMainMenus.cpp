@@ -98,7 +98,7 @@ void TfrmMain::CreateActions()
     // Also while a database is open: the new one takes its place.
     NewCommand(QStringLiteral("actCreateDB"), QStringLiteral("&Создать базу данных..."), mtiCount, {},
                [this] { CreateDB(); });
-    connected(NewCommand(QStringLiteral("actDisconnect"), QStringLiteral("&Отключится"), mtiDisconnect,
+    connected(NewCommand(QStringLiteral("actDisconnect"), QStringLiteral("&Отключиться"), mtiDisconnect,
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), [this] { DisconnectDB(); }));
     connected(NewCommand(QStringLiteral("actDBInfo"), QStringLiteral("&Информация о БД..."), mtiDBInfo, {},
                          [this] { OpenDBInfo(); }));

@@ -185,7 +185,7 @@ QWidget *TfrmSetup::NewMainPage()
     layout->addWidget(NewOptionCheckBox(QStringLiteral("VisualConfirm"),
                                         QStringLiteral("&Визуальные подтверждения при неактивном окне")));
     QCheckBox *autoConnect = NewOptionCheckBox(QStringLiteral("AutoConnect"),
-                                               QStringLiteral("&Автоматически подключатся к базе данных"));
+                                               QStringLiteral("&Автоматически подключаться к базе данных"));
     autoConnect->setEnabled(false);
     layout->addWidget(autoConnect);
     layout->addStretch(1);

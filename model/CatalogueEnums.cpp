@@ -110,9 +110,9 @@ const QStringList &KVPinTypeCaptions()
         QStringLiteral("Шина адресов"),
         QStringLiteral("Шина управления"),
         QStringLiteral("Тактирование"),
-        QStringLiteral("Комбинированый"),
-        QStringLiteral("Комбинированый цифровой"),
-        QStringLiteral("Комбинированый аналоговый"),
+        QStringLiteral("Комбинированный"),
+        QStringLiteral("Комбинированный цифровой"),
+        QStringLiteral("Комбинированный аналоговый"),
         QStringLiteral("Не используется"),
     };
     return captions;

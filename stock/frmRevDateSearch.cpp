@@ -38,7 +38,7 @@ TfrmRevDateSearch::TfrmRevDateSearch(TKVBookHost &AHost, QWidget *AParent) : QDi
     dates->addWidget(new QLabel(QStringLiteral("по"), this));
     dates->addWidget(FEnd, 1);
 
-    auto *note = new QLabel(QStringLiteral("Одна из дат может не указыватся"), this);
+    auto *note = new QLabel(QStringLiteral("Одна из дат может не указываться"), this);
     note->setEnabled(false);
 
     auto *form = new QFormLayout;

@@ -377,7 +377,7 @@ inline QString Referenced()
 {
     return QStringLiteral("Запись не может быть удалена, пока на нее ссылаются другие записи в базе данных");
 }
-inline QString SaveQuestion() { return QStringLiteral("Cохранить изменения в карточке?"); }
+inline QString SaveQuestion() { return QStringLiteral("Сохранить изменения в карточке?"); }
 inline QString ChangedByOther() { return QStringLiteral("Запись была изменена другим пользователем. Перезаписать?"); }
 inline QString ReadOnlyMark() { return QStringLiteral(" (только просмотр)"); }
 QString NotFound(quint32 ADBId, quint32 AId);

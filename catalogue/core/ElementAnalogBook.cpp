@@ -67,7 +67,7 @@ QList<TKVBookColumn> TKVElementAnalogBookData::Columns() const
 {
     return {{QStringLiteral("Базовый элемент"), 200, skText}, {QStringLiteral("Аналог"), 200, skText},
             {QStringLiteral("Функционал"), 100, skText},      {QStringLiteral("Характеристики"), 100, skText},
-            {QStringLiteral("Корпусровка"), 100, skText},     {QStringLiteral("Распиновка"), 100, skText},
+            {QStringLiteral("Корпус"), 100, skText},     {QStringLiteral("Распиновка"), 100, skText},
             {QStringLiteral("Описание"), 200, skText}};
 }
 

@@ -218,7 +218,7 @@ void ReadSuppliers(TKVWork &AWork, quint32 ADBId, quint32 AId, const QString &AC
 void ReadAnalogs(TKVWork &AWork, quint32 ADBId, quint32 AId, TKVSummaryPage &APage)
 {
     APage.Captions = {QStringLiteral("Аналог"),     QStringLiteral("Функционал"), QStringLiteral("Характеристики"),
-                      QStringLiteral("Корпусровка"), QStringLiteral("Распиновка"), QStringLiteral("Описание")};
+                      QStringLiteral("Корпус"), QStringLiteral("Распиновка"), QStringLiteral("Описание")};
     APage.Widths = {200, 100, 100, 100, 100, 200};
     TKVQuery &q = AWork.Query(QStringLiteral(
         "SELECT TEAN.V_FUNCTIONAL, TEAN.V_FEATURES, TEAN.V_CASE, TEAN.V_PINOUT, TEAN.S_TEXT, "

@@ -741,7 +741,7 @@ private slots:
         QVERIFY(!m.Window->DisconnectDB());
         QCOMPARE(m.Messages.Count(), 1);
         QCOMPARE(m.Messages.Last().Text, QStringLiteral("Отключение от базы данных приведет к потере всей не "
-                                                        "сохраненной информации.\r\nОтключится от базы данных?"));
+                                                        "сохраненной информации.\r\nОтключиться от базы данных?"));
         QCOMPARE(m.Messages.Last().Type, mtConfirmation);
         QCOMPARE(m.Messages.Last().Buttons, TKVButtons(mbYes) | mbNo);
         QVERIFY(m.Window->DM().GetDBConnected());

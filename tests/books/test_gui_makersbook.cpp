@@ -526,7 +526,7 @@ private slots:
         b.C.Messages.QueueAnswer(mbCancel);
         QVERIFY(!card->close());
         QVERIFY(guard && card->isVisible());
-        QCOMPARE(b.C.Messages.Last().Text, QStringLiteral("Cохранить изменения в карточке?"));
+        QCOMPARE(b.C.Messages.Last().Text, QStringLiteral("Сохранить изменения в карточке?"));
         QCOMPARE(b.C.Messages.Last().Type, mtConfirmation);
         // An empty name stops the save, and the card stays.
         card->NameEdit()->setText(QStringLiteral("  "));

@@ -131,7 +131,7 @@ private slots:
         QStringList headers;
         for (int i = 0; i < frame->Model().columnCount(); ++i)
             headers << frame->Model().headerData(i, Qt::Horizontal).toString();
-        QCOMPARE(headers, SL({"Базовый элемент", "Аналог", "Функционал", "Характеристики", "Корпусровка",
+        QCOMPARE(headers, SL({"Базовый элемент", "Аналог", "Функционал", "Характеристики", "Корпус",
                               "Распиновка", "Описание"}));
         QCOMPARE(Captions(*frame), SL({"BC547B", "BC547B"}));
 

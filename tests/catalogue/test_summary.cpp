@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(s.Suppliers.Rows, (QList<QStringList>{Row({"Лавка", "1234.57", ""}), Row({"Лавка", "", ""})}));
 
         QVERIFY(s.Analogs.Loaded);
-        QCOMPARE(s.Analogs.Captions, Row({"Аналог", "Функционал", "Характеристики", "Корпусровка", "Распиновка",
+        QCOMPARE(s.Analogs.Captions, Row({"Аналог", "Функционал", "Характеристики", "Корпус", "Распиновка",
                                           "Описание"}));
         QCOMPARE(s.Analogs.Rows,
                  (QList<QStringList>{{QStringLiteral("СВ556"), KVSimilalFunctionalTypeCaptions().at(1),
