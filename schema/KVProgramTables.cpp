@@ -1,6 +1,7 @@
 #include "schema/KVProgramTables.h"
 
 #include "db/KVConnection.h"
+#include "schema/KVSchema.h"
 
 namespace {
 
@@ -127,20 +128,6 @@ bool ObjectExists(TKVConnection &AConnection, const TProgramObject &AObject)
     return NameListed(AConnection, AObject.Catalogue, AObject.Column, QLatin1String(AObject.Name));
 }
 
-void RunAlone(TKVConnection &AConnection, const QStringList &AStatements)
-{
-    TKVTransaction &transaction = AConnection.Transaction();
-    transaction.Start();
-    try {
-        for (const QString &statement : AStatements)
-            AConnection.ExecuteImmediate(statement);
-        transaction.Commit();
-    } catch (...) {
-        transaction.Rollback();
-        throw;
-    }
-}
-
 } // namespace
 
 bool KVTableExists(TKVConnection &AConnection, const QString &ATable)
@@ -152,7 +139,7 @@ void KVEnsureProgramTables(TKVConnection &AConnection)
 {
     for (const TProgramTable &table : SProgramTables) {
         if (!KVTableExists(AConnection, QLatin1String(table.Name)))
-            RunAlone(AConnection, {QLatin1String(table.Statement)});
+            KVRunStatementGroup(AConnection, {QLatin1String(table.Statement)});
     }
     for (const TProgramObject &object : SProgramObjects) {
         if (ObjectExists(AConnection, object))
@@ -161,9 +148,9 @@ void KVEnsureProgramTables(TKVConnection &AConnection)
             QStringList grants;
             for (const char *grant : SProgramGrants)
                 grants << QLatin1String(grant);
-            RunAlone(AConnection, grants);
+            KVRunStatementGroup(AConnection, grants);
         }
-        RunAlone(AConnection, {QLatin1String(object.Statement)});
+        KVRunStatementGroup(AConnection, {QLatin1String(object.Statement)});
     }
 }
 

@@ -26,22 +26,6 @@
 
 namespace {
 
-// Runs a group of statements in one transaction; a failing statement rolls
-// the whole group back.
-void RunGroup(TKVConnection &AConnection, const QStringList &AStatements)
-{
-    TKVTransaction &transaction = AConnection.Transaction();
-    transaction.Start();
-    try {
-        for (const QString &statement : AStatements)
-            AConnection.ExecuteImmediate(statement);
-        transaction.Commit();
-    } catch (...) {
-        transaction.Rollback();
-        throw;
-    }
-}
-
 QString QuotedName(const QString &AName)
 {
     QString quoted = AName;
@@ -98,6 +82,20 @@ void CheckTarget(const QString &AFileName, const QString &ADescription)
 }
 
 } // namespace
+
+void KVRunStatementGroup(TKVConnection &AConnection, const QStringList &AStatements)
+{
+    TKVTransaction &transaction = AConnection.Transaction();
+    transaction.Start();
+    try {
+        for (const QString &statement : AStatements)
+            AConnection.ExecuteImmediate(statement);
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
+}
 
 const QStringList &KVRequiredTableNames()
 {
@@ -279,8 +277,8 @@ int KVCheckDatabaseFile(const QString &AFileName, QString *AMessage)
 
 void KVCreateSchema(TKVConnection &AConnection, quint32 ADBId, const QString &ADescription)
 {
-    RunGroup(AConnection, KVSchemaTableStatements());
-    RunGroup(AConnection, KVSchemaRoutineStatements());
+    KVRunStatementGroup(AConnection, KVSchemaTableStatements());
+    KVRunStatementGroup(AConnection, KVSchemaRoutineStatements());
 
     TKVTransaction &transaction = AConnection.Transaction();
     transaction.Start();

@@ -86,6 +86,9 @@ using TKVDatabaseFiller = std::function<void(TKVConnection &)>;
 void KVCreateDatabase(const QString &AFileName, quint32 ADBId, const QString &ADescription,
                       const TKVDatabaseFiller &AFill);
 
+// Runs the statements in one transaction; a failing statement rolls the
+// whole group back.
+void KVRunStatementGroup(TKVConnection &AConnection, const QStringList &AStatements);
 // Builds the structure in a new, empty database the connection is attached
 // to: tables, routines, and the SYS_VAR rows DBID and DBDESCRIPTION. The
 // structure version is not written here.
